@@ -1,0 +1,47 @@
+// Speech requests: a text is upper-cased into a request buffer, translated unless it is
+// phoneme text already, printed, and handed to the engine. Tested by tests/Speaker_test.cpp.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace lofivox {
+
+constexpr int RequestBufferSize = 256;
+constexpr int MaxRequestText = 254;  // text, end byte and 0 byte fit in 256
+
+enum class SpeakOutcome : uint8_t {
+  Spoken,             // handed to the engine and rendered
+  PhonemesRefused,    // the engine's parser refused the phoneme text; nothing rendered
+  NullText,           // refused: no text
+  TextTooLong,        // refused: longer than MaxRequestText bytes
+  TranslationFailed,  // refused: the translator could not interpret its rule data
+};
+
+const char* describe(SpeakOutcome outcome);
+
+// Fills `buffer` with the upper-cased text and its end byte (TextEnd in phonetic mode,
+// InputEnd then translated in English mode). On Spoken the buffer holds phoneme text ended by
+// TextEnd; `outputCut` tells whether the translator had to drop output.
+SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[RequestBufferSize],
+                         bool* outputCut = nullptr);
+
+class Speaker {
+ public:
+  void setPhoneticInput(bool phonetic) { phoneticInput = phonetic; }
+  bool phonetic() const { return phoneticInput; }
+
+  // True once the text has been handed to the engine (even if its parser refused it).
+  bool speak(const char* text);
+
+  // The same request with its full outcome; `speak` is this without the detail.
+  SpeakOutcome speakText(const char* text);
+
+ private:
+  bool phoneticInput = false;  // the text is phoneme text already
+};
+
+// Writes "Phonemics: " and the phoneme text through its TextEnd byte, then a newline.
+void printPhonemics(FILE* out, const uint8_t* phonemeText);
+
+}  // namespace lofivox

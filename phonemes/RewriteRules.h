@@ -1,0 +1,10 @@
+// Context rewriting of the parsed list: glides, syllabic consonants, glottal stops,
+// affricates and the context forms of R, L, S, K, G, T, D and UW.
+// Tested by tests/RewriteRules_test.cpp.
+#pragma once
+
+namespace lofivox {
+
+void applyRewriteRules();
+
+}  // namespace lofivox

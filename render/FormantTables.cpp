@@ -1,0 +1,2 @@
+// Initial formant tables and their base tables (to be built).
+#include "render/VoiceSettings.h"

@@ -1,0 +1,53 @@
+// The renderer's entry: a render chunk becomes frames with pitch, formants, amplitudes and
+// noise, blended across phoneme boundaries. Tested by tests/FrameBuilder_test.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace lofivox {
+
+constexpr int FrameCount = 256;  // frame numbers are 8-bit
+
+struct FrameTables {
+  uint8_t pitch[FrameCount];  // glottal period, generator steps
+  uint8_t f1[FrameCount];     // formant phase steps, 1/256 period
+  uint8_t f2[FrameCount];
+  uint8_t f3[FrameCount];
+  uint8_t a1[FrameCount];  // levels 0..15, output weights after the amplitude curve
+  uint8_t a2[FrameCount];
+  uint8_t a3[FrameCount];
+  uint8_t noise[FrameCount];  // NoiseFlags byte of the frame's phoneme
+};
+
+extern FrameTables frameTables;  // engine state; never cleared between chunks
+
+// Codes by which the transitions name the seven interpolated columns.
+enum FrameField : uint8_t {
+  FieldPitch = 168,
+  FieldF1 = 169,
+  FieldF2 = 170,
+  FieldF3 = 171,
+  FieldA1 = 172,
+  FieldA2 = 173,
+  FieldA3 = 174,
+};
+
+uint8_t getFrameValue(uint8_t field, uint8_t frame);              // other codes read 0
+void setFrameValue(uint8_t field, uint8_t frame, uint8_t value);  // other codes write nothing
+
+// Renders currentChunk through the frame stages and the generator into the sample output.
+void renderChunk();
+
+// The stages of renderChunk, exposed for tests. buildFrames returns the frame count.
+uint8_t buildFrames();
+void blendTransitions();
+void lowerPitch();
+void applyAmplitudeCurve();
+
+// Number of frames of the last rendered chunk (the sum of its lengths).
+uint8_t lastFrameCount();
+
+// Program-start state: all frame tables zero.
+void resetFrameTables();
+
+}  // namespace lofivox

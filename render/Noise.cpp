@@ -1,0 +1,2 @@
+// Sampled consonants (to be built).
+#include "render/Noise.h"

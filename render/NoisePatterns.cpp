@@ -1,0 +1,2 @@
+// Noise pattern table (to be generated).
+#include "render/Noise.h"

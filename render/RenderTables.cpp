@@ -1,0 +1,2 @@
+// Per-phoneme rendering tables (to be built).
+#include "render/RenderTables.h"

@@ -1,0 +1,38 @@
+// The four voice bytes and the writable per-phoneme formant tables, scaled for the voice at
+// every synthesis. Tested by tests/VoiceSettings_test.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace lofivox {
+
+struct VoiceSettings {
+  uint8_t speed = 72;    // generator steps per frame
+  uint8_t pitch = 64;    // base glottal period, generator steps
+  uint8_t mouth = 128;   // factor on f1 of the scaled phonemes
+  uint8_t throat = 128;  // factor on f2 of the scaled phonemes
+};
+
+extern VoiceSettings voiceSettings;  // engine state, read at every synthesis and chunk
+
+constexpr int FormantRows = 80;  // phonemes 0..79; UN never reaches the renderer
+
+// Oscillator phase steps per generator step, in 1/256 of a period.
+struct PhonemeFormants {
+  uint8_t f1[FormantRows];
+  uint8_t f2[FormantRows];
+  uint8_t f3[FormantRows];
+};
+
+extern PhonemeFormants phonemeFormants;  // engine state; rows 5..29 and 48..53 of f1, f2 rescaled
+
+// (2 * floor(factor * base / 256)) mod 256, as the 8-bit shift-and-add multiply gives it.
+uint8_t scaleValue(uint8_t factor, uint8_t base);
+
+// Recomputes f1 and f2 of phonemes 5..29 and 48..53 from the base tables.
+void scaleFormants(uint8_t mouth, uint8_t throat);
+
+// Program-start state: default voice and the initial formant tables.
+void resetVoice();
+
+}  // namespace lofivox

@@ -1,0 +1,51 @@
+// The in-memory RIFF/WAVE image that collects one utterance's 8-bit mono samples, and the
+// SoundScope that begins, finishes and plays it. Tested by tests/WaveImage_test.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace lofivox {
+
+constexpr size_t WaveImageCapacity = 65536;  // first block; doubled whenever it fills
+constexpr size_t WaveHeaderSize = 44;
+constexpr int SampleRate = 22050;
+
+// One image at a time. `end` is one past the block; the block grows, so no sample is lost.
+struct WaveImage {
+  uint8_t* start;          // heap block, WaveHeaderSize header bytes then the samples
+  uint8_t* writePosition;  // where the next sample goes
+  uint8_t* end;            // one past the block
+};
+
+extern WaveImage waveImage;  // owned by this stage; null pointers while no image is open
+
+void beginImage();  // allocates the block and writes the constant header fields
+void setSampleRate(int rate);
+
+void growImage();  // doubles the block, keeping its bytes
+inline void putSample(uint8_t sample) {
+  if (waveImage.writePosition == waveImage.end) growImage();
+  if (waveImage.writePosition != nullptr) *waveImage.writePosition++ = sample;
+}
+
+size_t imageLength();  // bytes from start to writePosition (0 with no image open)
+size_t sampleCount();  // samples appended so far (0 with no image open)
+void finishImage();    // writes the RIFF and data size fields
+void freeImage();
+
+// Finishes the image, plays it to its end, frees it. False when playback failed; the reason
+// is in lastPlaybackError(). The image is freed either way.
+bool finishAndPlay();
+const std::string& lastPlaybackError();
+
+class SoundScope {
+ public:
+  explicit SoundScope(int rate);
+  ~SoundScope();
+  SoundScope(const SoundScope&) = delete;
+  SoundScope& operator=(const SoundScope&) = delete;
+};
+
+}  // namespace lofivox
