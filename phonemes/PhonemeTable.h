@@ -11,89 +11,20 @@ constexpr int PhonemeCount = 81;  // rows 0..80
 // Phoneme numbers, in inventory order. The unnamed parts of CH, J and the stops are named
 // after the phoneme they belong to.
 namespace ph {
+// clang-format off
 enum : uint8_t {
-  Space,
-  Period,
-  Question,
-  Comma,
-  Dash,  // 0..4
-  IY,
-  IH,
-  EH,
-  AE,
-  AA,
-  AH,
-  AO,
-  UH,
-  AX,
-  IX,
-  ER,
-  UX,
-  OH,
-  RX,
-  LX,
-  WX,
-  YX,  // 5..21
-  WH,
-  R,
-  L,
-  W,
-  Y,
-  M,
-  N,
-  NX,
-  DX,
-  Q,  // 22..31
-  S,
-  SH,
-  F,
-  TH,
-  SlashH,
-  SlashX,
-  Z,
-  ZH,
-  V,
-  DH,  // 32..41
-  CH,
-  CHPart,
-  J,
-  JPart,
-  Unused46,
-  Unused47,  // 42..47
-  EY,
-  AY,
-  OY,
-  AW,
-  OW,
-  UW,  // 48..53
-  B,
-  BPart1,
-  BPart2,
-  D,
-  DPart1,
-  DPart2,
-  G,
-  GPart1,
-  GPart2,  // 54..62
-  GX,
-  GXPart1,
-  GXPart2,
-  P,
-  PPart1,
-  PPart2,
-  T,
-  TPart1,
-  TPart2,  // 63..71
-  K,
-  KPart1,
-  KPart2,
-  KX,
-  KXPart1,
-  KXPart2,  // 72..77
-  UL,
-  UM,
-  UN,  // 78..80
+  Space, Period, Question, Comma, Dash,                                  // 0..4
+  IY, IH, EH, AE, AA, AH, AO, UH, AX, IX, ER, UX, OH, RX, LX, WX, YX,    // 5..21
+  WH, R, L, W, Y, M, N, NX, DX, Q,                                       // 22..31
+  S, SH, F, TH, SlashH, SlashX, Z, ZH, V, DH,                            // 32..41
+  CH, CHPart, J, JPart, Unused46, Unused47,                              // 42..47
+  EY, AY, OY, AW, OW, UW,                                                // 48..53
+  B, BPart1, BPart2, D, DPart1, DPart2, G, GPart1, GPart2,               // 54..62
+  GX, GXPart1, GXPart2, P, PPart1, PPart2, T, TPart1, TPart2,            // 63..71
+  K, KPart1, KPart2, KX, KXPart1, KXPart2,                               // 72..77
+  UL, UM, UN,                                                            // 78..80
 };
+// clang-format on
 }  // namespace ph
 
 // First flag set (all eight bits used):
