@@ -1,1 +1,119 @@
-exit 0
+#!/usr/bin/env bash
+# End-to-end tests of lofivox and lofivox-cli as a user runs them. Playback goes through the
+# real ALSA library into its file plugin (no sound card needed): a temporary HOME whose
+# .asoundrc makes the default PCM append the raw samples to a file.
+# usage: programs_test.sh LOFIVOX LOFIVOX_CLI
+set -u
+lofivox=$1
+cli=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+check() { if "$@"; then pass; else fail "$*"; fi; }
+
+export HOME=$work/home
+mkdir -p "$HOME"
+raw=$work/played.raw
+cat > "$HOME/.asoundrc" <<ASOUNDRC
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "|cat >> $raw"
+  format "raw"
+}
+ASOUNDRC
+
+le32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+samples_of() { tail -c +45 "$1"; }
+
+# A valid WAV image: RIFF header, rate twice, both sizes matching the length.
+valid_wav() {
+  local f=$1 n
+  n=$(stat -c %s "$f")
+  [ "$(head -c 4 "$f")" = RIFF ] && [ "$(dd if="$f" bs=1 skip=8 count=8 2>/dev/null)" = "WAVEfmt " ] &&
+    [ "$(le32 "$f" 4)" = $((n - 8)) ] && [ "$(le32 "$f" 40)" = $((n - 44)) ] &&
+    [ "$(le32 "$f" 24)" = 22050 ] && [ "$(le32 "$f" 28)" = 22050 ]
+}
+
+# -- lofivox-cli writes valid WAV files ----------------------------------------------------
+check "$cli" -w "$work/can.wav" "Can you hear me now?"
+check valid_wav "$work/can.wav"
+if command -v sox >/dev/null; then
+  check bash -c "sox --i '$work/can.wav' | grep -q 'Sample Rate *: 22050'"
+  check bash -c "sox --i '$work/can.wav' | grep -q 'Channels *: 1'"
+fi
+check "$cli" --phonetic -w "$work/demo2.wav" "AYNS TSWAY DRAY"
+check valid_wav "$work/demo2.wav"
+"$cli" --stdout "Can you hear me now?" > "$work/stdout.wav"
+check cmp -s "$work/stdout.wav" "$work/can.wav"
+
+# -- lofivox plays through ALSA -------------------------------------------------------------
+: > "$raw"
+out=$("$lofivox" Can you hear me now?)
+check [ $? = 0 ]
+check [ "$(printf '%s\n' "$out" | grep -c '^Phonemics: ')" = 1 ]
+check cmp -s "$raw" <(samples_of "$work/can.wav")
+
+# Without arguments: the two demos, one printed line, two images played one after the other.
+: > "$raw"
+out=$("$lofivox")
+check [ $? = 0 ]
+check [ "$(printf '%s\n' "$out" | grep -c '^Phonemics: ')" = 1 ]
+check [ "$(printf '%s\n' "$out" | wc -l)" = 1 ]
+check cmp -s "$raw" <(cat <(samples_of "$work/can.wav") <(samples_of "$work/demo2.wav"))
+
+# The printed line holds the phoneme text and its end byte 155.
+check bash -c "printf '%s\n' \"\$('$lofivox' hello)\" | od -An -c | grep -q '233'"
+
+# -- length limit: 254 bytes spoken, 255 refused with a message and status 1 ---------------
+text254=$(printf 'A%.0s' $(seq 127) | sed 's/A/A /g' | head -c 254)
+check [ ${#text254} = 254 ]
+"$lofivox" "$text254" > /dev/null 2> "$work/err"
+check [ $? = 0 ]
+check [ ! -s "$work/err" ]
+: > "$raw"
+"$lofivox" "${text254}B" > "$work/out" 2> "$work/err"
+check [ $? = 1 ]
+check grep -q "longer than 254 bytes" "$work/err"
+check [ ! -s "$work/out" ]
+check [ ! -s "$raw" ]  # the empty image is played: no samples
+
+# -- a playback failure is reported, not hidden ---------------------------------------------
+mkdir -p "$work/nodev"
+printf 'pcm.!default { type hw card 99 }\n' > "$work/nodev/.asoundrc"
+HOME=$work/nodev "$lofivox" hello > /dev/null 2> "$work/err"
+check [ $? = 1 ]
+check grep -q "cannot play" "$work/err"
+HOME=$work/nodev "$cli" hello 2> "$work/err"
+check [ $? = 1 ]
+check grep -q "cannot play" "$work/err"
+
+# -- lofivox-cli options and statuses -------------------------------------------------------
+"$cli" --no-such-option x 2> "$work/err"
+check [ $? = 2 ]
+check grep -q "unknown option" "$work/err"
+"$cli" 2> /dev/null
+check [ $? = 2 ]
+"$cli" -w 2> /dev/null
+check [ $? = 2 ]
+check "$cli" --help > /dev/null
+"$cli" -w /nonexistent-dir/x.wav hello 2> "$work/err"
+check [ $? = 1 ]
+check grep -q "cannot write" "$work/err"
+"$cli" --phonetic --trace -- AAX > "$work/out" 2> "$work/err"
+check [ $? = 1 ]
+check grep -q "refused at character 3 ('X')" "$work/err"
+check [ ! -s "$work/out" ]
+"$cli" --phonetic --trace -- "-AA" > "$work/out"
+check [ $? = 0 ]
+check grep -q '^0 4 [0-9]* 0 -$' "$work/out"
+check grep -q '^1 9 [0-9]* 0 AA$' "$work/out"
+check [ "$("$cli" -x hello | wc -l)" = 1 ]
+check bash -c "! '$cli' -x hello | od -An -tu1 | grep -qw 155"
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

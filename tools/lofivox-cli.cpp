@@ -89,9 +89,27 @@ int parseOptions(int argc, char** argv, Options& options) {
   return -1;
 }
 
+std::string describeByte(uint8_t c) {
+  char text[16];
+  if (c >= 33 && c < 127) {
+    std::snprintf(text, sizeof text, "'%c'", c);
+  } else {
+    std::snprintf(text, sizeof text, "byte %d", c);
+  }
+  return text;
+}
+
 int refused(SpeakOutcome outcome) {
   if (outcome == SpeakOutcome::PhonemesRefused) {
-    std::fprintf(stderr, "lofivox-cli: phoneme text refused at position %d\n", refusedPosition());
+    // Counted from 1, as a person counts the characters of what they typed.
+    const int at = refusedPosition();
+    if (at >= 0 && at < PhonemeTextSize) {
+      const uint8_t c = phonemeText[at];
+      std::fprintf(stderr, "lofivox-cli: phoneme text refused at character %d (%s)\n", at + 1,
+                   describeByte(c).c_str());
+    } else {
+      std::fprintf(stderr, "lofivox-cli: phoneme text refused: no end within 256 bytes\n");
+    }
   } else {
     std::fprintf(stderr, "lofivox-cli: not spoken: %s\n", describe(outcome));
   }
