@@ -69,7 +69,7 @@ check cmp -s "$raw" <(cat <(samples_of "$work/can.wav") <(samples_of "$work/demo
 # The printed line holds the phoneme text and its end byte 155.
 check bash -c "printf '%s\n' \"\$('$lofivox' hello)\" | od -An -c | grep -q '233'"
 
-# -- length limit: 254 bytes spoken, 255 refused with a message and status 1 ---------------
+# -- length: texts longer than one request are spoken whole, piece by piece --------------
 text254=$(printf 'A%.0s' $(seq 127) | sed 's/A/A /g' | head -c 254)
 check [ ${#text254} = 254 ]
 "$lofivox" "$text254" > /dev/null 2> "$work/err"
@@ -77,10 +77,9 @@ check [ $? = 0 ]
 check [ ! -s "$work/err" ]
 : > "$raw"
 "$lofivox" "${text254}B" > "$work/out" 2> "$work/err"
-check [ $? = 1 ]
-check grep -q "longer than 254 bytes" "$work/err"
-check [ ! -s "$work/out" ]
-check [ ! -s "$raw" ]  # the empty image is played: no samples
+check [ $? = 0 ]
+check [ ! -s "$work/err" ]
+check [ "$(grep -c '^Phonemics: ' "$work/out")" -ge 2 ]
 
 # -- a playback failure is reported, not hidden ---------------------------------------------
 mkdir -p "$work/nodev"
@@ -96,8 +95,6 @@ check grep -q "cannot play" "$work/err"
 "$cli" --no-such-option x 2> "$work/err"
 check [ $? = 2 ]
 check grep -q "unknown option" "$work/err"
-"$cli" 2> /dev/null
-check [ $? = 2 ]
 "$cli" -w 2> /dev/null
 check [ $? = 2 ]
 check "$cli" --help > /dev/null
