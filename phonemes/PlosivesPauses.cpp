@@ -32,15 +32,15 @@ bool isReleased(int i) {
 // Inserts the stop's two parts behind it with their table lengths and the stop's stress. A
 // stop gets both parts or none: with room for only one, it stays a single entry.
 bool addStopParts(int i) {
+  // Two inserts need the EndMarker at 252 or lower: each one refuses a marker past 253.
   const int end = findEndMarker();
-  if (end < 0 || end + 2 >= PhonemeListSize) return false;
+  if (end < 0 || end > PhonemeListSize - 4) return false;
   const uint8_t p = phonemeList.phoneme[i];
   const uint8_t stress = phonemeList.stress[i];
   const uint8_t part1 = static_cast<uint8_t>(p + 1);
   const uint8_t part2 = static_cast<uint8_t>(p + 2);
-  insertPhoneme(static_cast<uint8_t>(i + 1), part1, unstressedLength(part1), stress);
-  insertPhoneme(static_cast<uint8_t>(i + 2), part2, unstressedLength(part2), stress);
-  return true;
+  return insertPhoneme(static_cast<uint8_t>(i + 1), part1, unstressedLength(part1), stress) &&
+         insertPhoneme(static_cast<uint8_t>(i + 2), part2, unstressedLength(part2), stress);
 }
 
 }  // namespace
