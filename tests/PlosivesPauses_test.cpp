@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "phonemes/Engine.h"
@@ -241,6 +243,40 @@ TEST(PlosivesPausesTest, StopsGetBothPartsOrNone) {
   EXPECT_EQ(phonemeList.phoneme[197], ph::BPart2);
   EXPECT_EQ(phonemeList.phoneme[198], ph::B);
   EXPECT_EQ(phonemeList.phoneme[199], ph::B);
+}
+
+// Mixed texts of every length, made from a fixed seed: each keeps its EndMarker through every
+// stage, its stops are whole after the expansion, and every entry that reaches the renderer
+// has a length of at least 1. (A phrase cut without a word gap may later fall between a stop
+// and its parts.)
+TEST(PlosivesPausesTest, MixedTextsKeepTheListWhole) {
+  const char* const pieces[] = {" ",  ".",  ",", "-", "IY", "AA", "AY", "UW", "OW", "UL", "UM",
+                                "UN", "R",  "L", "N", "M",  "S",  "T",  "D",  "K",  "G",  "P",
+                                "B",  "CH", "J", "Z", "/H", "DX", "Q",  "5",  "8",  "KX", "GX"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const size_t size = random() % 256;
+    while (text.size() < size) text += pieces[random() % std::size(pieces)];
+    text.resize(std::min<size_t>(text.size(), 255));
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(testing::parseText(text));
+    applyRewriteRules();
+    copyStress();
+    assignLengths();
+    adjustLengths();
+    expandPlosives();
+    ASSERT_GE(findEndMarker(), 0);
+    EXPECT_TRUE(stopsAreWhole());
+    insertPauses();
+    const int end = findEndMarker();
+    ASSERT_GE(end, 0);
+    for (int k = 0; k < end; ++k) {
+      const uint8_t p = phonemeList.phoneme[k];
+      if (p == ph::Space || p == PhraseMarker) continue;
+      ASSERT_GE(phonemeList.length[k], 1) << k;
+    }
+  }
 }
 
 }  // namespace
