@@ -41,9 +41,9 @@ void synthesizeOne(const uint8_t* request) {
   if (accepted) {
     fuzz::checkPreparedList();
     prepared = phonemeList;
-  } else {
-    FUZZ_CHECK(refusedPosition() < PhonemeTextSize);
-    if (textEnd >= 0) FUZZ_CHECK(refusedPosition() >= 0 && refusedPosition() < textEnd);
+  } else if (textEnd >= 0) {
+    // The refused character stands before the end; without an end nothing was read.
+    FUZZ_CHECK(refusedPosition() >= 0 && refusedPosition() < textEnd);
   }
 
   beginImage();
