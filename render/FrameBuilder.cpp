@@ -8,6 +8,7 @@ namespace lofivox {
 FrameTables frameTables;
 
 void renderChunk() {}
+uint8_t lastFrameCount() { return 0; }
 void resetFrameTables() { std::memset(&frameTables, 0, sizeof frameTables); }
 
 }  // namespace lofivox
