@@ -182,6 +182,14 @@ TEST(RuleTranslatorTest, OutputLimitAtSeparators) {
   EXPECT_TRUE(at121.cut);
   EXPECT_EQ(at121.phonemes, " " + expected24);
   EXPECT_EQ(at121.phonemes.size(), 121u);
+
+  // Former bugs.
+  // Only separators behind the limit: the text ends there, but no speech is lost.
+  const Translation trailing = translate(" " + words.substr(0, words.size() - 1) + "  ");
+  EXPECT_EQ(trailing.result, 1);
+  EXPECT_FALSE(trailing.cut);
+  EXPECT_EQ(trailing.phonemes, " " + expected24);
+  EXPECT_TRUE(translate(" " + words.substr(0, words.size() - 1) + " .").cut);
 }
 
 // Silent letters give no output, so only the ends of the working copy show.

@@ -186,6 +186,15 @@ bool applyFirstMatch(const uint8_t* rules, size_t size, size_t start, int& posit
   return false;  // the group ended without a match
 }
 
+// True when nothing but separators stands from `position` to the end of the text: cutting
+// there drops no speech.
+bool onlySeparatorsFrom(int position) {
+  for (; position < WorkingCopySize && workingCopy[position] != InputEnd; ++position) {
+    if (classOf(workingCopy[position]) != 0) return false;
+  }
+  return true;
+}
+
 int finish(Output& output, bool cut, bool* outputCut) {
   output.buffer[output.count] = TextEnd;
   if (outputCut != nullptr) *outputCut = cut || output.dropped;
@@ -208,7 +217,9 @@ int translateText(uint8_t* buffer, bool* outputCut) {
     } else if (charClass & ClassSymbol) {
       if (!applyFirstMatch(symbolRules, symbolRulesSize, 0, position, output)) return 0;
     } else if (charClass == 0) {
-      if (output.count > OutputLimit) return finish(output, true, outputCut);
+      if (output.count > OutputLimit) {
+        return finish(output, !onlySeparatorsFrom(position), outputCut);
+      }
       output.put(' ');
     } else if ((charClass & ClassLetter) && c >= 'A' && c <= 'Z') {
       const size_t start = letterGroupStart[c - 'A'];
