@@ -1,0 +1,39 @@
+// Whole texts of any length: UTF-8 folded to what the translator reads, and the text cut into
+// pieces that the engine takes whole. Shared by both programs. Tested by
+// tests/TextPieces_test.cpp.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lofivox {
+
+// Longest piece handed to the engine: its translator keeps its end marker in the working copy.
+constexpr size_t MaxPieceText = 253;
+// Longest phoneme text of a piece: short enough to go back in as phonetic text.
+constexpr size_t MaxPiecePhonemes = 254;
+
+// Valid UTF-8 becomes ASCII where a plain form exists (typographic quotes, dashes, ellipsis,
+// spaces, accented letters and ligatures), any other character a space; text that is not
+// valid UTF-8 stays byte for byte. Bytes that would end the translation early ("[", "{" and
+// the bytes that fold to them) become spaces.
+std::string foldEnglishText(std::string_view text);
+
+struct Piece {
+  std::string text;
+  bool cut = false;  // a word too long for the engine: only its first part is in `text`
+};
+
+// The next piece of English text from `position` on (which it advances); text already folded.
+// An empty piece with position at the end means the text is done.
+Piece nextEnglishPiece(std::string_view text, size_t& position);
+
+// The next piece of phoneme text: one line, cut at its last punctuation mark or space that
+// fits when it is too long (then `cut` is set and the rest of the line is the next piece).
+Piece nextPhoneticPiece(std::string_view text, size_t& position);
+
+// True when the translation of `text` is whole and short enough; `phonemes` receives it.
+bool translatesWhole(std::string_view text, std::string* phonemes = nullptr);
+
+}  // namespace lofivox
