@@ -30,7 +30,10 @@ const uint8_t TimeTable[OutputKinds][OutputKinds] = {
 int emitSamples(uint8_t kind, const uint8_t* values) {
   if (kind >= OutputKinds) return sampleOutput.position;
   const int32_t position = sampleOutput.position;
-  const int32_t newPosition = position + TimeTable[sampleOutput.previousKind % OutputKinds][kind];
+  const uint8_t step = TimeTable[sampleOutput.previousKind % OutputKinds][kind];
+  // An utterance stays far below 2^31 units; should a caller never reset the clock, it wraps
+  // (defined on unsigned) and the count stays within the five pending values.
+  const int32_t newPosition = static_cast<int32_t>(static_cast<uint32_t>(position) + step);
   int count = newPosition / TimeUnitsPerSample - position / TimeUnitsPerSample;
   if (count > 5) count = 5;
   for (int i = 0; i < count; ++i) putSample(sampleOutput.pendingSamples[i]);
