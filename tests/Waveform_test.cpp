@@ -231,6 +231,21 @@ TEST_F(GeneratorTest, FrameStartSamples) {
   EXPECT_EQ(frameStartSample[3], 469);  // the pair shares its start
 }
 
+TEST_F(GeneratorTest, LoudestSumStaysAt255) {
+  // The second step starts at phases 64, 64 and 128: 127 * 15 + 127 * 13 + 112 * 5 = 4116, and
+  // 4116 / 32 + 128 = 256, which is held at 255 rather than wrapped to 0.
+  setConstantFrames(1, 51, 0);
+  frameTables.f1[0] = frameTables.f2[0] = 64;
+  frameTables.f3[0] = 128;
+  frameTables.a1[0] = 15;
+  frameTables.a2[0] = 13;
+  frameTables.a3[0] = 5;
+  generateSamples(1);
+  const std::vector<uint8_t> samples = test::imageSamples();
+  ASSERT_GT(samples.size(), 6u);
+  EXPECT_EQ(samples[6], 255);  // the first value of the second step, written by the third
+}
+
 TEST_F(GeneratorTest, ZeroFramesRenderNothing) {
   setConstantFrames(1, 51, 0);
   generateSamples(0);
