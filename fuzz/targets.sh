@@ -1,10 +1,11 @@
 # The fuzz targets with their limits, shared by ci.sh and run.sh: name, longest input in bytes,
-# and the runs each gets in CI (the slower targets render several seconds of sound per input).
+# and the runs each gets in CI, about ten seconds of one core each (the targets that speak
+# render seconds of sound per input, and translating a long text tries many cut points).
 FUZZ_TARGETS=(
-  "TranslateBuffer_fuzz 256 20000"
-  "SpeakText_fuzz 1200 3000"
-  "PhonemeText_fuzz 2100 3000"
-  "RenderApi_fuzz 4096 600"
+  "TranslateBuffer_fuzz 256 10000"
+  "SpeakText_fuzz 1200 1000"
+  "PhonemeText_fuzz 2100 4000"
+  "RenderApi_fuzz 4096 400"
 )
 
 # Configures and builds the targets in the build directory $1.
