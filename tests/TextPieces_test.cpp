@@ -106,6 +106,29 @@ TEST(EnglishPiecesTest, AWordTooLongEvenAloneIsCutAndSaidSo) {
   EXPECT_EQ(pieces[2].text, "after");
 }
 
+// Former bugs.
+// A text that begins with a blank and then a word too long for the engine gave an empty piece
+// without moving on, so that cutting the text never ended.
+TEST(EnglishPiecesTest, ALeadingBlankBeforeAWordTooLongStillMovesOn) {
+  struct Case {
+    std::string text;
+    size_t position;  // where the next piece begins: behind the long word
+  };
+  const Case cases[] = {
+      {" " + std::string(102, '6') + " \t end", 103},
+      {"  " + std::string(300, '7'), 302},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 4));
+    size_t position = 0;
+    const Piece piece = nextEnglishPiece(c.text, position);
+    EXPECT_TRUE(piece.cut);
+    EXPECT_TRUE(translatesWhole(piece.text));
+    EXPECT_GT(piece.text.size(), 10u);
+    EXPECT_EQ(position, c.position);
+  }
+}
+
 TEST(PhoneticPiecesTest, OneLineEachAndLongLinesCutAtAPauseOrSpace) {
   const std::string longLine = repeat("AA4 ", 60) + "," + repeat("IY ", 30);
   const std::string text = "/HEH4LOW\r\n\nAA\n" + longLine;
