@@ -167,8 +167,11 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
   finishImage();
   std::vector<uint8_t> header(waveImage.start, waveImage.start + WaveHeaderSize);
   freeImage();
-  const uint32_t data = static_cast<uint32_t>(samples);
-  const uint32_t riff = data + 36;
+  // A stream too long for the 32-bit fields gets their largest value, which players read as
+  // "up to the end of the file", rather than a count that wrapped round to a short one.
+  const bool tooLong = samples > int64_t{UINT32_MAX} - 36;
+  const uint32_t data = tooLong ? UINT32_MAX : static_cast<uint32_t>(samples);
+  const uint32_t riff = tooLong ? UINT32_MAX : data + 36;
   for (int i = 0; i < 4; ++i) {
     header[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
     header[40 + i] = static_cast<uint8_t>(data >> (8 * i));

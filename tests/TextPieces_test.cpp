@@ -156,5 +156,32 @@ TEST(ApiTest, TranslateGivesOneLinePerPiece) {
   for (const std::string& line : lines) EXPECT_LE(line.size(), MaxPiecePhonemes);
 }
 
+// Former bugs.
+// A stream of more samples than the 32-bit size fields count wrapped round to a short length.
+TEST(ApiTest, WaveHeaderOfAStreamTooLongForItsFields) {
+  struct Case {
+    int64_t samples;
+    uint32_t riff;
+    uint32_t data;
+  };
+  const Case cases[] = {
+      {0, 36, 0},
+      {int64_t{UINT32_MAX} - 36, UINT32_MAX, UINT32_MAX - 36},
+      {int64_t{UINT32_MAX} - 35, UINT32_MAX, UINT32_MAX},
+      {int64_t{1} << 33, UINT32_MAX, UINT32_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samples);
+    const std::vector<uint8_t> header = waveHeader(c.samples);
+    ASSERT_EQ(header.size(), 44u);
+    auto field = [&](int at) {
+      return header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+             static_cast<uint32_t>(header[at + 3]) << 24;
+    };
+    EXPECT_EQ(field(4), c.riff);
+    EXPECT_EQ(field(40), c.data);
+  }
+}
+
 }  // namespace
 }  // namespace lofivox
