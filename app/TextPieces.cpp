@@ -82,7 +82,7 @@ size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c) {
 }
 
 bool isValidUtf8(std::string_view text) {
-  uint32_t c;
+  uint32_t c = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = decodeUtf8(text, i, c);
     if (n == 0) return false;
@@ -164,7 +164,7 @@ std::string foldEnglishText(std::string_view text) {
     for (char c : text) out += breakEarlyEnds(static_cast<uint8_t>(c));
     return out;
   }
-  uint32_t c;
+  uint32_t c = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = decodeUtf8(text, i, c);
     if (c < 0x80) {
