@@ -108,7 +108,8 @@ check [ ! -s "$work/out" ]
 "$cli" --phonetic --trace -- "-AA" > "$work/out"
 check [ $? = 0 ]
 check grep -q '^0 4 [0-9]* 0 -$' "$work/out"
-check grep -q '^1 9 [0-9]* 0 AA$' "$work/out"
+check grep -q '^1 254 0 0 |$' "$work/out"
+check grep -q '^2 9 [0-9]* 0 AA$' "$work/out"
 check [ "$("$cli" -x hello | wc -l)" = 1 ]
 check bash -c "! '$cli' -x hello | od -An -tu1 | grep -qw 155"
 
