@@ -105,7 +105,6 @@ void BM_Translate(benchmark::State& state) {
   }
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.samples);
 }
-BENCHMARK(BM_Translate);
 
 // Phoneme text to the processed list: parse, rewrite, stress, lengths, plosives, pauses.
 void BM_Prepare(benchmark::State& state) {
@@ -119,7 +118,6 @@ void BM_Prepare(benchmark::State& state) {
   }
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.samples);
 }
-BENCHMARK(BM_Prepare);
 
 // The processed list to samples in an open image: chunking, frames, generator, noise and the
 // timed output.
@@ -142,7 +140,6 @@ void BM_Render(benchmark::State& state) {
   freeImage();
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), samples);
 }
-BENCHMARK(BM_Render);
 
 // The whole path, one call of renderWave per sentence: English text to a WAV image in memory.
 void BM_RenderWave(benchmark::State& state) {
@@ -155,7 +152,6 @@ void BM_RenderWave(benchmark::State& state) {
   }
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.samples);
 }
-BENCHMARK(BM_RenderWave);
 
 // The whole path for the set as one text, which the library cuts into pieces itself.
 void BM_RenderWaveWholeText(benchmark::State& state) {
@@ -166,7 +162,6 @@ void BM_RenderWaveWholeText(benchmark::State& state) {
   }
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.wholeTextSamples);
 }
-BENCHMARK(BM_RenderWaveWholeText);
 
 // Cutting the whole text into pieces alone (each cut is found by translating prefixes).
 void BM_Translate_WholeText(benchmark::State& state) {
@@ -176,8 +171,41 @@ void BM_Translate_WholeText(benchmark::State& state) {
   }
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.wholeTextSamples);
 }
-BENCHMARK(BM_Translate_WholeText);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// "--once" runs every benchmark for exactly one iteration, for instruction counts under
+// valgrind --tool=callgrind --toggle-collect='*BM_*'.
+int main(int argc, char** argv) {
+  bool once = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--once") == 0) {
+      once = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  const struct {
+    const char* name;
+    void (*function)(benchmark::State&);
+  } benchmarks[] = {
+      {"BM_Translate", BM_Translate},
+      {"BM_Prepare", BM_Prepare},
+      {"BM_Render", BM_Render},
+      {"BM_RenderWave", BM_RenderWave},
+      {"BM_RenderWaveWholeText", BM_RenderWaveWholeText},
+      {"BM_Translate_WholeText", BM_Translate_WholeText},
+  };
+  for (const auto& b : benchmarks) {
+    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(b.name, b.function);
+    if (once) registered->Iterations(1);
+  }
+  sentenceSet();  // loaded before the clock runs
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
