@@ -18,6 +18,7 @@ namespace {
 // Loading it at program start costs a run that never plays more than all of its rendering.
 struct AlsaLibrary {
   decltype(&::snd_strerror) snd_strerror;
+  decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler;
   decltype(&::snd_pcm_open) snd_pcm_open;
   decltype(&::snd_pcm_set_params) snd_pcm_set_params;
   decltype(&::snd_pcm_close) snd_pcm_close;
@@ -53,16 +54,18 @@ bool loadAlsa(std::string& error) {
     return false;
   }
   AlsaLibrary a{};
-  const bool resolved = resolve(library, "snd_strerror", a.snd_strerror) &&
-                        resolve(library, "snd_pcm_open", a.snd_pcm_open) &&
-                        resolve(library, "snd_pcm_set_params", a.snd_pcm_set_params) &&
-                        resolve(library, "snd_pcm_close", a.snd_pcm_close) &&
-                        resolve(library, "snd_pcm_writei", a.snd_pcm_writei) &&
-                        resolve(library, "snd_pcm_recover", a.snd_pcm_recover) &&
-                        resolve(library, "snd_pcm_drain", a.snd_pcm_drain) &&
-                        resolve(library, "snd_device_name_hint", a.snd_device_name_hint) &&
-                        resolve(library, "snd_device_name_get_hint", a.snd_device_name_get_hint) &&
-                        resolve(library, "snd_device_name_free_hint", a.snd_device_name_free_hint);
+  const bool resolved =
+      resolve(library, "snd_strerror", a.snd_strerror) &&
+      resolve(library, "snd_lib_error_set_handler", a.snd_lib_error_set_handler) &&
+      resolve(library, "snd_pcm_open", a.snd_pcm_open) &&
+      resolve(library, "snd_pcm_set_params", a.snd_pcm_set_params) &&
+      resolve(library, "snd_pcm_close", a.snd_pcm_close) &&
+      resolve(library, "snd_pcm_writei", a.snd_pcm_writei) &&
+      resolve(library, "snd_pcm_recover", a.snd_pcm_recover) &&
+      resolve(library, "snd_pcm_drain", a.snd_pcm_drain) &&
+      resolve(library, "snd_device_name_hint", a.snd_device_name_hint) &&
+      resolve(library, "snd_device_name_get_hint", a.snd_device_name_get_hint) &&
+      resolve(library, "snd_device_name_free_hint", a.snd_device_name_free_hint);
   if (!resolved) {
     dlclose(library);
     alsaLoadError = "cannot load the ALSA library: an entry point is missing";
@@ -79,6 +82,14 @@ bool fail(std::string& error, const char* what, int code) {
   return false;
 }
 
+// The library's own messages would go to standard error beside ours; the reason of a failure
+// reaches the user once, in our words, through `error`.
+void quietErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceLibraryMessages() {
+  alsa.snd_lib_error_set_handler(quietErrors);
+}
+
 uint32_t readLittleEndian32(const uint8_t* at) {
   return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
@@ -88,6 +99,7 @@ uint32_t readLittleEndian32(const uint8_t* at) {
 bool openSoundStream(const std::string& device, int rate, std::string& error) {
   if (stream != nullptr) closeSoundStream(error);
   if (!loadAlsa(error)) return false;
+  silenceLibraryMessages();
   const char* name = device.empty() ? "default" : device.c_str();
   int code = alsa.snd_pcm_open(&stream, name, SND_PCM_STREAM_PLAYBACK, 0);
   if (code < 0) {
@@ -153,6 +165,7 @@ std::vector<std::string> listSoundDevices() {
   void** hints = nullptr;
   std::string error;
   if (!loadAlsa(error)) return devices;
+  silenceLibraryMessages();
   if (alsa.snd_device_name_hint(-1, "pcm", &hints) < 0) return devices;
   for (void** hint = hints; *hint != nullptr; ++hint) {
     char* name = alsa.snd_device_name_get_hint(*hint, "NAME");
