@@ -167,6 +167,30 @@ void settlePending(PendingStep& pending) {
   pending.voice = nullptr;
 }
 
+// Values 0..3 of the step. After a voiced step the clock moves 162 units, which writes three
+// or four of its values; all four are mixed every time, without a branch on which.
+inline void firstFourValues(const FrameVoice& v, uint8_t phase1, uint8_t phase2, uint8_t phase3,
+                            uint8_t* out) {
+  if (!v.fast) {
+    for (int k = 0; k < 4; ++k) out[k] = stepValue(v, phase1, phase2, phase3, k);
+    return;
+  }
+  // Locals only: a store through a byte pointer makes the compiler reload every field.
+  const int16_t* const sine1 = v.sine1;
+  const int16_t* const sine2 = v.sine2;
+  const int16_t* const rectangle3 = v.rectangle3;
+  const uint8_t* const levels = SumLevels.data() + LoudestSum;
+  const int a0 = sine1[phase1] + sine2[phase2] + rectangle3[phase3];
+  const int a1 = sine1[phase1 + v.offset1[1]] + sine2[phase2 + v.offset2[1]] +
+                 rectangle3[phase3 + v.offset3[1]];
+  const int a2 = sine1[phase1 + v.offset1[2]] + sine2[phase2 + v.offset2[2]] +
+                 rectangle3[phase3 + v.offset3[2]];
+  const int a3 = sine1[phase1 + v.offset1[3]] + sine2[phase2 + v.offset2[3]] +
+                 rectangle3[phase3 + v.offset3[3]];
+  const uint8_t b0 = levels[a0], b1 = levels[a1], b2 = levels[a2], b3 = levels[a3];
+  out[0] = b0, out[1] = b1, out[2] = b2, out[3] = b3;
+}
+
 // The generator's own handover of kind FrameSamples: emitSamples with the values of the
 // pending step mixed as they are written. The clock and the previous kind stay in
 // sampleOutput; the count can reach 5 only after a noise kind, whose values are plain.
@@ -183,9 +207,10 @@ inline void handOverStep(PendingStep& pending, const FrameVoice& voice, uint8_t 
     uint8_t values[HandoverValues];
     if (pending.voice != nullptr) {
       const FrameVoice& v = *pending.voice;
-      for (int k = 0; k < count; ++k) {
-        values[k] = stepValue(v, pending.phase1, pending.phase2, pending.phase3, k);
-      }
+      firstFourValues(v, pending.phase1, pending.phase2, pending.phase3, values);
+      values[4] = count == HandoverValues
+                      ? stepValue(v, pending.phase1, pending.phase2, pending.phase3, 4)
+                      : uint8_t{0};  // never written: count is at most 4 after a voiced step
     } else {
       std::memcpy(values, sampleOutput.pendingSamples, HandoverValues);
     }
