@@ -191,34 +191,71 @@ inline void firstFourValues(const FrameVoice& v, uint8_t phase1, uint8_t phase2,
   out[0] = b0, out[1] = b1, out[2] = b2, out[3] = b3;
 }
 
+// The output clock and the image's write position, held in locals while the generator runs:
+// stores into the image could otherwise alias them and force a reload at every step. They
+// go back to sampleOutput and waveImage before anything else reads or moves them.
+struct OutputCursor {
+  int32_t position;       // sampleOutput.position
+  int32_t samplesPassed;  // position / TimeUnitsPerSample, so that each step divides once
+  uint8_t previousKind;   // sampleOutput.previousKind
+  uint8_t* at;            // waveImage.writePosition
+};
+
+inline void loadCursor(OutputCursor& c) {
+  c.position = sampleOutput.position;
+  c.samplesPassed = c.position / TimeUnitsPerSample;
+  c.previousKind = sampleOutput.previousKind;
+  c.at = waveImage.writePosition;
+}
+
+inline void storeCursor(const OutputCursor& c) {
+  sampleOutput.position = c.position;
+  sampleOutput.previousKind = c.previousKind;
+  waveImage.writePosition = c.at;
+}
+
 // The generator's own handover of kind FrameSamples: emitSamples with the values of the
-// pending step mixed as they are written. The clock and the previous kind stay in
-// sampleOutput; the count can reach 5 only after a noise kind, whose values are plain.
-inline void handOverStep(PendingStep& pending, const FrameVoice& voice, uint8_t phase1,
-                         uint8_t phase2, uint8_t phase3) {
-  const int32_t position = sampleOutput.position;
-  const uint8_t previous = sampleOutput.previousKind;
+// pending step mixed as they are written, and putSamples with the write position in `c`.
+inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice& voice,
+                         uint8_t phase1, uint8_t phase2, uint8_t phase3) {
+  const uint8_t previous = c.previousKind;
   const uint8_t step =
       TimeTable[previous < OutputKinds ? previous : previous % OutputKinds][FrameSamples];
-  const int32_t newPosition = static_cast<int32_t>(static_cast<uint32_t>(position) + step);
-  int count = newPosition / TimeUnitsPerSample - position / TimeUnitsPerSample;
+  const int32_t newPosition = static_cast<int32_t>(static_cast<uint32_t>(c.position) + step);
+  const int32_t newSamplesPassed = newPosition / TimeUnitsPerSample;
+  int count = newSamplesPassed - c.samplesPassed;
   if (count > HandoverValues) count = HandoverValues;
   if (count > 0) {
-    uint8_t values[HandoverValues];
+    uint8_t values[HandoverValues] = {};
     if (pending.voice != nullptr) {
       const FrameVoice& v = *pending.voice;
       firstFourValues(v, pending.phase1, pending.phase2, pending.phase3, values);
-      values[4] = count == HandoverValues
-                      ? stepValue(v, pending.phase1, pending.phase2, pending.phase3, 4)
-                      : uint8_t{0};  // never written: count is at most 4 after a voiced step
+      // Never taken while the clock only grows: after a voiced step it writes at most four.
+      if (count == HandoverValues) {
+        values[4] = stepValue(v, pending.phase1, pending.phase2, pending.phase3, 4);
+      }
     } else {
       std::memcpy(values, sampleOutput.pendingSamples, HandoverValues);
     }
-    putSamples(values, count);
+    if (waveImage.end - c.at >= PutSamplesMax) {
+      std::memcpy(c.at, values, PutSamplesMax);  // as putSamples does
+      c.at += count;
+    } else {
+      waveImage.writePosition = c.at;
+      putSamples(values, count);  // grows the image, or drops the values with none open
+      c.at = waveImage.writePosition;
+    }
   }
   pending = {&voice, phase1, phase2, phase3};
-  sampleOutput.position = newPosition;
-  sampleOutput.previousKind = FrameSamples;
+  c.position = newPosition;
+  c.samplesPassed = newSamplesPassed;
+  c.previousKind = FrameSamples;
+}
+
+// Before noise or the end: the pending step made whole and the cursor handed back.
+inline void settleOutput(const OutputCursor& c, PendingStep& pending) {
+  settlePending(pending);
+  storeCursor(c);
 }
 
 }  // namespace
@@ -255,6 +292,8 @@ void generateSamples(uint8_t frameCount) {
   int current = 0;
   loadFrameVoice(y, voices[current]);
   PendingStep pending{nullptr, 0, 0, 0};
+  OutputCursor cursor;
+  loadCursor(cursor);
   for (;;) {
     // A new glottal period restarts the oscillators.
     periodCounter = t.pitch[y];
@@ -264,8 +303,9 @@ void generateSamples(uint8_t frameCount) {
       const uint8_t n = t.noise[y];
       if ((n & UnvoicedNoiseMask) != 0) {
         // The pattern replaces the formant sound of two frames and sets their start itself.
-        settlePending(pending);
+        settleOutput(cursor, pending);
         playNoise(y, n);
+        loadCursor(cursor);
         y = static_cast<uint8_t>(y + 2);
         if (framesLeft <= 2) return;  // a single frame left ends the run as well
         framesLeft = static_cast<uint8_t>(framesLeft - 2);
@@ -275,12 +315,18 @@ void generateSamples(uint8_t frameCount) {
         break;
       }
       const bool frameStarts = stepCounter == speed;
-      handOverStep(pending, voices[current], phase1, phase2, phase3);
-      if (frameStarts) frameStartSample[y] = static_cast<int32_t>(sampleCount());
+      handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
+      if (frameStarts) {
+        // sampleCount() of the image as the cursor leaves it.
+        frameStartSample[y] =
+            waveImage.start != nullptr
+                ? static_cast<int32_t>((cursor.at - waveImage.start) - WaveHeaderSize)
+                : 0;
+      }
       if (--stepCounter == 0) {
         ++y;
         if (--framesLeft == 0) {
-          settlePending(pending);
+          settleOutput(cursor, pending);
           return;
         }
         stepCounter = speed;
@@ -290,8 +336,9 @@ void generateSamples(uint8_t frameCount) {
       if (--periodCounter == 0) break;
       if (--cutCounter == 0 && n != 0) {
         // Voiced noise takes the place of the period's last quarter.
-        settlePending(pending);
+        settleOutput(cursor, pending);
         playNoise(y, n);
+        loadCursor(cursor);
         break;
       }
       const FrameVoice& v = voices[current];
