@@ -178,13 +178,16 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
 
 std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& options,
                                 RenderResult* result) {
-  std::vector<uint8_t> samples;
+  // The samples go straight behind room for the header, which is written once their number
+  // is known: one buffer and no second copy of the audio.
+  std::vector<uint8_t> image(WaveHeaderSize);
   RenderResult rendered = renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    samples.insert(samples.end(), s, s + n);
+    image.insert(image.end(), s, s + n);
     return true;
   });
-  std::vector<uint8_t> image = waveHeader(static_cast<int64_t>(samples.size()));
-  image.insert(image.end(), samples.begin(), samples.end());
+  const std::vector<uint8_t> header =
+      waveHeader(static_cast<int64_t>(image.size() - WaveHeaderSize));
+  std::memcpy(image.data(), header.data(), WaveHeaderSize);
   if (result != nullptr) *result = std::move(rendered);
   return image;
 }
