@@ -33,7 +33,9 @@ std::string nameOf(uint8_t p) {
   return *name ? name : "*";
 }
 
-double milliseconds(int64_t samples) { return samples * 1000.0 / SampleRateHz; }
+double milliseconds(int64_t samples) {
+  return samples * 1000.0 / SampleRateHz;
+}
 
 void collectChunk() {
   Collection& c = *collection;
@@ -74,15 +76,7 @@ void fail(RenderResult& result, const std::string& error) {
 }
 
 std::string refusalMessage(int piece) {
-  const int at = refusedPosition();
-  std::string message = "phoneme text refused";
-  if (at >= 0 && at < PhonemeTextSize) {
-    message += " at character " + std::to_string(at + 1);
-    const uint8_t c = phonemeText[at];
-    if (c >= 33 && c < 127) message += std::string(" ('") + static_cast<char>(c) + "')";
-  } else {
-    message += ": no end within 256 bytes";
-  }
+  std::string message = describeRefusedPhonemes();
   if (piece > 0) message += " of line " + std::to_string(piece + 1);
   return message;
 }
@@ -142,7 +136,7 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
                                      : SpeakOutcome::PhonemesRefused;
     if (outcome != SpeakOutcome::Spoken) {
       fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
-                                                             : describe(outcome));
+                                                            : describe(outcome));
       ++state.piece;
       continue;
     }

@@ -46,6 +46,19 @@ SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[Requ
   return SpeakOutcome::Spoken;
 }
 
+std::string describeRefusedPhonemes() {
+  const int at = refusedPosition();
+  if (at < 0 || at >= PhonemeTextSize) return "phoneme text refused: no end within 256 bytes";
+  std::string message = "phoneme text refused at character " + std::to_string(at + 1);
+  const uint8_t c = phonemeText[at];
+  if (c >= 33 && c < 127) {
+    message += std::string(" ('") + static_cast<char>(c) + "')";
+  } else {
+    message += " (byte " + std::to_string(c) + ")";
+  }
+  return message;
+}
+
 void printPhonemics(FILE* out, const uint8_t* phonemeText) {
   const void* end = std::memchr(phonemeText, TextEnd, RequestBufferSize);
   const size_t n = end ? static_cast<const uint8_t*>(end) - phonemeText + 1 : RequestBufferSize;

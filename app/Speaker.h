@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace lofivox {
 
@@ -40,6 +41,9 @@ class Speaker {
  private:
   bool phoneticInput = false;  // the text is phoneme text already
 };
+
+// "phoneme text refused at character 3 ('X')": where the engine's parser stopped, counted from 1.
+std::string describeRefusedPhonemes();
 
 // Writes "Phonemics: " and the phoneme text through its TextEnd byte, then a newline.
 void printPhonemics(FILE* out, const uint8_t* phonemeText);

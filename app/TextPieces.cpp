@@ -15,7 +15,7 @@ namespace {
 // clang-format off
 const char* const Latin1Letters[64] = {
   "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",    // C0..CF
-  "D", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "TH", "SS",    // D0..DF
+  "D", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "TH", "ss",    // D0..DF
   "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",    // E0..EF
   "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y",     // F0..FF
 };
@@ -42,13 +42,34 @@ const char* plainForm(uint32_t c) {
   if (c >= 0x100 && c <= 0x17F) return LatinExtendedALetters[c - 0x100];
   if (c >= 0xFB00 && c <= 0xFB06) return Ligatures[c - 0xFB00];
   switch (c) {
-    case 0x2018: case 0x2019: case 0x201B: case 0x2032: return "'";  // ‘ ’ ‛ ′
-    case 0x201C: case 0x201D: case 0x201F: case 0x2033: return "\"";  // “ ” ‟ ″
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015:
-    case 0x2212: return "-";  // hyphens, dashes, minus
-    case 0x2026: return "...";
-    case 0x00A0: case 0x1680: case 0x202F: case 0x205F: case 0x3000: return " ";
-    default: break;
+    case 0x2018:
+    case 0x2019:
+    case 0x201B:
+    case 0x2032:
+      return "'";  // ‘ ’ ‛ ′
+    case 0x201C:
+    case 0x201D:
+    case 0x201F:
+    case 0x2033:
+      return "\"";  // “ ” ‟ ″
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
+      return "-";  // hyphens, dashes, minus
+    case 0x2026:
+      return "...";
+    case 0x00A0:
+    case 0x1680:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return " ";
+    default:
+      break;
   }
   if (c >= 0x2000 && c <= 0x200A) return " ";  // the typographic spaces
   return "";
@@ -82,7 +103,7 @@ size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c) {
 }
 
 bool isValidUtf8(std::string_view text) {
-  uint32_t c;
+  uint32_t c = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = decodeUtf8(text, i, c);
     if (n == 0) return false;
@@ -98,9 +119,13 @@ char breakEarlyEnds(uint8_t b) {
   return (low == '[' || low == '{' || b == 0) ? ' ' : static_cast<char>(b);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
-bool isSentenceEnd(char c) { return c == '.' || c == '!' || c == '?' || c == ';' || c == ':'; }
+bool isSentenceEnd(char c) {
+  return c == '.' || c == '!' || c == '?' || c == ';' || c == ':';
+}
 
 // Cut points of one kind: piece ends after a sentence end or a comma followed by a blank (or
 // the text's end), or before a blank.
@@ -109,9 +134,12 @@ enum class CutKind { SentenceEnd, Comma, WordBreak };
 bool isCutPoint(std::string_view rest, size_t j, CutKind kind) {
   const bool blankAfter = j == rest.size() || isBlank(rest[j]);
   switch (kind) {
-    case CutKind::SentenceEnd: return blankAfter && isSentenceEnd(rest[j - 1]);
-    case CutKind::Comma: return blankAfter && rest[j - 1] == ',';
-    case CutKind::WordBreak: return j < rest.size() && isBlank(rest[j]) && !isBlank(rest[j - 1]);
+    case CutKind::SentenceEnd:
+      return blankAfter && isSentenceEnd(rest[j - 1]);
+    case CutKind::Comma:
+      return blankAfter && rest[j - 1] == ',';
+    case CutKind::WordBreak:
+      return j < rest.size() && isBlank(rest[j]) && !isBlank(rest[j - 1]);
   }
   return false;
 }
@@ -164,7 +192,7 @@ std::string foldEnglishText(std::string_view text) {
     for (char c : text) out += breakEarlyEnds(static_cast<uint8_t>(c));
     return out;
   }
-  uint32_t c;
+  uint32_t c = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = decodeUtf8(text, i, c);
     if (c < 0x80) {

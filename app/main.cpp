@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Speaker.h"
+#include "app/TextPieces.h"
 #include "sound/WaveImage.h"
 
 using namespace lofivox;
@@ -21,16 +22,41 @@ void report(SpeakOutcome outcome) {
   failed = true;
 }
 
+void reportPlayback() {
+  if (!lastPlaybackError().empty()) {
+    std::fprintf(stderr, "lofivox: cannot play: %s\n", lastPlaybackError().c_str());
+    failed = true;
+  }
+}
+
 // One utterance, in its own image, played before the next begins.
 void speakInScope(Speaker& speaker, const char* text) {
   {
     SoundScope scope(SampleRate);
     report(speaker.speakText(text));
   }
-  if (!lastPlaybackError().empty()) {
-    std::fprintf(stderr, "lofivox: cannot play: %s\n", lastPlaybackError().c_str());
-    failed = true;
+  reportPlayback();
+}
+
+// A whole text of any length: each piece is one request, all of them in one image, so the text
+// is heard as one utterance.
+void speakWholeText(Speaker& speaker, const std::string& text) {
+  const std::string folded = foldEnglishText(text);
+  {
+    SoundScope scope(SampleRate);
+    size_t position = 0;
+    do {
+      const Piece piece = nextEnglishPiece(folded, position);
+      if (piece.text.empty() && position > 0) break;
+      if (piece.cut) {
+        std::fprintf(stderr, "lofivox: a word too long to speak was cut short: %s...\n",
+                     piece.text.c_str());
+        failed = true;
+      }
+      report(speaker.speakText(piece.text.c_str()));
+    } while (position < folded.size());
   }
+  reportPlayback();
 }
 
 }  // namespace
@@ -44,7 +70,7 @@ int main(int argc, char** argv) {
     text += argv[i];
   }
   if (!text.empty()) {
-    speakInScope(speaker, text.c_str());
+    speakWholeText(speaker, text);
   } else {
     speakInScope(speaker, EnglishDemo);
     speaker.setPhoneticInput(true);

@@ -100,22 +100,29 @@ const PhonemeRow PhonemeTable[PhonemeCount] = {
 
 const char StressDigits[10] = "*12345678";
 
-const char* phonemeName(uint8_t p) {
-  // Two characters and a terminator per row, built once from the table.
-  static const struct Names {
-    char text[PhonemeCount][3];
-    constexpr Names() : text() {
-      for (int p = 0; p < PhonemeCount; ++p) {
-        const PhonemeRow& row = PhonemeTable[p];
-        int n = 0;
-        if (row.nameChar1 != '*' || row.nameChar2 != '*') {
-          text[p][n++] = row.nameChar1;
-          if (row.nameChar2 != '*') text[p][n++] = row.nameChar2;
-        }
-        text[p][n] = '\0';
+namespace {
+
+// The names as strings, two characters and a terminator per row, built from the table.
+struct PhonemeNames {
+  char text[PhonemeCount][3];
+  PhonemeNames() : text() {
+    for (int p = 0; p < PhonemeCount; ++p) {
+      const PhonemeRow& row = PhonemeTable[p];
+      int n = 0;
+      if (row.nameChar1 != '*' || row.nameChar2 != '*') {
+        text[p][n++] = row.nameChar1;
+        if (row.nameChar2 != '*') text[p][n++] = row.nameChar2;
       }
+      text[p][n] = '\0';
     }
-  } names;
+  }
+};
+
+}  // namespace
+
+const char* phonemeName(uint8_t p) {
+  // Built on first use, so that a caller's own start-up code may already ask for names.
+  static const PhonemeNames names;
   return p < PhonemeCount ? names.text[p] : "";
 }
 

@@ -47,7 +47,7 @@ void applyAmplitudeCurve();
 // Number of frames of the last rendered chunk (the sum of its lengths).
 uint8_t lastFrameCount();
 
-// Program-start state: all frame tables zero.
+// Program-start state: all frame tables, frame starts and the voiced noise position zero.
 void resetFrameTables();
 
 }  // namespace lofivox

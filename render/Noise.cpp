@@ -1,2 +1,77 @@
-// Sampled consonants (to be built).
+// Sampled consonants: one-bit noise patterns played bit by bit into the timed output, as a
+// fixed unvoiced stretch or as a short voiced stretch per glottal period.
+// Tested by tests/Noise_test.cpp.
 #include "render/Noise.h"
+
+#include "render/FrameBuilder.h"
+#include "render/RenderTables.h"
+#include "render/SampleOutput.h"
+#include "render/Waveform.h"
+#include "sound/WaveImage.h"
+
+namespace lofivox {
+
+constexpr int PatternCount = 5;
+
+// Only the low four bits count: a clear unvoiced bit plays (level AND 15) * 16.
+const uint8_t NoiseLevels[PatternCount] = {24, 26, 23, 23, 23};
+
+uint8_t voicedNoisePosition = 0;
+
+namespace {
+
+constexpr uint8_t UnvoicedSetLevel = 80;
+constexpr uint8_t VoicedSetLevel = 160;
+constexpr uint8_t VoicedClearLevel = 96;
+
+// The stretch is the tail of the row: its last (length + 1) bytes, wherever the frame is.
+void playUnvoiced(uint8_t row, uint8_t length, uint8_t frame) {
+  const uint8_t* bytes = NoisePatterns[row] + (255 - length);
+  const uint8_t clearLevel = static_cast<uint8_t>((NoiseLevels[row] & 15) * 16);
+  const int bits = (length + 1) * 8;
+  for (int i = 0; i < bits; ++i) {
+    const bool set = (bytes[i >> 3] & (0x80 >> (i & 7))) != 0;
+    if (set) {
+      emitSample(UnvoicedNoiseSet, UnvoicedSetLevel);
+    } else {
+      emitSample(UnvoicedNoiseClear, clearLevel);
+    }
+    if (i == 0) {
+      const int32_t start = static_cast<int32_t>(sampleCount());
+      frameStartSample[frame] = start;
+      frameStartSample[static_cast<uint8_t>(frame + 1)] = start;
+    }
+  }
+}
+
+// Consecutive periods read on through the row, wrapping at its end, instead of repeating it.
+void playVoiced(uint8_t row, uint8_t frame) {
+  const uint8_t count = static_cast<uint8_t>((frameTables.pitch[frame] >> 4) + 1);
+  uint8_t position = voicedNoisePosition;
+  for (uint8_t i = 0; i < count; ++i, ++position) {
+    const uint8_t byte = NoisePatterns[row][position];
+    for (int bit = 7; bit >= 0; --bit) {
+      if ((byte >> bit) & 1) {
+        emitSample(VoicedNoiseSet, VoicedSetLevel);
+      } else {
+        emitSample(VoicedNoiseClear, VoicedClearLevel);
+      }
+    }
+  }
+  voicedNoisePosition = position;
+}
+
+}  // namespace
+
+void playNoise(uint8_t frame, uint8_t noiseByte) {
+  const uint8_t row = static_cast<uint8_t>((noiseByte & NoisePatternMask) - 1);
+  if (row >= PatternCount) return;  // a byte naming no pattern plays nothing
+  const uint8_t unvoiced = noiseByte & UnvoicedNoiseMask;
+  if (unvoiced != 0) {
+    playUnvoiced(row, unvoiced, frame);
+  } else {
+    playVoiced(row, frame);
+  }
+}
+
+}  // namespace lofivox

@@ -1,15 +1,41 @@
-// Voice settings and formant scaling (to be built).
+// Voice settings and the scaling of the formant tables for the voice.
+// Tested by tests/VoiceSettings_test.cpp.
 #include "render/VoiceSettings.h"
 
 namespace lofivox {
 
 VoiceSettings voiceSettings;
-PhonemeFormants phonemeFormants;
 
+// An 8-bit multiply that keeps only the high byte: for each factor bit, lowest first, the base is
+// added to the high byte when the bit is set, and the high byte is shifted right with the carry
+// of that addition entering at bit 7. The final left shift drops bit 7, so results are even.
 uint8_t scaleValue(uint8_t factor, uint8_t base) {
-  return static_cast<uint8_t>(2 * ((factor * base) >> 8));
+  uint8_t high = 0;
+  for (int step = 0; step < 8; ++step) {
+    const bool bit = (factor & 1) != 0;
+    factor = static_cast<uint8_t>(factor >> 1);
+    unsigned sum = high;
+    if (bit) sum += base;
+    high = static_cast<uint8_t>(sum >> 1);  // bit 8 of the sum is the carry into bit 7
+  }
+  return static_cast<uint8_t>(high << 1);
 }
-void scaleFormants(uint8_t, uint8_t) {}
-void resetVoice() { voiceSettings = VoiceSettings{}; }
+
+// Every scaled entry is made from its base, never from the table, so resets never accumulate.
+void scaleFormants(uint8_t mouth, uint8_t throat) {
+  for (int i = 0; i < ScaledPhonemes; ++i) {
+    phonemeFormants.f1[FirstScaledPhoneme + i] = scaleValue(mouth, MouthBase[i]);
+    phonemeFormants.f2[FirstScaledPhoneme + i] = scaleValue(throat, ThroatBase[i]);
+  }
+  for (int j = 0; j < ScaledDiphthongs; ++j) {
+    phonemeFormants.f1[FirstScaledDiphthong + j] = scaleValue(mouth, MouthDiphthongBase[j]);
+    phonemeFormants.f2[FirstScaledDiphthong + j] = scaleValue(throat, ThroatDiphthongBase[j]);
+  }
+}
+
+void resetVoice() {
+  voiceSettings = VoiceSettings{};
+  phonemeFormants = InitialPhonemeFormants;
+}
 
 }  // namespace lofivox

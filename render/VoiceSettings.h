@@ -25,6 +25,18 @@ struct PhonemeFormants {
 };
 
 extern PhonemeFormants phonemeFormants;  // engine state; rows 5..29 and 48..53 of f1, f2 rescaled
+extern const PhonemeFormants InitialPhonemeFormants;  // the tables at program start
+
+// The phonemes whose f1 and f2 follow the voice, and the constant bases they are scaled from.
+constexpr int FirstScaledPhoneme = 5;     // IY; the sonorants run to NX (29)
+constexpr int ScaledPhonemes = 25;        // 5..29
+constexpr int FirstScaledDiphthong = 48;  // EY; the diphthongs run to UW (53)
+constexpr int ScaledDiphthongs = 6;       // 48..53
+
+extern const uint8_t MouthBase[ScaledPhonemes];              // f1 bases of phonemes 5..29
+extern const uint8_t ThroatBase[ScaledPhonemes];             // f2 bases of phonemes 5..29
+extern const uint8_t MouthDiphthongBase[ScaledDiphthongs];   // f1 bases of phonemes 48..53
+extern const uint8_t ThroatDiphthongBase[ScaledDiphthongs];  // f2 bases of phonemes 48..53
 
 // (2 * floor(factor * base / 256)) mod 256, as the 8-bit shift-and-add multiply gives it.
 uint8_t scaleValue(uint8_t factor, uint8_t base);

@@ -17,6 +17,14 @@ bool fail(std::string& error, const char* what, int code) {
   return false;
 }
 
+// The library's own messages would go to standard error beside ours; the reason of a failure
+// reaches the user once, in our words, through `error`.
+void quietErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceLibraryMessages() {
+  snd_lib_error_set_handler(quietErrors);
+}
+
 uint32_t readLittleEndian32(const uint8_t* at) {
   return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
@@ -25,6 +33,7 @@ uint32_t readLittleEndian32(const uint8_t* at) {
 
 bool openSoundStream(const std::string& device, int rate, std::string& error) {
   if (stream != nullptr) closeSoundStream(error);
+  silenceLibraryMessages();
   const char* name = device.empty() ? "default" : device.c_str();
   int code = snd_pcm_open(&stream, name, SND_PCM_STREAM_PLAYBACK, 0);
   if (code < 0) {
@@ -87,6 +96,7 @@ bool playWaveImage(const uint8_t* image, size_t length, const std::string& devic
 
 std::vector<std::string> listSoundDevices() {
   std::vector<std::string> devices;
+  silenceLibraryMessages();
   void** hints = nullptr;
   if (snd_device_name_hint(-1, "pcm", &hints) < 0) return devices;
   for (void** hint = hints; *hint != nullptr; ++hint) {

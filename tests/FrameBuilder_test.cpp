@@ -1,2 +1,208 @@
-// Tests of the FrameBuilder stage (to be written with the stage).
+// Tests of the frame builder: frames from the chunk, the transitions and their walk, the pitch
+// lowering and the amplitude curve, and the per-phoneme tables they read.
+#include "render/FrameBuilder.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "phonemes/PhonemeTable.h"
+#include "render/RenderTables.h"
+#include "render/VoiceSettings.h"
+#include "tests/RenderTestSupport.h"
+
+namespace lofivox {
+namespace {
+
+using test::Entry;
+using test::setChunk;
+
+class FrameBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetToProgramStart(); }
+  void TearDown() override { resetToProgramStart(); }
+};
+
+std::vector<int> column(const uint8_t* values, int first, int last) {
+  return std::vector<int>(values + first, values + last + 1);
+}
+
+TEST_F(FrameBuilderTest, BuildsOneFramePerLengthUnit) {
+  setChunk({{ph::AA, 5, 3}, {ph::S, 0, 2}, {ph::Z, 9, 1}});
+  EXPECT_EQ(buildFrames(), 6);
+  EXPECT_EQ(column(frameTables.pitch, 0, 5), (std::vector<int>{57, 57, 57, 64, 64, 70}));
+  EXPECT_EQ(column(frameTables.f1, 0, 5), (std::vector<int>{26, 26, 26, 6, 6, 9}));
+  EXPECT_EQ(column(frameTables.f2, 0, 5), (std::vector<int>{40, 40, 40, 73, 73, 51}));
+  EXPECT_EQ(column(frameTables.f3, 0, 5), (std::vector<int>{89, 89, 89, 99, 99, 93}));
+  EXPECT_EQ(column(frameTables.a1, 0, 5), (std::vector<int>{15, 15, 15, 0, 0, 11}));
+  EXPECT_EQ(column(frameTables.noise, 0, 5), (std::vector<int>{0, 0, 0, 0xF1, 0xF1, 0x01}));
+}
+
+TEST_F(FrameBuilderTest, StressOffsets) {
+  const int expected[10] = {64, 32, 38, 44, 51, 57, 64, 70, 76, 70};
+  for (int s = 0; s < 10; ++s) {
+    SCOPED_TRACE(testing::Message() << "stress " << s);
+    setChunk({{ph::AA, uint8_t(s), 1}});
+    buildFrames();
+    EXPECT_EQ(frameTables.pitch[0], expected[s]);
+  }
+}
+
+// EH, stress 4, 9 frames, then L, stress 0, 6 frames: L decides (rank 9 against 2), so the
+// transition runs from frame 6 (3 frames before) to frame 11 (2 frames into L).
+TEST_F(FrameBuilderTest, TransitionFromEHToL) {
+  setChunk({{ph::EH, 4, 9}, {ph::L, 0, 6}});
+  EXPECT_EQ(buildFrames(), 15);
+  blendTransitions();
+  EXPECT_EQ(column(frameTables.f1, 6, 11), (std::vector<int>{18, 18, 17, 16, 15, 14}));
+  EXPECT_EQ(column(frameTables.f2, 6, 11), (std::vector<int>{66, 59, 52, 45, 38, 30}));
+  // The pitch glides over 4 + 3 frames between the middles of the two entries.
+  EXPECT_EQ(column(frameTables.pitch, 0, 6), (std::vector<int>(7, 51)));
+  EXPECT_EQ(column(frameTables.pitch, 7, 12), (std::vector<int>{52, 54, 56, 58, 60, 62}));
+  EXPECT_EQ(column(frameTables.pitch, 13, 14), (std::vector<int>{64, 64}));
+}
+
+TEST_F(FrameBuilderTest, RisingWalkNeverLiftsAZero) {
+  // NX decides against AX: 3 frames before the boundary at frame 4, 1 after; a3 goes 0 -> 3.
+  setChunk({{ph::AX, 0, 4}, {ph::NX, 0, 3}});
+  buildFrames();
+  blendTransitions();
+  EXPECT_EQ(column(frameTables.a3, 1, 5), (std::vector<int>{0, 0, 0, 0, 3}));
+}
+
+TEST_F(FrameBuilderTest, FallingWalkStepsDownToZero) {
+  // NX decides against AX: 1 frame before the boundary at frame 3, 3 after; a3 goes 3 -> 0.
+  setChunk({{ph::NX, 0, 3}, {ph::AX, 0, 4}});
+  buildFrames();
+  blendTransitions();
+  EXPECT_EQ(column(frameTables.a3, 2, 6), (std::vector<int>{3, 3, 2, 1, 0}));
+}
+
+TEST_F(FrameBuilderTest, WidthZeroBoundaryInterpolatesNothing) {
+  // A stop and its first part: both stretches are 0 frames.
+  setChunk({{ph::T, 1, 3}, {ph::TPart1, 8, 2}});
+  buildFrames();
+  blendTransitions();
+  EXPECT_EQ(column(frameTables.pitch, 0, 4), (std::vector<int>{32, 32, 32, 76, 76}));
+}
+
+TEST_F(FrameBuilderTest, PitchWalkOfWidthZeroLeavesThePitch) {
+  // Two entries of length 1: the pitch walk has no frames between its ends.
+  setChunk({{ph::AA, 1, 1}, {ph::AA, 8, 1}});
+  buildFrames();
+  blendTransitions();
+  EXPECT_EQ(frameTables.pitch[0], 32);
+  EXPECT_EQ(frameTables.pitch[1], 76);
+}
+
+TEST_F(FrameBuilderTest, LastTransitionReadsTheFramePastTheChunk) {
+  // The second part of T decides against S: 1 frame before, 2 after, so the walk ends at frame
+  // 4, which the chunk does not write.
+  setChunk({{ph::TPart2, 0, 2}, {ph::S, 0, 2}});
+  buildFrames();
+  blendTransitions();
+  EXPECT_EQ(column(frameTables.f2, 1, 4), (std::vector<int>{66, 44, 22, 0}));
+
+  frameTables.f2[4] = 99;  // left by an earlier chunk
+  buildFrames();
+  blendTransitions();
+  EXPECT_EQ(column(frameTables.f2, 1, 4), (std::vector<int>{66, 77, 88, 99}));
+}
+
+TEST_F(FrameBuilderTest, StaleFramesAreLoweredAndMappedAtEveryChunk) {
+  frameTables.a1[200] = 13;
+  frameTables.a2[200] = 15;
+  frameTables.f1[200] = 20;
+  frameTables.pitch[200] = 100;
+  setChunk({{ph::Period, 0, 1}});
+  renderChunk();
+  EXPECT_EQ(frameTables.a1[200], 11);
+  EXPECT_EQ(frameTables.a2[200], 15);
+  EXPECT_EQ(frameTables.pitch[200], 90);
+  renderChunk();
+  EXPECT_EQ(frameTables.a1[200], 8);
+  EXPECT_EQ(frameTables.a2[200], 15);
+  EXPECT_EQ(frameTables.pitch[200], 80);
+}
+
+TEST_F(FrameBuilderTest, OneEntryChunkKeepsItsValuesApartFromLoweringAndCurve) {
+  setChunk({{ph::AA, 0, 5}});
+  renderChunk();
+  EXPECT_EQ(lastFrameCount(), 5);
+  for (int y = 0; y < 5; ++y) {
+    SCOPED_TRACE(testing::Message() << "frame " << y);
+    EXPECT_EQ(frameTables.pitch[y], 51);  // 64 - 26 / 2
+    EXPECT_EQ(frameTables.a1[y], 15);
+    EXPECT_EQ(frameTables.a2[y], 11);  // level 13
+    EXPECT_EQ(frameTables.a3[y], 1);
+  }
+}
+
+TEST_F(FrameBuilderTest, EmptyChunkRendersNothing) {
+  frameTables.a1[0] = 13;
+  currentChunk.phoneme[0] = EndMarker;
+  renderChunk();
+  EXPECT_EQ(frameTables.a1[0], 13);
+  EXPECT_EQ(sampleOutput.position, 0);
+  EXPECT_EQ(lastFrameCount(), 0);
+}
+
+TEST_F(FrameBuilderTest, AmplitudeCurveMapsEveryLevel) {
+  const int weights[16] = {0, 1, 2, 2, 2, 3, 3, 4, 4, 5, 6, 8, 9, 11, 13, 15};
+  for (int y = 0; y < 16; ++y) frameTables.a3[y] = uint8_t(y);
+  applyAmplitudeCurve();
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(frameTables.a3[y], weights[y]) << "level " << y;
+}
+
+TEST_F(FrameBuilderTest, FrameFieldCodes) {
+  struct Case {
+    uint8_t field;
+    uint8_t* column;
+  };
+  const Case cases[] = {
+      {FieldPitch, frameTables.pitch}, {FieldF1, frameTables.f1}, {FieldF2, frameTables.f2},
+      {FieldF3, frameTables.f3},       {FieldA1, frameTables.a1}, {FieldA2, frameTables.a2},
+      {FieldA3, frameTables.a3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "field " << int(c.field));
+    setFrameValue(c.field, 7, 42);
+    EXPECT_EQ(c.column[7], 42);
+    EXPECT_EQ(getFrameValue(c.field, 7), 42);
+  }
+  // The noise column and any other code are out of reach.
+  frameTables.noise[7] = 5;
+  const uint8_t others[] = {0, 167, 175, 255};
+  for (uint8_t field : others) {
+    SCOPED_TRACE(testing::Message() << "field " << int(field));
+    setFrameValue(field, 7, 99);
+    EXPECT_EQ(getFrameValue(field, 7), 0);
+  }
+  EXPECT_EQ(frameTables.noise[7], 5);
+  EXPECT_EQ(frameTables.pitch[7], 42);
+}
+
+TEST_F(FrameBuilderTest, StrangeChunkBytesStayInsideTheTables) {
+  // Phoneme numbers past the tables render silent; stresses past the offsets add nothing.
+  setChunk({{ph::UN, 0, 2}, {200, 50, 3}, {PhraseMarker, 255, 1}});
+  EXPECT_EQ(buildFrames(), 6);
+  blendTransitions();
+  for (int y = 0; y < 6; ++y) {
+    SCOPED_TRACE(testing::Message() << "frame " << y);
+    EXPECT_EQ(frameTables.a1[y], 0);
+    EXPECT_EQ(frameTables.noise[y], 0);
+    EXPECT_EQ(frameTables.pitch[y], 64);
+  }
+  // A chunk without an EndMarker in its 60 places ends at its last place.
+  for (int k = 0; k < RenderChunkSize; ++k) {
+    currentChunk.phoneme[k] = ph::AA;
+    currentChunk.stress[k] = 0;
+    currentChunk.length[k] = 4;
+  }
+  EXPECT_EQ(buildFrames(), uint8_t(60 * 4));
+  renderChunk();
+}
+
+}  // namespace
+}  // namespace lofivox

@@ -1,1 +1,128 @@
+// Tests of the phoneme text parser: names, stress digits, marks, refusals and the buffer ends.
+#include "phonemes/PhonemeParser.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "phonemes/Engine.h"
+#include "phonemes/PhonemeList.h"
+#include "phonemes/PhonemeTable.h"
+#include "tests/PhonemeTestSupport.h"
+
+namespace lofivox {
+namespace {
+
+using testing::parseText;
+
+TEST(PhonemeParserTest, AcceptedTexts) {
+  struct Case {
+    const char* text;
+    const char* list;  // dumpPhonemeList(true)
+  };
+  const Case cases[] = {
+      // Names, two characters before one.
+      {"AYNS TSWAY DRAY", "AY N S _ T S W AY _ D R AY"},
+      {"/HEH4LOW", "/H EH4 L OW"},
+      {"DHNXSHUL", "DH NX SH UL"},
+      {"AAR", "AA R"},
+      {"*", "*"},
+      {"", ""},
+      // Marks and spaces are entries of their own.
+      {"AA, AA", "AA , _ AA"},
+      {".?,-", ". ? , -"},
+      // Stress digits.
+      {"AA45", "AA5"},
+      {"AA4", "AA4"},
+      {"AA 3.8", "AA _3 .8"},
+      {"AA1IY8", "AA1 IY8"},
+      {"5AA", "AA"},  // a digit before the first entry is dropped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(parseText(c.text));
+    EXPECT_EQ(dumpPhonemeList(true), c.list);
+    EXPECT_EQ(refusedPosition(), -1);
+  }
+}
+
+TEST(PhonemeParserTest, RefusedTexts) {
+  struct Case {
+    const char* text;
+    int refusedAt;
+    int entriesBefore;
+    const char* parsedBefore;  // the entries and stresses parsed before the refusal
+  };
+  const Case cases[] = {
+      // Characters that only begin two-character names.
+      {"AR", 0, 0, ""},
+      {"AAA", 2, 1, "AA"},
+      {"/", 0, 0, ""},
+      {"H", 0, 0, ""},
+      {"X", 0, 0, ""},
+      // Digits outside 1..8, lower case and other bytes.
+      {"AA0", 2, 1, "AA"},
+      {"AA3 9", 4, 2, "AA3 _"},
+      {"aa", 0, 0, ""},
+      {"AA\x01", 2, 1, "AA"},
+      {"IY2\xff", 3, 1, "IY2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(parseText(c.text));
+    EXPECT_EQ(refusedPosition(), c.refusedAt);
+    // A refused list has no EndMarker; mark its end here to read what was parsed.
+    EXPECT_EQ(findEndMarker(), -1);
+    phonemeList.phoneme[c.entriesBefore] = EndMarker;
+    EXPECT_EQ(dumpPhonemeList(true), c.parsedBefore);
+  }
+}
+
+TEST(PhonemeParserTest, StressesAreClearedBeforeParsing) {
+  ASSERT_TRUE(parseText("AA"));
+  std::memset(phonemeList.stress, 7, sizeof phonemeList.stress);
+  testing::setPhonemeText("AA IY2");
+  ASSERT_TRUE(parsePhonemeText());
+  EXPECT_EQ(dumpPhonemeList(true), "AA _ IY2");
+  for (int k = 3; k < PhonemeListSize; ++k) ASSERT_EQ(phonemeList.stress[k], 0) << k;
+}
+
+TEST(PhonemeParserTest, LengthsAreLeftAlone) {
+  resetToProgramStart();
+  std::memset(phonemeList.length, 9, sizeof phonemeList.length);
+  testing::setPhonemeText("AA");
+  ASSERT_TRUE(parsePhonemeText());
+  EXPECT_EQ(phonemeList.length[0], 9);
+}
+
+// 255 one-character phonemes and the TextEnd in the last byte fill positions 0..254.
+TEST(PhonemeParserTest, FullBufferFillsTheList) {
+  resetToProgramStart();
+  phonemeList.phoneme[255] = 32;
+  testing::setPhonemeText(std::string(255, 'S'));
+  ASSERT_TRUE(parsePhonemeText());
+  EXPECT_EQ(phonemeList.phoneme[0], ph::S);
+  EXPECT_EQ(phonemeList.phoneme[254], ph::S);
+  EXPECT_EQ(phonemeList.phoneme[255], EndMarker);
+  EXPECT_EQ(findEndMarker(), 255);
+}
+
+// Stress digits take bytes but no entries: the list stays short of a full buffer.
+TEST(PhonemeParserTest, DigitsInAFullBufferMakeNoEntries) {
+  resetToProgramStart();
+  testing::setPhonemeText(std::string(85, 'N').append(std::string(170, '4')));
+  ASSERT_TRUE(parsePhonemeText());
+  EXPECT_EQ(findEndMarker(), 85);
+  EXPECT_EQ(phonemeList.stress[84], 4);
+}
+
+TEST(PhonemeParserTest, BufferWithoutTextEndIsRefused) {
+  resetToProgramStart();
+  std::memset(phonemeText, 'S', sizeof phonemeText);
+  EXPECT_FALSE(parsePhonemeText());
+  EXPECT_EQ(findEndMarker(), -1);
+}
+
+}  // namespace
+}  // namespace lofivox

@@ -69,7 +69,7 @@ check cmp -s "$raw" <(cat <(samples_of "$work/can.wav") <(samples_of "$work/demo
 # The printed line holds the phoneme text and its end byte 155.
 check bash -c "printf '%s\n' \"\$('$lofivox' hello)\" | od -An -c | grep -q '233'"
 
-# -- length limit: 254 bytes spoken, 255 refused with a message and status 1 ---------------
+# -- length: texts longer than one request are spoken whole, piece by piece --------------
 text254=$(printf 'A%.0s' $(seq 127) | sed 's/A/A /g' | head -c 254)
 check [ ${#text254} = 254 ]
 "$lofivox" "$text254" > /dev/null 2> "$work/err"
@@ -77,10 +77,9 @@ check [ $? = 0 ]
 check [ ! -s "$work/err" ]
 : > "$raw"
 "$lofivox" "${text254}B" > "$work/out" 2> "$work/err"
-check [ $? = 1 ]
-check grep -q "longer than 254 bytes" "$work/err"
-check [ ! -s "$work/out" ]
-check [ ! -s "$raw" ]  # the empty image is played: no samples
+check [ $? = 0 ]
+check [ ! -s "$work/err" ]
+check [ "$(grep -c '^Phonemics: ' "$work/out")" -ge 2 ]
 
 # -- a playback failure is reported, not hidden ---------------------------------------------
 mkdir -p "$work/nodev"
@@ -96,8 +95,6 @@ check grep -q "cannot play" "$work/err"
 "$cli" --no-such-option x 2> "$work/err"
 check [ $? = 2 ]
 check grep -q "unknown option" "$work/err"
-"$cli" 2> /dev/null
-check [ $? = 2 ]
 "$cli" -w 2> /dev/null
 check [ $? = 2 ]
 check "$cli" --help > /dev/null
@@ -111,9 +108,85 @@ check [ ! -s "$work/out" ]
 "$cli" --phonetic --trace -- "-AA" > "$work/out"
 check [ $? = 0 ]
 check grep -q '^0 4 [0-9]* 0 -$' "$work/out"
-check grep -q '^1 9 [0-9]* 0 AA$' "$work/out"
+check grep -q '^1 254 0 0 |$' "$work/out"
+check grep -q '^2 9 [0-9]* 0 AA$' "$work/out"
 check [ "$("$cli" -x hello | wc -l)" = 1 ]
 check bash -c "! '$cli' -x hello | od -An -tu1 | grep -qw 155"
+
+# -- whole texts: a long text is spoken whole, word by word, in order ------------------------
+sentence="The quick brown fox jumps over the lazy dog. "
+long=""
+while [ ${#long} -lt 2000 ]; do long="$long$sentence"; done
+printf '%s' "$long" > "$work/long.txt"
+"$lofivox" "$long" > "$work/phonemics" 2> "$work/err"
+check [ $? = 0 ]
+check [ ! -s "$work/err" ]
+# The words of the printed lines are the words of the text, each as it translates alone.
+expected=$(for w in $long; do "$cli" -x -- "$w" | tr -d ' '; done | tr '\n' ' ')
+printed=$(sed 's/^Phonemics: //' "$work/phonemics" | tr -d '\233' | tr -s ' \n' '\n\n' | grep -v '^$' | tr '\n' ' ')
+check [ "$printed" = "$expected" ]
+check [ "$(grep -c '^Phonemics: ' "$work/phonemics")" -ge 5 ]
+"$cli" -w "$work/long.wav" -f "$work/long.txt"
+check [ $? = 0 ]
+check valid_wav "$work/long.wav"
+"$cli" -w "$work/short.wav" "$sentence"
+check [ "$(stat -c %s "$work/long.wav")" -gt $(( 20 * $(stat -c %s "$work/short.wav") )) ]
+# Standard input and -f give the same audio; so does playing.
+"$cli" --stdout < "$work/long.txt" > "$work/long-stdin.wav"
+check cmp -s "$work/long.wav" "$work/long-stdin.wav"
+: > "$raw"
+"$cli" -f "$work/long.txt"
+check cmp -s "$raw" <(samples_of "$work/long.wav")
+"$cli" --raw -f "$work/long.txt" > "$work/long.raw"
+check cmp -s "$work/long.raw" <(samples_of "$work/long.wav")
+
+# A "[" inside the text is a word break, not the end of the text.
+"$cli" -x "one [ two" > "$work/out"
+check grep -q "W.*T" "$work/out"
+check [ "$("$cli" -x "one [ two")" = "$("$cli" -x "one   two")" ]
+
+# UTF-8: the typographic apostrophe is an apostrophe.
+check [ "$("$cli" -x "don’t")" = "$("$cli" -x "don't")" ]
+
+if command -v sox >/dev/null; then
+  check bash -c "'$cli' --stdout 'Pipe me through sox.' | sox -t wav - -n stat 2>&1 | grep -q 'Length (seconds)'"
+fi
+
+# -- the phoneme round trip: -x output fed back with --phonetic renders the same bytes -------
+"$cli" -x -f "$work/long.txt" > "$work/long.phonemes"
+"$cli" --phonetic -w "$work/long-phonetic.wav" -f "$work/long.phonemes"
+check cmp -s "$work/long.wav" "$work/long-phonetic.wav"
+"$cli" -x "Hello, world. How are you? 42!" | "$cli" --phonetic -w "$work/rt1.wav"
+"$cli" -w "$work/rt2.wav" "Hello, world. How are you? 42!"
+check cmp -s "$work/rt1.wav" "$work/rt2.wav"
+
+# -- timings: in order, covering the audio, the phonemes of the trace ------------------------
+"$cli" -w "$work/t.wav" --timings "$work/t.tsv" --timings-format tsv "Can you hear me now?"
+check [ $? = 0 ]
+trace_names=$("$cli" --trace "Can you hear me now?" | awk '$5 != "_" && $5 != "|" {print $5}' | tr '\n' ' ')
+timing_names=$(tail -n +2 "$work/t.tsv" | cut -f1 | tr '\n' ' ')
+check [ -n "$timing_names" ]
+check [ "$trace_names" = "$timing_names" ]
+samples=$(( $(stat -c %s "$work/t.wav") - 44 ))
+check awk -F'\t' -v n="$samples" 'NR > 1 { if ($5 > $6 || $5 < last) bad = 1; last = $5; end = $6 }
+  END { exit (bad || end > n || end < n - 10) }' "$work/t.tsv"
+"$cli" -w "$work/t2.wav" --timings "$work/t.json" "Can you hear me now?"
+check grep -q '"sampleRate": 22050' "$work/t.json"
+check cmp -s "$work/t.wav" "$work/t2.wav"
+"$cli" -w "$work/t3.wav" --frames "$work/f.csv" "Can you hear me now?"
+check [ "$(head -1 "$work/f.csv")" = "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise" ]
+
+# -- voice options and their errors ----------------------------------------------------------
+"$cli" -w "$work/slow.wav" --speed 144 "Can you hear me now?"
+check [ "$(stat -c %s "$work/slow.wav")" -gt "$(stat -c %s "$work/can.wav")" ]
+for bad in "--speed 256" "--pitch -1" "--mouth x" "--throat" "--timings-format xml"; do
+  "$cli" $bad -w "$work/x.wav" hello 2> "$work/err"
+  check [ $? = 2 ]
+  check [ -s "$work/err" ]
+done
+"$cli" -f /nonexistent/text.txt 2> "$work/err"
+check [ $? = 1 ]
+check grep -q "cannot read" "$work/err"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -3,15 +3,19 @@
 // Tested by tests/RuleSet_test.cpp.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace lofivox {
 
-extern const uint8_t* const letterRules;
-extern const size_t letterRulesSize;
-extern const uint8_t* const symbolRules;
-extern const size_t symbolRulesSize;
-extern const uint16_t letterGroupStart[26];  // position of each letter's "]" in letterRules
+constexpr uint8_t LastRuleByte = 0x80;  // bit 7: the last byte of a rule, or a marker's letter
+constexpr uint8_t GroupMarker = ']';    // opens a letter group, followed by letter | LastRuleByte
+
+extern const uint8_t* const letterRules;  // group markers and rules of the letters A..Z
+extern const size_t letterRulesSize;      // bytes in letterRules
+extern const uint8_t* const symbolRules;  // dummy rule "(A)=", then the digit and mark rules
+extern const size_t symbolRulesSize;      // bytes in symbolRules
+extern const std::array<uint16_t, 26> letterGroupStart;  // each letter's "]" in letterRules
 
 }  // namespace lofivox

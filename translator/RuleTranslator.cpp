@@ -1,15 +1,235 @@
-// The rule matching engine (to be built): for now every text becomes a single space.
+// The rule matching engine: folds the text into a working copy, then at each character tries
+// the rules of its group in order and writes the output of the first one that matches.
 #include "translator/RuleTranslator.h"
 
+#include <cstddef>
+
 #include "phonemes/PhonemeParser.h"
+#include "translator/CharClassTable.h"
+#include "translator/RuleSet.h"
 
 namespace lofivox {
 
-int translateText(uint8_t* buffer, bool* outputCut) {
-  buffer[0] = ' ';
-  buffer[1] = TextEnd;
-  if (outputCut) *outputCut = false;
+uint8_t workingCopy[WorkingCopySize];
+
+namespace {
+
+constexpr uint8_t CopyEnd = 27;   // class 0: closes the working copy
+constexpr int OutputLimit = 120;  // a separator met with more output than this ends the text
+constexpr int BufferSize = 256;   // the caller's buffer; its last byte is kept for TextEnd
+constexpr int Rejected = -1;      // a context test failed
+constexpr int Faulty = -2;        // a context byte the engine cannot interpret
+
+// Every code ends below 96: a..z become A..Z, "`" "@", "{|}~" "[\]^", 127 "_".
+uint8_t fold(uint8_t byte) {
+  const uint8_t low = byte & 0x7F;
+  if (low >= 112) return low & 0x5F;
+  if (low >= 96) return low & 0x4F;
+  return low;
+}
+
+void buildWorkingCopy(const uint8_t* buffer) {
+  workingCopy[0] = ' ';
+  for (int k = 1; k < WorkingCopySize; ++k) workingCopy[k] = fold(buffer[k - 1]);
+  workingCopy[WorkingCopySize - 1] = CopyEnd;
+}
+
+// Outside the working copy stands a class-0 non-letter: contexts never wrap round it.
+uint8_t charAt(int position) {
+  return position >= 0 && position < WorkingCopySize ? workingCopy[position] : 0;
+}
+
+uint8_t classOf(uint8_t c) {
+  return c < sizeof CharClassTable ? CharClassTable[c] : 0;
+}
+bool isLetter(uint8_t c) {
+  return (classOf(c) & ClassLetter) != 0;
+}
+bool hasClass(int position, uint8_t mask) {
+  return (classOf(charAt(position)) & mask) != 0;
+}
+
+// The output goes over the text in the caller's buffer; its last byte stays free for TextEnd.
+struct Output {
+  uint8_t* buffer;
+  int count = 0;         // bytes written, 0..255
+  bool dropped = false;  // a byte did not fit
+  void put(uint8_t byte) {
+    if (count < BufferSize - 1) {
+      buffer[count++] = byte;
+    } else {
+      dropped = true;
+    }
+  }
+};
+
+// One stored rule: positions of its delimiters in the rule text.
+struct Rule {
+  size_t start;   // first byte of the left context
+  size_t open;    // "("
+  size_t close;   // ")"
+  size_t equals;  // "=" before the output
+  size_t last;    // the byte with bit 7
+};
+
+// Finds the rule that begins at `start`; false when no whole rule stands there (a group
+// marker, or the end of the rule text).
+bool readRule(const uint8_t* rules, size_t size, size_t start, Rule& rule) {
+  rule.start = start;
+  rule.last = start;
+  while (rule.last < size && (rules[rule.last] & LastRuleByte) == 0) ++rule.last;
+  if (rule.last >= size) return false;
+  rule.open = start;
+  while (rule.open < rule.last && rules[rule.open] != '(') ++rule.open;
+  rule.close = rule.open + 1;
+  while (rule.close < rule.last && rules[rule.close] != ')') ++rule.close;
+  if (rule.close >= rule.last || rule.close == rule.open + 1) return false;
+  rule.equals = rule.close + 1;
+  while (rule.equals < rule.last && (rules[rule.equals] & ~LastRuleByte) != '=') ++rule.equals;
+  return (rules[rule.equals] & ~LastRuleByte) == '=';
+}
+
+bool lettersMatch(const uint8_t* rules, const Rule& rule, int position) {
+  for (size_t k = rule.open + 1; k < rule.close; ++k, ++position) {
+    if (rules[k] != charAt(position)) return false;
+  }
+  return true;
+}
+
+// "%": a suffix E (before a non-letter), ER, ES, ED, ELY, EFUL or ING from `next` on.
+int acceptSuffix(int next) {
+  const uint8_t c0 = charAt(next), c1 = charAt(next + 1), c2 = charAt(next + 2);
+  if (c0 == 'E') {
+    if (!isLetter(c1)) return 1;
+    if (c1 == 'R' || c1 == 'S' || c1 == 'D') return 2;
+    if (c1 == 'L' && c2 == 'Y') return 3;
+    if (c1 == 'F' && c2 == 'U' && charAt(next + 3) == 'L') return 4;
+    return Rejected;
+  }
+  return c0 == 'I' && c1 == 'N' && c2 == 'G' ? 3 : Rejected;
+}
+
+// How many characters the context byte accepts beyond `cursor` in direction `step` (-1 left
+// of it, +1 right of it), Rejected when its test fails, Faulty when it is no context byte.
+int acceptedBy(uint8_t symbol, int cursor, int step) {
+  const int next = cursor + step;
+  const uint8_t c = charAt(next), beyond = charAt(next + step);
+  if (isLetter(symbol)) return c == symbol ? 1 : Rejected;
+  switch (symbol) {
+    case ' ':
+      return isLetter(c) ? Rejected : 1;
+    case '#':
+      return hasClass(next, ClassVowel) ? 1 : Rejected;
+    case '.':
+      return hasClass(next, ClassVoiced) ? 1 : Rejected;
+    case '^':
+      return hasClass(next, ClassConsonant) ? 1 : Rejected;
+    case '+':
+      return c == 'E' || c == 'I' || c == 'Y' ? 1 : Rejected;
+    case ':': {
+      int n = 0;
+      while (hasClass(next + n * step, ClassConsonant)) ++n;
+      return n;
+    }
+    case '&':
+      if (hasClass(next, ClassSibilant)) return 1;
+      return c == 'H' && (beyond == 'C' || beyond == 'S') ? 2 : Rejected;
+    case '@':
+      if (hasClass(next, ClassCoronal)) return 1;
+      return c == 'H' && (beyond == 'T' || beyond == 'C' || beyond == 'S') ? 2 : Rejected;
+    case '%':
+      return step > 0 ? acceptSuffix(next) : Faulty;
+    default:
+      return Faulty;
+  }
+}
+
+// Tests the rule at `position` of the working copy: Rejected, Faulty, or 1 for a match.
+int testRule(const uint8_t* rules, const Rule& rule, int position) {
+  if (!lettersMatch(rules, rule, position)) return Rejected;
+  int leftCursor = position;
+  for (size_t k = rule.open; k > rule.start; --k) {
+    const int accepted = acceptedBy(rules[k - 1], leftCursor, -1);
+    if (accepted < 0) return accepted;
+    leftCursor -= accepted;
+  }
+  int rightCursor = position + static_cast<int>(rule.close - rule.open - 2);
+  for (size_t k = rule.close + 1; k < rule.equals; ++k) {
+    const int accepted = acceptedBy(rules[k], rightCursor, +1);
+    if (accepted < 0) return accepted;
+    rightCursor += accepted;
+  }
   return 1;
+}
+
+void writeOutput(const uint8_t* rules, const Rule& rule, Output& output) {
+  for (size_t k = rule.equals; k <= rule.last; ++k) {
+    const uint8_t byte = rules[k] & ~LastRuleByte;
+    if (byte != '=') output.put(byte);
+  }
+}
+
+// Applies the first rule of the group behind `start` that matches at `position`, and moves
+// `position` to its last matched letter. False when the rule data cannot be interpreted.
+bool applyFirstMatch(const uint8_t* rules, size_t size, size_t start, int& position,
+                     Output& output) {
+  size_t at = start + 1;
+  while (at < size && (rules[at] & LastRuleByte) == 0) ++at;
+  for (Rule rule; readRule(rules, size, at + 1, rule); at = rule.last) {
+    const int result = testRule(rules, rule, position);
+    if (result == Faulty) return false;
+    if (result == Rejected) continue;
+    writeOutput(rules, rule, output);
+    position += static_cast<int>(rule.close - rule.open - 2);
+    return true;
+  }
+  return false;  // the group ended without a match
+}
+
+// True when nothing but separators stands from `position` to the end of the text: cutting
+// there drops no speech.
+bool onlySeparatorsFrom(int position) {
+  for (; position < WorkingCopySize && workingCopy[position] != InputEnd; ++position) {
+    if (classOf(workingCopy[position]) != 0) return false;
+  }
+  return true;
+}
+
+int finish(Output& output, bool cut, bool* outputCut) {
+  output.buffer[output.count] = TextEnd;
+  if (outputCut != nullptr) *outputCut = cut || output.dropped;
+  return 1;
+}
+
+}  // namespace
+
+int translateText(uint8_t* buffer, bool* outputCut) {
+  if (outputCut != nullptr) *outputCut = false;
+  buildWorkingCopy(buffer);
+  Output output{buffer};
+  // A text without its end marker in the copy ends with the copy: the scan never wraps.
+  for (int position = 0; position < WorkingCopySize; ++position) {
+    const uint8_t c = workingCopy[position];
+    const uint8_t charClass = classOf(c);
+    if (c == InputEnd) break;
+    if (c == '.' && !hasClass(position + 1, ClassDigit)) {
+      output.put('.');
+    } else if (charClass & ClassSymbol) {
+      if (!applyFirstMatch(symbolRules, symbolRulesSize, 0, position, output)) return 0;
+    } else if (charClass == 0) {
+      if (output.count > OutputLimit) {
+        return finish(output, !onlySeparatorsFrom(position), outputCut);
+      }
+      output.put(' ');
+    } else if ((charClass & ClassLetter) && c >= 'A' && c <= 'Z') {
+      const size_t start = letterGroupStart[c - 'A'];
+      if (!applyFirstMatch(letterRules, letterRulesSize, start, position, output)) return 0;
+    } else {
+      return 0;
+    }
+    if (output.dropped) break;
+  }
+  return finish(output, false, outputCut);
 }
 
 }  // namespace lofivox

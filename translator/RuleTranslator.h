@@ -7,11 +7,17 @@
 namespace lofivox {
 
 constexpr uint8_t InputEnd = 91;  // "[": ends English text for the translator
+constexpr int WorkingCopySize = 256;
+
+// The text being translated: a space, the folded buffer bytes 0..253 (codes 0..95), and a
+// closing non-letter at 255. Rebuilt by every call of translateText.
+extern uint8_t workingCopy[WorkingCopySize];
 
 // Rewrites the 256-byte buffer (upper-case text, InputEnd, 0) in place into phoneme text
 // ended by TextEnd. 1 on success, also when the output was cut; 0 on rule data the engine
-// cannot interpret. `outputCut`, when given, tells whether output was lost (at the 121-byte
-// limit or at the buffer's end).
+// cannot interpret. `outputCut`, when given, tells whether output was lost: text left
+// behind the 121-byte limit (trailing separators do not count) or output past the buffer's
+// end.
 int translateText(uint8_t* buffer, bool* outputCut = nullptr);
 
 }  // namespace lofivox

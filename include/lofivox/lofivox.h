@@ -27,7 +27,7 @@ struct Voice {
 
 struct RenderOptions {
   Voice voice;
-  bool phonetic = false;       // the text is phoneme text, one piece per line
+  bool phonetic = false;        // the text is phoneme text, one piece per line
   bool collectTimings = false;  // fill RenderResult::timings
   bool collectFrames = false;   // fill RenderResult::frames
 };
@@ -52,8 +52,8 @@ struct FrameRow {
 };
 
 struct RenderResult {
-  bool ok = true;      // every piece was spoken whole
-  std::string error;   // the first problem met, one sentence; empty when ok
+  bool ok = true;                     // every piece was spoken whole
+  std::string error;                  // the first problem met, one sentence; empty when ok
   std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
   std::vector<PhonemeTiming> timings;
   std::vector<FrameRow> frames;

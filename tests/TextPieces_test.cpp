@@ -1,0 +1,137 @@
+// Tests of whole-text handling: UTF-8 folding and the cutting into engine-sized pieces.
+#include "app/TextPieces.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lofivox/lofivox.h"
+
+namespace lofivox {
+namespace {
+
+TEST(FoldEnglishTextTest, PlainFormsOfUtf8) {
+  struct Case {
+    std::string text;
+    std::string folded;
+  };
+  const Case cases[] = {
+      {"plain ASCII stays", "plain ASCII stays"},
+      {"don\u2019t \u2018so\u2019 5\u2032", "don't 'so' 5'"},
+      {"\u201cquoted\u201d", "\"quoted\""},
+      {"a\u2013b\u2014c", "a-b-c"},
+      {"wait\u2026", "wait..."},
+      {"no\u00a0break\u2009thin", "no break thin"},
+      {"caf\u00e9 \u00c9t\u00e9 na\u00efve", "cafe Ete naive"},
+      {"stra\u00dfe \u00e6on \u0152uvre \ufb01ne", "strasse aeon OEuvre fine"},
+      {"emoji \U0001F600 and \u4e2d", "emoji   and  "},
+      // Bytes that would end the translation early become word breaks.
+      {"one [two] {three}", "one  two]  three}"},
+      {std::string("nul\0byte", 8), "nul byte"},
+      // Not valid UTF-8: byte for byte, apart from the early ends.
+      {"\xff\xfe ok", "\xff\xfe ok"},
+      {"caf\xe9", "caf\xe9"},
+      {"\xdb\xfb", "  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(foldEnglishText(c.text), c.folded);
+  }
+}
+
+std::vector<Piece> englishPieces(const std::string& text) {
+  std::vector<Piece> pieces;
+  size_t position = 0;
+  do {
+    Piece piece = nextEnglishPiece(text, position);
+    if (piece.text.empty() && position > 0) break;
+    pieces.push_back(piece);
+  } while (position < text.size());
+  return pieces;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(EnglishPiecesTest, ShortTextIsOnePieceAsItStands) {
+  const std::vector<Piece> pieces = englishPieces("Can you hear me now?");
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].text, "Can you hear me now?");
+  EXPECT_FALSE(pieces[0].cut);
+  EXPECT_EQ(englishPieces("").size(), 1u);  // the empty text is one (silent) request
+}
+
+// Every piece translates whole, and together the pieces hold every word of the text in order.
+TEST(EnglishPiecesTest, LongTextsAreCutWithoutLosingAWord) {
+  const std::string texts[] = {
+      repeat("This is a sentence of moderate length. ", 12),
+      repeat("Commas, like these, come next when a sentence runs long, ", 8),
+      repeat("words without any punctuation at all go on and on ", 20),
+      repeat("1234567890 ", 30),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    std::string joined;
+    for (const Piece& piece : englishPieces(text)) {
+      EXPECT_FALSE(piece.cut);
+      EXPECT_TRUE(translatesWhole(piece.text)) << piece.text;
+      EXPECT_LE(piece.text.size(), MaxPieceText);
+      if (!joined.empty()) joined += ' ';
+      joined += piece.text;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
+TEST(EnglishPiecesTest, SentenceEndsComeBeforeCommasAndCommasBeforeWordBreaks) {
+  const std::string text = "Short one. " + repeat("and then, a long run of words ", 12);
+  const std::vector<Piece> pieces = englishPieces(text);
+  ASSERT_GE(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].text, "Short one.");
+  EXPECT_EQ(pieces[1].text.back(), ',');
+}
+
+TEST(EnglishPiecesTest, AWordTooLongEvenAloneIsCutAndSaidSo) {
+  const std::string text = "before " + std::string(300, '7') + " after";
+  const std::vector<Piece> pieces = englishPieces(text);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[0].text, "before");
+  EXPECT_TRUE(pieces[1].cut);
+  EXPECT_TRUE(translatesWhole(pieces[1].text));
+  EXPECT_GT(pieces[1].text.size(), 10u);
+  EXPECT_EQ(pieces[2].text, "after");
+}
+
+TEST(PhoneticPiecesTest, OneLineEachAndLongLinesCutAtAPauseOrSpace) {
+  const std::string longLine = repeat("AA4 ", 60) + "," + repeat("IY ", 30);
+  const std::string text = "/HEH4LOW\r\n\nAA\n" + longLine;
+  std::vector<Piece> pieces;
+  size_t position = 0;
+  while (position < text.size()) {
+    Piece piece = nextPhoneticPiece(text, position);
+    if (piece.text.empty()) break;
+    pieces.push_back(piece);
+  }
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[0].text, "/HEH4LOW");
+  EXPECT_EQ(pieces[1].text, "AA");
+  EXPECT_TRUE(pieces[2].cut);
+  EXPECT_LE(pieces[2].text.size(), 254u);
+  EXPECT_EQ(pieces[2].text.back(), 'Y');  // the last space that fits comes right after it
+  EXPECT_EQ(pieces[2].text + pieces[3].text, longLine);
+}
+
+TEST(ApiTest, TranslateGivesOneLinePerPiece) {
+  std::string problem;
+  const std::vector<std::string> lines = translate(repeat("Hello there. ", 30), &problem);
+  EXPECT_GT(lines.size(), 1u);
+  EXPECT_TRUE(problem.empty());
+  for (const std::string& line : lines) EXPECT_LE(line.size(), MaxPiecePhonemes);
+}
+
+}  // namespace
+}  // namespace lofivox
