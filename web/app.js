@@ -9,7 +9,7 @@
   const FrameFields = 10; // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
   const DefaultVoice = { speed: 72, pitch: 64, mouth: 128, throat: 128 };
   const VoiceNames = Object.keys(DefaultVoice);
-  const PixelsPerSecond = 420; // timeline scale; wider utterances scroll
+  const PixelsPerSecond = 170; // the least timeline scale: longer utterances scroll
 
   const $ = (id) => document.getElementById(id);
   const page = { engine: null, last: null, result: null };
@@ -409,6 +409,9 @@
 
   page.ready = createLofivox().then((engine) => {
     page.engine = engine;
+    // One short rendering now: the browser compiles each engine function at its first call,
+    // and the first Speak should not wait for that.
+    render('Ready.', false, DefaultVoice);
     $('speak').disabled = false;
     setStatus('Ready. Ctrl+Enter in the text box speaks too.', false);
     return engine;

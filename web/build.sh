@@ -9,7 +9,7 @@ bash scripts/install-deps.sh emscripten node-acorn
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 log=$(mktemp)
 emcmake cmake -S . -B build-wasm -G Ninja -DLOFIVOX_SOUND=silent -DLOFIVOX_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >"$log" 2>&1 || { cat "$log"; rm -f "$log"; exit 1; }
+  -DCMAKE_BUILD_TYPE=Release "$@" >"$log" 2>&1 || { cat "$log"; rm -f "$log"; exit 1; }
 rm -f "$log"
 ninja -C build-wasm -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" lofivox-web
 site=build-wasm/web/site

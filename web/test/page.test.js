@@ -22,7 +22,6 @@ const Results = path.join(__dirname, '..', 'test-output'); // git-ignored
 const PhraseMarker = 254;
 const DefaultVoice = { speed: 72, pitch: 64, mouth: 128, throat: 128 };
 
-// One sentence each, so that the cli's --trace (which shows one piece) lists every entry.
 const Cases = [
   { name: 'a greeting', text: 'Hello, my name is lofivox.' },
   { name: 'a question', text: 'Can you hear me now?' },
@@ -32,6 +31,12 @@ const Cases = [
     name: 'a changed voice',
     text: 'Speak slowly and low.',
     voice: { speed: 96, pitch: 88, mouth: 150, throat: 110 },
+  },
+  {
+    name: 'a paragraph of several pieces',
+    text: 'The north wind and the sun were disputing which was the stronger, when a traveler ' +
+      'came along wrapped in a warm cloak. They agreed that the one who first succeeded in ' +
+      'making the traveler take his cloak off should be considered stronger than the other.',
   },
 ];
 
@@ -55,18 +60,33 @@ function cli(args) {
   return execFileSync(Cli, args, { maxBuffer: 64 << 20 });
 }
 
-// The cli's voice options, where it has them; the help text tells.
 function cliVoiceArgs(voice) {
   return Object.entries(voice).flatMap(([name, value]) => [`--${name}`, String(value)]);
 }
-const cliHasVoice = () => /--speed/.test(cli(['--help']).toString());
 
-// The rendered entries of the cli's trace: the list less its word gaps and phrase markers.
-function renderedEntries(args) {
-  return cli(['--trace', ...args]).toString().split('\n').filter((line) => line.trim())
-    .map((line) => line.split(' '))
-    .filter((fields) => Number(fields[1]) !== 0 && Number(fields[1]) !== PhraseMarker)
-    .map((fields) => fields[4]);
+// Everything the cli says about one text: the phoneme text, the WAV image, the timings and
+// frame tables, and the names of the rendered entries of its trace (the processed list less
+// its word gaps and phrase markers).
+function cliOutputs(args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lofivox-web-'));
+  try {
+    const [wav, timings, frames] = ['out.wav', 'timings.json', 'frames.csv'].map((f) => path.join(dir, f));
+    cli(['-w', wav, '--timings', timings, '--frames', frames, ...args]);
+    return {
+      phonemes: cli(['-x', ...args]).toString().replace(/\n$/, ''),
+      wave: fs.readFileSync(wav),
+      timings: JSON.parse(fs.readFileSync(timings, 'utf8')).phonemes
+        .map((t) => [t.name, t.stress, t.piece, t.startSample, t.endSample]),
+      frames: fs.readFileSync(frames, 'utf8').trim().split('\n').slice(1)
+        .flatMap((row) => row.split(',').map(Number)),
+      entries: cli(['--trace', ...args]).toString().split('\n').filter((line) => line.trim())
+        .map((line) => line.split(' '))
+        .filter((fields) => Number(fields[1]) !== 0 && Number(fields[1]) !== PhraseMarker)
+        .map((fields) => fields[4]),
+    };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 async function setVoice(voice) {
@@ -98,6 +118,13 @@ async function speakInPage({ text, phonetic = false, voice = DefaultVoice }) {
     spans: await page.locator('#timeline .ph').allTextContents(),
     problem: await page.locator('#problem').isVisible(),
     last: await page.evaluate(() => window.lofivoxPage.last),
+    ...await page.evaluate(() => {
+      const r = window.lofivoxPage.result;
+      return {
+        timings: r.timings.map((t) => [t.name, t.stress, t.piece, t.start, t.end]),
+        frames: Array.from(r.frames),
+      };
+    }),
   };
 }
 
@@ -125,7 +152,9 @@ after(async () => {
   if (timings.length) {
     const line = (key) => {
       const values = timings.map((t) => t[key]).filter((v) => v !== null);
-      return values.length ? `${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms` : `${key} n/a`;
+      if (!values.length) return `${key} n/a`;
+      const median = [...values].sort((a, b) => a - b)[values.length >> 1];
+      return `${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms (median ${median.toFixed(1)})`;
     };
     const report = [line('renderMs'), line('clickToStartMs'), line('clickToAudioMs')].join('\n');
     fs.writeFileSync(path.join(Results, 'timing.txt'), `${report}\n`);
@@ -138,32 +167,28 @@ after(async () => {
 // ---- The page against the command line.
 
 for (const c of Cases) {
-  test(`page equals lofivox-cli: ${c.name}`, async (t) => {
+  test(`page equals lofivox-cli: ${c.name}`, async () => {
     const voice = c.voice || DefaultVoice;
-    const changed = c.voice !== undefined;
-    if (changed && !cliHasVoice()) {
-      t.skip('lofivox-cli has no voice options yet');
-      return;
-    }
-    const args = [...(c.phonetic ? ['--phonetic'] : []), ...(changed ? cliVoiceArgs(voice) : []), '--', c.text];
+    const args = [...(c.phonetic ? ['--phonetic'] : []), ...cliVoiceArgs(voice), '--', c.text];
     const shown = await speakInPage({ text: c.text, phonetic: c.phonetic, voice });
     timings.push(shown.last);
+    const expected = cliOutputs(args);
 
-    const wavFile = path.join(os.tmpdir(), `lofivox-web-${process.pid}.wav`);
-    cli(['-w', wavFile, ...args]);
-    const expected = fs.readFileSync(wavFile);
-    fs.unlinkSync(wavFile);
-
-    assert.equal(shown.phonemes, cli(['-x', ...args]).toString().replace(/\n$/, ''));
+    assert.equal(shown.phonemes, expected.phonemes);
     assert.ok(shown.wave.length > 44, 'the page rendered no samples');
-    assert.ok(shown.wave.equals(expected),
-      `WAV differs: page ${shown.wave.length} bytes, cli ${expected.length} bytes`);
+    assert.ok(shown.wave.equals(expected.wave),
+      `WAV differs: page ${shown.wave.length} bytes, cli ${expected.wave.length} bytes`);
     assert.equal(shown.problem, false);
+    assert.deepEqual(shown.timings, expected.timings);
+    assert.deepEqual(shown.frames, expected.frames);
 
-    // One labelled span per rendered entry, in order: the label is the name, then the stress.
-    const entries = renderedEntries(args);
-    assert.equal(shown.spans.length, entries.length);
-    shown.spans.forEach((label, i) => assert.ok(label.startsWith(entries[i]), `span ${i}: ${label}`));
+    // One labelled span per rendered entry, in order: the name, then the stress digit if any.
+    assert.equal(shown.spans.length, expected.entries.length);
+    shown.spans.forEach((label, i) => {
+      const [name, stress] = expected.timings[i];
+      assert.equal(label, stress ? `${name}${stress}` : name);
+      assert.equal(name, expected.entries[i]);
+    });
   });
 }
 
