@@ -12,6 +12,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 const { serve } = require('./serve');
 
@@ -205,6 +206,20 @@ test('screenshot of a spoken sentence', async () => {
   await page.screenshot({ path: path.join(Results, 'page.png'), fullPage: true });
   if (process.env.LOFIVOX_SCREENSHOT === '1') {
     await page.screenshot({ path: path.join(__dirname, '..', 'screenshot.png'), fullPage: true });
+  }
+});
+
+test('the page speaks opened as a local file', async () => {
+  const local = await page.context().newPage();
+  try {
+    await local.goto(pathToFileURL(path.join(Site, 'index.html')).href);
+    await local.evaluate(() => window.lofivoxPage.ready.then(() => true));
+    await local.fill('#text', 'Can you hear me now?');
+    await local.click('#speak');
+    await local.waitForFunction(() => window.lofivoxPage.last !== null);
+    assert.equal(await local.textContent('#phonemes'), cliOutputs(['--', 'Can you hear me now?']).phonemes);
+  } finally {
+    await local.close();
   }
 });
 
