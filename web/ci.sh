@@ -29,4 +29,4 @@ ninja -C build-web-cli -j "$jobs" lofivox-cli
 echo "== web: browser test"
 cd web
 LOFIVOX_SITE=../build-wasm/web/site LOFIVOX_CLI=../build-web-cli/lofivox-cli \
-  node --test --test-reporter=spec test/page.test.js
+  node --test test/page.test.js
