@@ -167,7 +167,10 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
   finishImage();
   std::vector<uint8_t> header(waveImage.start, waveImage.start + WaveHeaderSize);
   freeImage();
-  const uint32_t data = static_cast<uint32_t>(samples);
+  // Past 4 GiB a RIFF size field cannot say the length; it then says the most it can, as
+  // players expect of a stream that was written without a known end.
+  constexpr int64_t Largest = 0xFFFFFFFF - 36;
+  const uint32_t data = static_cast<uint32_t>(samples < Largest ? samples : Largest);
   const uint32_t riff = data + 36;
   for (int i = 0; i < 4; ++i) {
     header[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
