@@ -167,11 +167,11 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
   finishImage();
   std::vector<uint8_t> header(waveImage.start, waveImage.start + WaveHeaderSize);
   freeImage();
-  // A stream too long for the 32-bit fields gets their largest value, which players read as
-  // "up to the end of the file", rather than a count that wrapped round to a short one.
-  const bool tooLong = samples > int64_t{UINT32_MAX} - 36;
-  const uint32_t data = tooLong ? UINT32_MAX : static_cast<uint32_t>(samples);
-  const uint32_t riff = tooLong ? UINT32_MAX : data + 36;
+  // Past 4 GiB a RIFF size field cannot say the length; it then says the most it can, as
+  // players expect of a stream that was written without a known end.
+  constexpr int64_t Largest = 0xFFFFFFFF - 36;
+  const uint32_t data = static_cast<uint32_t>(samples < Largest ? samples : Largest);
+  const uint32_t riff = data + 36;
   for (int i = 0; i < 4; ++i) {
     header[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
     header[40 + i] = static_cast<uint8_t>(data >> (8 * i));
@@ -181,13 +181,16 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
 
 std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& options,
                                 RenderResult* result) {
-  std::vector<uint8_t> samples;
+  // The samples go straight behind room for the header, which is written once their number
+  // is known: one buffer and no second copy of the audio.
+  std::vector<uint8_t> image(WaveHeaderSize);
   RenderResult rendered = renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    samples.insert(samples.end(), s, s + n);
+    image.insert(image.end(), s, s + n);
     return true;
   });
-  std::vector<uint8_t> image = waveHeader(static_cast<int64_t>(samples.size()));
-  image.insert(image.end(), samples.begin(), samples.end());
+  const std::vector<uint8_t> header =
+      waveHeader(static_cast<int64_t>(image.size() - WaveHeaderSize));
+  std::memcpy(image.data(), header.data(), WaveHeaderSize);
   if (result != nullptr) *result = std::move(rendered);
   return image;
 }

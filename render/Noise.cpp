@@ -28,14 +28,13 @@ constexpr uint8_t VoicedClearLevel = 96;
 void playUnvoiced(uint8_t row, uint8_t length, uint8_t frame) {
   const uint8_t* bytes = NoisePatterns[row] + (255 - length);
   const uint8_t clearLevel = static_cast<uint8_t>((NoiseLevels[row] & 15) * 16);
+  // Indexed by the bit: noise bits are random, so a branch on them would mostly be mispredicted.
+  const uint8_t kinds[2] = {UnvoicedNoiseClear, UnvoicedNoiseSet};
+  const uint8_t levels[2] = {clearLevel, UnvoicedSetLevel};
   const int bits = (length + 1) * 8;
   for (int i = 0; i < bits; ++i) {
-    const bool set = (bytes[i >> 3] & (0x80 >> (i & 7))) != 0;
-    if (set) {
-      emitSample(UnvoicedNoiseSet, UnvoicedSetLevel);
-    } else {
-      emitSample(UnvoicedNoiseClear, clearLevel);
-    }
+    const int set = (bytes[i >> 3] >> (7 - (i & 7))) & 1;
+    emitSample(kinds[set], levels[set]);
     if (i == 0) {
       const int32_t start = static_cast<int32_t>(sampleCount());
       frameStartSample[frame] = start;
@@ -47,15 +46,14 @@ void playUnvoiced(uint8_t row, uint8_t length, uint8_t frame) {
 // Consecutive periods read on through the row, wrapping at its end, instead of repeating it.
 void playVoiced(uint8_t row, uint8_t frame) {
   const uint8_t count = static_cast<uint8_t>((frameTables.pitch[frame] >> 4) + 1);
+  const uint8_t kinds[2] = {VoicedNoiseClear, VoicedNoiseSet};  // indexed by the bit, as above
+  const uint8_t levels[2] = {VoicedClearLevel, VoicedSetLevel};
   uint8_t position = voicedNoisePosition;
   for (uint8_t i = 0; i < count; ++i, ++position) {
     const uint8_t byte = NoisePatterns[row][position];
     for (int bit = 7; bit >= 0; --bit) {
-      if ((byte >> bit) & 1) {
-        emitSample(VoicedNoiseSet, VoicedSetLevel);
-      } else {
-        emitSample(VoicedNoiseClear, VoicedClearLevel);
-      }
+      const int set = (byte >> bit) & 1;
+      emitSample(kinds[set], levels[set]);
     }
   }
   voicedNoisePosition = position;

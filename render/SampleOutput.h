@@ -3,8 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "sound/WaveImage.h"
 
 namespace lofivox {
+
+constexpr int TimeUnitsPerSample = 50;
+constexpr int OutputKinds = 5;
+constexpr int HandoverValues = 5;  // values of one handover
 
 enum OutputKind : uint8_t {
   FrameSamples = 0,        // five mixed samples of one voiced step
@@ -24,8 +31,29 @@ extern SampleOutput sampleOutput;  // engine state; pending values carry over be
 
 extern const uint8_t TimeTable[5][5];  // [previous kind][current kind] -> clock step
 
-int emitSamples(uint8_t kind, const uint8_t* values);
-int emitSample(uint8_t kind, uint8_t value);
+// Inline: the generator calls it once per step, and the noise player once per pattern bit.
+// The clock is at most 49 units past a multiple of 50 and a step is at most 226 units, so one
+// handover writes at most five samples: all pending values, or the first few of them.
+inline int emitSamples(uint8_t kind, const uint8_t* values) {
+  if (kind >= OutputKinds) return sampleOutput.position;
+  const int32_t position = sampleOutput.position;
+  const uint8_t step = TimeTable[sampleOutput.previousKind % OutputKinds][kind];
+  // An utterance stays far below 2^31 units; should a caller never reset the clock, it wraps
+  // (defined on unsigned) and the count stays within the five pending values.
+  const int32_t newPosition = static_cast<int32_t>(static_cast<uint32_t>(position) + step);
+  int count = newPosition / TimeUnitsPerSample - position / TimeUnitsPerSample;
+  if (count > HandoverValues) count = HandoverValues;
+  if (count > 0) putSamples(sampleOutput.pendingSamples, count);
+  std::memmove(sampleOutput.pendingSamples, values, HandoverValues);
+  sampleOutput.position = newPosition;
+  sampleOutput.previousKind = kind;
+  return newPosition;
+}
+
+inline int emitSample(uint8_t kind, uint8_t value) {
+  const uint8_t values[HandoverValues] = {value, value, value, value, value};
+  return emitSamples(kind, values);
+}
 
 // Program-start state: position 0, pending samples at silence (128), previous kind 0.
 void resetSampleOutput();

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev \
-  libasound2-plugins libgtest-dev sox python3
+  libasound2-plugins libgtest-dev sox python3 hyperfine
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -18,3 +18,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOFIVOX_SANITIZE=ON
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 ninja -C build-asan
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== the page: the engine in WebAssembly, tested in Chromium"
+bash web/ci.sh

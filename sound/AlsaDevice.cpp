@@ -1,5 +1,7 @@
-// The ALSA back-end: unsigned 8-bit mono samples written to a PCM and drained.
+// The ALSA back-end: unsigned 8-bit mono samples written to a PCM and drained. The ALSA
+// library is loaded on first use, so that a run which only writes files never pays for it.
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -12,8 +14,71 @@ static snd_pcm_t* stream = nullptr;  // the open playback stream, if any
 
 namespace {
 
+// The ALSA entry points in use, resolved from the shared library when it is first needed.
+// Loading it at program start costs a run that never plays more than all of its rendering.
+struct AlsaLibrary {
+  decltype(&::snd_strerror) snd_strerror;
+  decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler;
+  decltype(&::snd_pcm_open) snd_pcm_open;
+  decltype(&::snd_pcm_set_params) snd_pcm_set_params;
+  decltype(&::snd_pcm_close) snd_pcm_close;
+  decltype(&::snd_pcm_writei) snd_pcm_writei;
+  decltype(&::snd_pcm_recover) snd_pcm_recover;
+  decltype(&::snd_pcm_drain) snd_pcm_drain;
+  decltype(&::snd_device_name_hint) snd_device_name_hint;
+  decltype(&::snd_device_name_get_hint) snd_device_name_get_hint;
+  decltype(&::snd_device_name_free_hint) snd_device_name_free_hint;
+};
+
+AlsaLibrary alsa;           // all null until loadAlsa has succeeded
+bool alsaLoaded = false;    // every entry of `alsa` is resolved
+std::string alsaLoadError;  // why loading failed, empty before the first attempt
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function& entry) {
+  entry = reinterpret_cast<Function>(dlsym(library, name));
+  return entry != nullptr;
+}
+
+bool loadAlsa(std::string& error) {
+  if (alsaLoaded) return true;
+  if (!alsaLoadError.empty()) {
+    error = alsaLoadError;
+    return false;
+  }
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* reason = dlerror();
+    alsaLoadError = std::string("cannot load the ALSA library: ") + (reason ? reason : "");
+    error = alsaLoadError;
+    return false;
+  }
+  AlsaLibrary a{};
+  const bool resolved =
+      resolve(library, "snd_strerror", a.snd_strerror) &&
+      resolve(library, "snd_lib_error_set_handler", a.snd_lib_error_set_handler) &&
+      resolve(library, "snd_pcm_open", a.snd_pcm_open) &&
+      resolve(library, "snd_pcm_set_params", a.snd_pcm_set_params) &&
+      resolve(library, "snd_pcm_close", a.snd_pcm_close) &&
+      resolve(library, "snd_pcm_writei", a.snd_pcm_writei) &&
+      resolve(library, "snd_pcm_recover", a.snd_pcm_recover) &&
+      resolve(library, "snd_pcm_drain", a.snd_pcm_drain) &&
+      resolve(library, "snd_device_name_hint", a.snd_device_name_hint) &&
+      resolve(library, "snd_device_name_get_hint", a.snd_device_name_get_hint) &&
+      resolve(library, "snd_device_name_free_hint", a.snd_device_name_free_hint);
+  if (!resolved) {
+    dlclose(library);
+    alsaLoadError = "cannot load the ALSA library: an entry point is missing";
+    error = alsaLoadError;
+    return false;
+  }
+  alsa = a;
+  alsaLoaded = true;
+  return true;
+}
+
 bool fail(std::string& error, const char* what, int code) {
-  error = std::string(what) + ": " + snd_strerror(code);
+  error = std::string(what) + ": " + alsa.snd_strerror(code);
   return false;
 }
 
@@ -22,7 +87,7 @@ bool fail(std::string& error, const char* what, int code) {
 void quietErrors(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceLibraryMessages() {
-  snd_lib_error_set_handler(quietErrors);
+  alsa.snd_lib_error_set_handler(quietErrors);
 }
 
 uint32_t readLittleEndian32(const uint8_t* at) {
@@ -33,18 +98,19 @@ uint32_t readLittleEndian32(const uint8_t* at) {
 
 bool openSoundStream(const std::string& device, int rate, std::string& error) {
   if (stream != nullptr) closeSoundStream(error);
+  if (!loadAlsa(error)) return false;
   silenceLibraryMessages();
   const char* name = device.empty() ? "default" : device.c_str();
-  int code = snd_pcm_open(&stream, name, SND_PCM_STREAM_PLAYBACK, 0);
+  int code = alsa.snd_pcm_open(&stream, name, SND_PCM_STREAM_PLAYBACK, 0);
   if (code < 0) {
     stream = nullptr;
     return fail(error, (std::string("cannot open sound device \"") + name + "\"").c_str(), code);
   }
   // About 0.1 s of latency: enough to ride out scheduling, short enough to start at once.
-  code = snd_pcm_set_params(stream, SND_PCM_FORMAT_U8, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                            static_cast<unsigned>(rate), 1, 100000);
+  code = alsa.snd_pcm_set_params(stream, SND_PCM_FORMAT_U8, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                 static_cast<unsigned>(rate), 1, 100000);
   if (code < 0) {
-    snd_pcm_close(stream);
+    alsa.snd_pcm_close(stream);
     stream = nullptr;
     return fail(error, "cannot set up the sound device for 8-bit mono", code);
   }
@@ -57,9 +123,9 @@ bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error) 
     return false;
   }
   while (count > 0) {
-    snd_pcm_sframes_t written = snd_pcm_writei(stream, samples, count);
+    snd_pcm_sframes_t written = alsa.snd_pcm_writei(stream, samples, count);
     if (written < 0) {
-      written = snd_pcm_recover(stream, static_cast<int>(written), 1);
+      written = alsa.snd_pcm_recover(stream, static_cast<int>(written), 1);
       if (written < 0)
         return fail(error, "cannot write to the sound device", static_cast<int>(written));
       continue;
@@ -72,8 +138,8 @@ bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error) 
 
 bool closeSoundStream(std::string& error) {
   if (stream == nullptr) return true;
-  const int code = snd_pcm_drain(stream);
-  snd_pcm_close(stream);
+  const int code = alsa.snd_pcm_drain(stream);
+  alsa.snd_pcm_close(stream);
   stream = nullptr;
   if (code < 0) return fail(error, "cannot drain the sound device", code);
   return true;
@@ -96,13 +162,15 @@ bool playWaveImage(const uint8_t* image, size_t length, const std::string& devic
 
 std::vector<std::string> listSoundDevices() {
   std::vector<std::string> devices;
-  silenceLibraryMessages();
   void** hints = nullptr;
-  if (snd_device_name_hint(-1, "pcm", &hints) < 0) return devices;
+  std::string error;
+  if (!loadAlsa(error)) return devices;
+  silenceLibraryMessages();
+  if (alsa.snd_device_name_hint(-1, "pcm", &hints) < 0) return devices;
   for (void** hint = hints; *hint != nullptr; ++hint) {
-    char* name = snd_device_name_get_hint(*hint, "NAME");
-    char* description = snd_device_name_get_hint(*hint, "DESC");
-    char* direction = snd_device_name_get_hint(*hint, "IOID");
+    char* name = alsa.snd_device_name_get_hint(*hint, "NAME");
+    char* description = alsa.snd_device_name_get_hint(*hint, "DESC");
+    char* direction = alsa.snd_device_name_get_hint(*hint, "IOID");
     if (name != nullptr && (direction == nullptr || std::strcmp(direction, "Output") == 0)) {
       std::string line = name;
       line += '\t';
@@ -115,7 +183,7 @@ std::vector<std::string> listSoundDevices() {
     free(description);
     free(direction);
   }
-  snd_device_name_free_hint(hints);
+  alsa.snd_device_name_free_hint(hints);
   return devices;
 }
 

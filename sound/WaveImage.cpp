@@ -71,7 +71,9 @@ size_t sampleCount() {
 
 void finishImage() {
   if (waveImage.start == nullptr) return;
-  const size_t n = imageLength();
+  // An image past 4 GiB keeps its samples; its size fields then say the most they can.
+  constexpr size_t Largest = 0xFFFFFFFF;
+  const size_t n = imageLength() < Largest ? imageLength() : Largest;
   putLittleEndian(waveImage.start + 4, static_cast<uint32_t>(n - 8), 4);    // RIFF chunk size
   putLittleEndian(waveImage.start + 40, static_cast<uint32_t>(n - 44), 4);  // data chunk size
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace lofivox {
@@ -33,6 +34,24 @@ void growImage();  // doubles the block, keeping its bytes, up to MaxWaveImageSi
 inline void putSample(uint8_t sample) {
   if (waveImage.writePosition == waveImage.end) growImage();
   if (waveImage.writePosition != waveImage.end) *waveImage.writePosition++ = sample;
+}
+
+constexpr int PutSamplesMax = 5;  // putSamples takes at most this many values at once
+
+// Appends values[0] .. values[count - 1], count at most PutSamplesMax: the same bytes as that
+// many putSample calls. With room for all PutSamplesMax made first, one fixed-size copy writes
+// them; the bytes it leaves past the new end are scratch, overwritten by the next samples.
+inline void putSamples(const uint8_t* values, int count) {
+  if (waveImage.end - waveImage.writePosition < PutSamplesMax) {
+    growImage();
+    if (waveImage.end - waveImage.writePosition < PutSamplesMax) {  // no image open
+      for (int i = 0; i < count; ++i) putSample(values[i]);
+      return;
+    }
+  }
+  uint8_t* at = waveImage.writePosition;
+  std::memcpy(at, values, PutSamplesMax);
+  waveImage.writePosition = at + count;
 }
 
 size_t imageLength();  // bytes from start to writePosition (0 with no image open)

@@ -157,7 +157,8 @@ TEST(ApiTest, TranslateGivesOneLinePerPiece) {
 }
 
 // Former bugs.
-// A stream of more samples than the 32-bit size fields count wrapped round to a short length.
+// A stream of more samples than the 32-bit size fields count wrapped round to a short length;
+// past them both fields say the most they can.
 TEST(ApiTest, WaveHeaderOfAStreamTooLongForItsFields) {
   struct Case {
     int64_t samples;
@@ -167,8 +168,8 @@ TEST(ApiTest, WaveHeaderOfAStreamTooLongForItsFields) {
   const Case cases[] = {
       {0, 36, 0},
       {int64_t{UINT32_MAX} - 36, UINT32_MAX, UINT32_MAX - 36},
-      {int64_t{UINT32_MAX} - 35, UINT32_MAX, UINT32_MAX},
-      {int64_t{1} << 33, UINT32_MAX, UINT32_MAX},
+      {int64_t{UINT32_MAX} - 35, UINT32_MAX, UINT32_MAX - 36},
+      {int64_t{1} << 33, UINT32_MAX, UINT32_MAX - 36},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.samples);

@@ -72,27 +72,31 @@ struct Rule {
   size_t last;    // the byte with bit 7
 };
 
-// Finds the rule that begins at `start`; false when no whole rule stands there (a group
-// marker, or the end of the rule text).
-bool readRule(const uint8_t* rules, size_t size, size_t start, Rule& rule) {
+// Reads the rule that begins at `start` in one pass over its bytes, comparing its letters with
+// the text at `position` on the way: most rules of a group fail on their letters, and the
+// walk to the rule's last byte is needed anyway to find the next rule. False when no whole
+// rule stands there (a group marker, or the end of the rule text); otherwise `lettersMatch`
+// tells whether the letters stand at `position`.
+bool readRule(const uint8_t* rules, size_t size, size_t start, int position, Rule& rule,
+              bool& lettersMatch) {
   rule.start = start;
-  rule.last = start;
-  while (rule.last < size && (rules[rule.last] & LastRuleByte) == 0) ++rule.last;
-  if (rule.last >= size) return false;
-  rule.open = start;
-  while (rule.open < rule.last && rules[rule.open] != '(') ++rule.open;
-  rule.close = rule.open + 1;
-  while (rule.close < rule.last && rules[rule.close] != ')') ++rule.close;
-  if (rule.close >= rule.last || rule.close == rule.open + 1) return false;
-  rule.equals = rule.close + 1;
-  while (rule.equals < rule.last && (rules[rule.equals] & ~LastRuleByte) != '=') ++rule.equals;
-  return (rules[rule.equals] & ~LastRuleByte) == '=';
-}
-
-bool lettersMatch(const uint8_t* rules, const Rule& rule, int position) {
-  for (size_t k = rule.open + 1; k < rule.close; ++k, ++position) {
-    if (rules[k] != charAt(position)) return false;
+  size_t k = start;
+  while (k < size && rules[k] != '(' && (rules[k] & LastRuleByte) == 0) ++k;
+  if (k >= size || rules[k] != '(') return false;  // the rule ended before its "("
+  rule.open = k++;
+  lettersMatch = true;
+  for (int offset = 0; k < size && rules[k] != ')' && (rules[k] & LastRuleByte) == 0;
+       ++k, ++offset) {
+    if (lettersMatch && rules[k] != charAt(position + offset)) lettersMatch = false;
   }
+  if (k >= size || rules[k] != ')' || k == rule.open + 1) return false;  // no letters
+  rule.close = k++;
+  while (k < size && (rules[k] & ~LastRuleByte) != '=' && (rules[k] & LastRuleByte) == 0) ++k;
+  if (k >= size || (rules[k] & ~LastRuleByte) != '=') return false;  // no output
+  rule.equals = k;
+  while (k < size && (rules[k] & LastRuleByte) == 0) ++k;
+  if (k >= size) return false;  // the rule text ends inside the rule
+  rule.last = k;
   return true;
 }
 
@@ -144,9 +148,9 @@ int acceptedBy(uint8_t symbol, int cursor, int step) {
   }
 }
 
-// Tests the rule at `position` of the working copy: Rejected, Faulty, or 1 for a match.
-int testRule(const uint8_t* rules, const Rule& rule, int position) {
-  if (!lettersMatch(rules, rule, position)) return Rejected;
+// Tests the contexts of a rule whose letters stand at `position` of the working copy:
+// Rejected, Faulty, or 1 for a match.
+int testContexts(const uint8_t* rules, const Rule& rule, int position) {
   int leftCursor = position;
   for (size_t k = rule.open; k > rule.start; --k) {
     const int accepted = acceptedBy(rules[k - 1], leftCursor, -1);
@@ -179,8 +183,11 @@ bool applyFirstMatch(const uint8_t* rules, size_t size, size_t start, int& posit
                      Output& output) {
   size_t at = start + 1;
   while (at < size && (rules[at] & LastRuleByte) == 0) ++at;
-  for (Rule rule; readRule(rules, size, at + 1, rule); at = rule.last) {
-    const int result = testRule(rules, rule, position);
+  Rule rule;
+  bool lettersMatch = false;
+  for (; readRule(rules, size, at + 1, position, rule, lettersMatch); at = rule.last) {
+    if (!lettersMatch) continue;
+    const int result = testContexts(rules, rule, position);
     if (result == Faulty) return false;
     if (result == Rejected) continue;
     writeOutput(rules, rule, output);

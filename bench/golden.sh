@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Renders the sentence set, the whole set as one text and a few phoneme texts to WAV files
+# with lofivox-cli, and saves or checks their SHA-256 sums: the proof that a change to a hot
+# path leaves every output byte as it was.
+#
+# usage: bench/golden.sh save|check [BUILD_DIR] [SUMS_FILE]
+#   save   writes the sums (default SUMS_FILE: BUILD_DIR/golden.sha256)
+#   check  renders again and compares; exit status 1 and the differing files when any differ
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+mode=${1:-}
+build=${2:-$here/../build}
+sums=${3:-$build/golden.sha256}
+cli=$build/lofivox-cli
+if [[ $mode != save && $mode != check ]] || [[ ! -x $cli ]]; then
+  echo "usage: bench/golden.sh save|check [BUILD_DIR] [SUMS_FILE] (lofivox-cli built in BUILD_DIR)" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Phoneme texts that reach every kind of output: vowels and glides, voiced and unvoiced noise,
+# the stop releases, both contours, pauses, and a phrase long enough to be cut.
+phonetic=(
+  "AYNS TSWAY DRAY"
+  "/HEH4LOW WERLD."
+  "SAH5MTHIHNX IHZ FIH5SHIY?"
+  "DHAX ZUW4 IHZ VEH5RIY BIH4ZIY, AEND JAH4ST KLOWZD."
+  "CHAE4PTER TUW4: PIY4PUL, KAE4TS AEND DAA4GZ."
+  "AY7 AE8M AH1 AA2 AO3 UH4 AX5 IX6 ER7 UX8 OH"
+  "WAH5N TUW5 THRIY5 FOH5R FAY5V SIH5KS SEH5VAXN EY5T NAY5N TEH5N ILEH5VAXN TWEH5LV THER5TIYN FOH5RTIYN FIH5FTIYN SIH5KSTIYN"
+)
+
+i=0
+render() {  # name, arguments of lofivox-cli
+  local name=$1
+  shift
+  # A refused text is an output too: its status and message are kept beside the sums.
+  if ! "$cli" -w "$work/$name.wav" "$@" >"$work/$name.out" 2>&1; then
+    echo "status $?" >>"$work/$name.out"
+  fi
+  [[ -f $work/$name.wav ]] || : >"$work/$name.wav"
+}
+while IFS= read -r line; do
+  [[ -z $line ]] && continue
+  render "$(printf 'sentence-%02d' "$i")" -- "$line"
+  i=$((i + 1))
+done <"$here/sentences.txt"
+for ((k = 0; k < ${#phonetic[@]}; k++)); do
+  render "$(printf 'phonetic-%02d' "$k")" --phonetic -- "${phonetic[$k]}"
+done
+if "$cli" --help 2>&1 | grep -q -- '-f FILE'; then
+  render whole-text -f "$here/sentences.txt"
+fi
+
+(cd "$work" && sha256sum -- *.wav *.out) >"$work/sums"
+count=$(ls "$work"/*.wav | wc -l)
+if [[ $mode == save ]]; then
+  cp "$work/sums" "$sums"
+  echo "golden.sh: saved the sums of $count WAV files to $sums"
+  exit 0
+fi
+if [[ ! -r $sums ]]; then
+  echo "golden.sh: no saved sums at $sums; run 'bench/golden.sh save' first" >&2
+  exit 2
+fi
+if diff <(sort -k2 "$sums") <(sort -k2 "$work/sums") >"$work/diff"; then
+  echo "golden.sh: all $count WAV files are byte for byte as saved"
+else
+  echo "golden.sh: output differs from $sums:" >&2
+  grep '^[<>]' "$work/diff" | awk '{ print "  " $1 " " $3 }' | sort -k2 -u >&2
+  exit 1
+fi

@@ -1,0 +1,268 @@
+// The page in a real Chromium: what it shows and the WAV it makes must equal what
+// lofivox-cli prints and writes for the same text and voice, and its C functions must refuse
+// buffers outside the module's memory.
+//
+// Environment: LOFIVOX_SITE (the built page folder), LOFIVOX_CLI (the native lofivox-cli),
+// CHROMIUM (the browser; else the one on PATH), LOFIVOX_SCREENSHOT=1 to refresh
+// web/screenshot.png.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { chromium } = require('playwright-core');
+const { serve } = require('./serve');
+
+const Repo = path.resolve(__dirname, '..', '..');
+const Site = process.env.LOFIVOX_SITE || path.join(Repo, 'build-wasm', 'web', 'site');
+const Cli = process.env.LOFIVOX_CLI || path.join(Repo, 'build-web-cli', 'lofivox-cli');
+const Results = path.join(__dirname, '..', 'test-output'); // git-ignored
+const PhraseMarker = 254;
+const DefaultVoice = { speed: 72, pitch: 64, mouth: 128, throat: 128 };
+
+const Cases = [
+  { name: 'a greeting', text: 'Hello, my name is lofivox.' },
+  { name: 'a question', text: 'Can you hear me now?' },
+  { name: 'a longer sentence', text: 'The quick brown fox jumps over the lazy dog, twice.' },
+  { name: 'phoneme text', text: '/HEH3LOW, DHEH4R.', phonetic: true },
+  {
+    name: 'a changed voice',
+    text: 'Speak slowly and low.',
+    voice: { speed: 96, pitch: 88, mouth: 150, throat: 110 },
+  },
+  {
+    name: 'a paragraph of several pieces',
+    text: 'The north wind and the sun were disputing which was the stronger, when a traveler ' +
+      'came along wrapped in a warm cloak. They agreed that the one who first succeeded in ' +
+      'making the traveler take his cloak off should be considered stronger than the other.',
+  },
+];
+
+let server;
+let browser;
+let page;
+const timings = [];
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+function cli(args) {
+  return execFileSync(Cli, args, { maxBuffer: 64 << 20 });
+}
+
+function cliVoiceArgs(voice) {
+  return Object.entries(voice).flatMap(([name, value]) => [`--${name}`, String(value)]);
+}
+
+// Everything the cli says about one text: the phoneme text, the WAV image, the timings and
+// frame tables, and the names of the rendered entries of its trace (the processed list less
+// its word gaps and phrase markers).
+function cliOutputs(args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lofivox-web-'));
+  try {
+    const [wav, timings, frames] = ['out.wav', 'timings.json', 'frames.csv'].map((f) => path.join(dir, f));
+    cli(['-w', wav, '--timings', timings, '--frames', frames, ...args]);
+    return {
+      phonemes: cli(['-x', ...args]).toString().replace(/\n$/, ''),
+      wave: fs.readFileSync(wav),
+      timings: JSON.parse(fs.readFileSync(timings, 'utf8')).phonemes
+        .map((t) => [t.name, t.stress, t.piece, t.startSample, t.endSample]),
+      frames: fs.readFileSync(frames, 'utf8').trim().split('\n').slice(1)
+        .flatMap((row) => row.split(',').map(Number)),
+      entries: cli(['--trace', ...args]).toString().split('\n').filter((line) => line.trim())
+        .map((line) => line.split(' '))
+        .filter((fields) => Number(fields[1]) !== 0 && Number(fields[1]) !== PhraseMarker)
+        .map((fields) => fields[4]),
+    };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+async function setVoice(voice) {
+  await page.evaluate((v) => {
+    for (const [name, value] of Object.entries(v)) {
+      const slider = document.getElementById(name);
+      slider.value = String(value);
+      slider.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+  }, voice);
+}
+
+// Types the text, sets the switch and sliders, presses Speak and downloads the WAV.
+async function speakInPage({ text, phonetic = false, voice = DefaultVoice }) {
+  await page.fill('#text', text);
+  await page.setChecked('#phonetic', phonetic);
+  await setVoice(voice);
+  await page.evaluate(() => { window.lofivoxPage.last = null; });
+  await page.click('#speak');
+  await page.waitForFunction(() => window.lofivoxPage.last !== null);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  const wave = fs.readFileSync(await download.path());
+  // Let the audio clock report when the first sample was heard.
+  await page.waitForFunction(() => window.lofivoxPage.last.clickToAudioMs !== null,
+    null, { timeout: 2000 }).catch(() => {});
+  return {
+    wave,
+    phonemes: await page.textContent('#phonemes'),
+    spans: await page.locator('#timeline .ph').allTextContents(),
+    problem: await page.locator('#problem').isVisible(),
+    last: await page.evaluate(() => window.lofivoxPage.last),
+    ...await page.evaluate(() => {
+      const r = window.lofivoxPage.result;
+      return {
+        timings: r.timings.map((t) => [t.name, t.stress, t.piece, t.start, t.end]),
+        frames: Array.from(r.frames),
+      };
+    }),
+  };
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(Site, 'lofivox.js')), `no built page in ${Site}`);
+  assert.ok(fs.existsSync(Cli), `no lofivox-cli at ${Cli}`);
+  fs.mkdirSync(Results, { recursive: true });
+  server = await serve(Site);
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--disable-quic', '--no-first-run'],
+  });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1100, height: 900 } });
+  page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(server.url);
+  await page.evaluate(() => window.lofivoxPage.ready.then(() => true));
+  assert.deepEqual(errors, []);
+});
+
+after(async () => {
+  if (timings.length) {
+    const line = (key) => {
+      const values = timings.map((t) => t[key]).filter((v) => v !== null);
+      if (!values.length) return `${key} n/a`;
+      const median = [...values].sort((a, b) => a - b)[values.length >> 1];
+      return `${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms (median ${median.toFixed(1)})`;
+    };
+    const report = [line('renderMs'), line('clickToStartMs'), line('clickToAudioMs')].join('\n');
+    fs.writeFileSync(path.join(Results, 'timing.txt'), `${report}\n`);
+    console.log(report);
+  }
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// ---- The page against the command line.
+
+for (const c of Cases) {
+  test(`page equals lofivox-cli: ${c.name}`, async () => {
+    const voice = c.voice || DefaultVoice;
+    const args = [...(c.phonetic ? ['--phonetic'] : []), ...cliVoiceArgs(voice), '--', c.text];
+    const shown = await speakInPage({ text: c.text, phonetic: c.phonetic, voice });
+    timings.push(shown.last);
+    const expected = cliOutputs(args);
+
+    assert.equal(shown.phonemes, expected.phonemes);
+    assert.ok(shown.wave.length > 44, 'the page rendered no samples');
+    assert.ok(shown.wave.equals(expected.wave),
+      `WAV differs: page ${shown.wave.length} bytes, cli ${expected.wave.length} bytes`);
+    assert.equal(shown.problem, false);
+    assert.deepEqual(shown.timings, expected.timings);
+    assert.deepEqual(shown.frames, expected.frames);
+
+    // One labelled span per rendered entry, in order: the name, then the stress digit if any.
+    assert.equal(shown.spans.length, expected.entries.length);
+    shown.spans.forEach((label, i) => {
+      const [name, stress] = expected.timings[i];
+      assert.equal(label, stress ? `${name}${stress}` : name);
+      assert.equal(name, expected.entries[i]);
+    });
+  });
+}
+
+test('the sounding phoneme is highlighted during playback', async () => {
+  await speakInPage({ text: 'Can you hear me now?' });
+  await page.waitForSelector('#timeline .ph.sounding', { timeout: 5000 });
+  await page.screenshot({ path: path.join(Results, 'playing.png') });
+});
+
+test('screenshot of a spoken sentence', async () => {
+  await speakInPage({ text: 'Hello, my name is lofivox. Can you hear me now?' });
+  await page.waitForFunction(() => !document.querySelector('#timeline .ph.sounding'), null,
+    { timeout: 10000 });
+  await page.screenshot({ path: path.join(Results, 'page.png'), fullPage: true });
+  if (process.env.LOFIVOX_SCREENSHOT === '1') {
+    await page.screenshot({ path: path.join(__dirname, '..', 'screenshot.png'), fullPage: true });
+  }
+});
+
+test('the page speaks opened as a local file', async () => {
+  const local = await page.context().newPage();
+  try {
+    await local.goto(pathToFileURL(path.join(Site, 'index.html')).href);
+    await local.evaluate(() => window.lofivoxPage.ready.then(() => true));
+    await local.fill('#text', 'Can you hear me now?');
+    await local.click('#speak');
+    await local.waitForFunction(() => window.lofivoxPage.last !== null);
+    assert.equal(await local.textContent('#phonemes'), cliOutputs(['--', 'Can you hear me now?']).phonemes);
+  } finally {
+    await local.close();
+  }
+});
+
+// ---- The C functions at their boundary.
+
+test('the C functions refuse buffers outside memory and bad voice bytes', async () => {
+  const r = await page.evaluate(() => {
+    const m = window.lofivoxPage.engine;
+    const size = m.HEAPU8.length;
+    const text = m._malloc(8);
+    m.HEAPU8.set([72, 73, 46], text); // "HI."
+    const out = {
+      beyond: m._lofivox_render(size + 16, 4, 0, 72, 64, 128, 128),
+      straddling: m._lofivox_render(size - 2, 4, 0, 72, 64, 128, 128),
+      wrapping: m._lofivox_render(text, 0xffffffff, 0, 72, 64, 128, 128),
+      nullText: m._lofivox_render(0, 0, 0, 72, 64, 128, 128),
+      voiceHigh: m._lofivox_render(text, 3, 0, 256, 64, 128, 128),
+      voiceLow: m._lofivox_render(text, 3, 0, 72, 64, 128, -1),
+      sizeAfterRefusal: m._lofivox_output_size(0),
+      good: m._lofivox_render(text, 3, 0, 72, 64, 128, 128),
+      waveSize: m._lofivox_output_size(0),
+      unknownOutput: [m._lofivox_output_size(99), m._lofivox_output_size(-1),
+        m._lofivox_copy_output(99, text, 8)],
+      copyBeyond: m._lofivox_copy_output(0, size - 4, 8),
+      copyNull: m._lofivox_copy_output(0, 0, 8),
+    };
+    // A short destination gets exactly its capacity, and the byte after it stays.
+    const buffer = m._malloc(16);
+    m.HEAPU8.fill(0xaa, buffer, buffer + 16);
+    out.copyShort = m._lofivox_copy_output(0, buffer, 4);
+    out.copied = Array.from(m.HEAPU8.slice(buffer, buffer + 5));
+    m._free(buffer);
+    m._free(text);
+    return out;
+  });
+  assert.deepEqual(
+    [r.beyond, r.straddling, r.wrapping, r.nullText, r.voiceHigh, r.voiceLow], [2, 2, 2, 2, 2, 2]);
+  assert.equal(r.sizeAfterRefusal, 0);
+  assert.ok(r.good === 0 || r.good === 1);
+  assert.ok(r.waveSize >= 44);
+  assert.deepEqual(r.unknownOutput, [0, 0, 0]);
+  assert.equal(r.copyBeyond, 0);
+  assert.equal(r.copyNull, 0);
+  assert.equal(r.copyShort, 4);
+  assert.deepEqual(r.copied, [0x52, 0x49, 0x46, 0x46, 0xaa]); // "RIFF", then untouched
+});

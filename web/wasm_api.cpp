@@ -1,0 +1,166 @@
+// The page's door into the engine: C functions over the library API. Every buffer handed
+// across is checked against its stated size and against the module's memory before it is
+// touched. Covered by web/test/page.test.js.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lofivox/lofivox.h"
+#include "phonemes/Engine.h"
+
+namespace {
+
+// What lofivox_render returns.
+enum RenderStatus : int {
+  RenderSpoken = 0,       // every piece was spoken whole
+  RenderProblem = 1,      // rendered, but something was refused or cut: see OutputError
+  RenderBadArgument = 2,  // nothing rendered: text outside memory, or a voice byte off 0..255
+};
+
+// What lofivox_output_size and lofivox_copy_output hand out.
+enum Output : int {
+  OutputWave = 0,      // the RIFF/WAVE image
+  OutputPhonemes = 1,  // the phoneme text of every piece, one line each, newline-ended
+  OutputTimings = 2,   // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
+  OutputFrames = 3,    // FrameFields little-endian int32 per frame row, in FrameRow's order
+  OutputError = 4,     // the first problem met, one sentence; empty when all was spoken
+  OutputCount
+};
+
+constexpr int FrameFields = 10;  // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
+
+// The last rendering's outputs, one byte string each; the module is single-threaded, as the
+// engine is.
+std::vector<uint8_t> outputs[OutputCount];
+
+// True when [address, address + size) lies inside the module's linear memory. A null
+// address is refused even for size 0, so that a missing buffer never passes.
+bool insideMemory(const void* address, size_t size) {
+  if (address == nullptr) return false;
+#if defined(__wasm__)
+  const size_t memoryBytes = __builtin_wasm_memory_size(0) * size_t{65536};
+#else
+  const size_t memoryBytes = SIZE_MAX;
+#endif
+  const size_t at = reinterpret_cast<size_t>(address);
+  return at <= memoryBytes && size <= memoryBytes - at;
+}
+
+bool isVoiceByte(int value) {
+  return value >= 0 && value <= 255;
+}
+
+void appendInt32(std::vector<uint8_t>& out, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+void appendText(std::vector<uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// A JSON string; phoneme names are short ASCII, but any byte is escaped safely.
+void appendJsonString(std::vector<uint8_t>& out, const std::string& text) {
+  out.push_back('"');
+  for (const char ch : text) {
+    const uint8_t c = static_cast<uint8_t>(ch);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      static const char Hex[] = "0123456789abcdef";
+      appendText(out, "\\u00");
+      out.push_back(Hex[c >> 4]);
+      out.push_back(Hex[c & 15]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result) {
+  outputs[OutputWave] = std::move(wave);
+
+  std::vector<uint8_t>& phonemes = outputs[OutputPhonemes];
+  for (const std::string& piece : result.phonemes) {
+    appendText(phonemes, piece);
+    phonemes.push_back('\n');
+  }
+
+  std::vector<uint8_t>& timings = outputs[OutputTimings];
+  timings.push_back('[');
+  for (size_t i = 0; i < result.timings.size(); ++i) {
+    const lofivox::PhonemeTiming& t = result.timings[i];
+    if (i > 0) timings.push_back(',');
+    timings.push_back('[');
+    appendJsonString(timings, t.name);
+    appendText(timings, "," + std::to_string(t.phoneme) + "," + std::to_string(t.stress) + "," +
+                            std::to_string(t.piece) + "," + std::to_string(t.startSample) + "," +
+                            std::to_string(t.endSample) + "]");
+  }
+  timings.push_back(']');
+
+  std::vector<uint8_t>& frames = outputs[OutputFrames];
+  frames.reserve(result.frames.size() * FrameFields * 4);
+  for (const lofivox::FrameRow& r : result.frames) {
+    for (const int value : {r.chunk, r.frame, int{r.pitch}, int{r.f1}, int{r.f2}, int{r.f3},
+                            int{r.a1}, int{r.a2}, int{r.a3}, int{r.noise}}) {
+      appendInt32(frames, value);
+    }
+  }
+
+  appendText(outputs[OutputError], result.error);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Renders `length` bytes of English (or, with `phonetic`, phoneme text, one piece per line)
+// with the four voice bytes, from the engine's program-start state, so that a rendering in
+// the page equals one by a freshly started program. The outputs stay until the next call.
+int lofivox_render(const char* text, size_t length, int phonetic, int speed, int pitch, int mouth,
+                   int throat) {
+  for (std::vector<uint8_t>& output : outputs) output.clear();
+  if (!insideMemory(text, length)) return RenderBadArgument;
+  if (!isVoiceByte(speed) || !isVoiceByte(pitch) || !isVoiceByte(mouth) || !isVoiceByte(throat)) {
+    return RenderBadArgument;
+  }
+
+  lofivox::RenderOptions options;
+  options.voice.speed = static_cast<uint8_t>(speed);
+  options.voice.pitch = static_cast<uint8_t>(pitch);
+  options.voice.mouth = static_cast<uint8_t>(mouth);
+  options.voice.throat = static_cast<uint8_t>(throat);
+  options.phonetic = phonetic != 0;
+  options.collectTimings = true;
+  options.collectFrames = true;
+
+  lofivox::resetToProgramStart();
+  lofivox::RenderResult result;
+  std::vector<uint8_t> wave = lofivox::renderWave(std::string_view(text, length), options, &result);
+  storeResult(std::move(wave), result);
+  return result.ok ? RenderSpoken : RenderProblem;
+}
+
+// Bytes in one output of the last rendering; 0 for an unknown output.
+size_t lofivox_output_size(int output) {
+  if (output < 0 || output >= OutputCount) return 0;
+  return outputs[output].size();
+}
+
+// Copies at most `capacity` bytes of one output into `destination`; returns the bytes
+// copied, 0 for an unknown output or a destination outside memory.
+size_t lofivox_copy_output(int output, void* destination, size_t capacity) {
+  if (output < 0 || output >= OutputCount) return 0;
+  if (!insideMemory(destination, capacity)) return 0;
+  const std::vector<uint8_t>& bytes = outputs[output];
+  const size_t n = bytes.size() < capacity ? bytes.size() : capacity;
+  if (n > 0) std::memmove(destination, bytes.data(), n);  // memmove: any address may come in
+  return n;
+}
+
+}  // extern "C"
