@@ -16,6 +16,7 @@
 #include "fuzz/FuzzChecks.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/PhonemeParser.h"
+#include "phonemes/PhonemeTable.h"
 
 using namespace lofivox;
 
@@ -47,7 +48,7 @@ void checkResult(const RenderResult& result, const RenderOptions& options) {
     FUZZ_CHECK(t.startSample <= t.endSample);
     FUZZ_CHECK(t.startSample >= last || t.piece > 0);
     FUZZ_CHECK(t.endSample <= result.samples);
-    FUZZ_CHECK(t.phoneme > 0 && t.phoneme < PhonemeTextSize);
+    FUZZ_CHECK(t.phoneme > 0 && t.phoneme < ph::UL);  // no word gap or marker is rendered
     last = t.startSample;
   }
   for (const FrameRow& f : result.frames) FUZZ_CHECK(f.frame >= 0 && f.frame < 256);
