@@ -232,8 +232,10 @@ Piece nextEnglishPiece(std::string_view text, size_t& position) {
     return piece;
   }
   // A word too long for the engine even alone: as much of it as translates whole, then on
-  // behind the word.
+  // behind the word. The first piece keeps its leading blanks, so the word may begin behind
+  // some.
   size_t word = 0;
+  while (word < rest.size() && isBlank(rest[word])) ++word;
   while (word < rest.size() && !isBlank(rest[word])) ++word;
   size_t low = 1, high = word < MaxPieceText ? word : MaxPieceText;
   size_t best = 0;

@@ -1,6 +1,7 @@
 // The RIFF/WAVE image of one utterance and the scope that plays it.
 #include "sound/WaveImage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -51,8 +52,11 @@ void setSampleRate(int rate) {
 // Doubling keeps appending amortised at one store and one increment per sample.
 void growImage() {
   if (waveImage.start == nullptr) return;  // no image open: the sample has nowhere to go
+  const size_t capacity = static_cast<size_t>(waveImage.end - waveImage.start);
+  if (capacity >= MaxWaveImageSize) return;  // full: the size fields could not count more
   const size_t used = imageLength();
-  const size_t size = 2 * static_cast<size_t>(waveImage.end - waveImage.start);
+  const size_t size =
+      static_cast<size_t>(std::min<uint64_t>(2 * uint64_t{capacity}, MaxWaveImageSize));
   uint8_t* start = allocateBlock(size, waveImage.start);
   waveImage = {start, start + used, start + size};
 }

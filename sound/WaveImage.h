@@ -25,10 +25,15 @@ extern WaveImage waveImage;  // owned by this stage; null pointers while no imag
 void beginImage();  // allocates the block and writes the constant header fields
 void setSampleRate(int rate);
 
-void growImage();  // doubles the block, keeping its bytes
+// The largest image whose two 32-bit size fields still hold its length (about 54 hours of
+// sound); samples beyond it are dropped.
+constexpr uint64_t MaxWaveImageSize = uint64_t{1} << 32;
+static_assert(MaxWaveImageSize - 8 <= UINT32_MAX, "the RIFF size field holds length - 8");
+
+void growImage();  // doubles the block, keeping its bytes, up to MaxWaveImageSize
 inline void putSample(uint8_t sample) {
   if (waveImage.writePosition == waveImage.end) growImage();
-  if (waveImage.writePosition != nullptr) *waveImage.writePosition++ = sample;
+  if (waveImage.writePosition != waveImage.end) *waveImage.writePosition++ = sample;
 }
 
 constexpr int PutSamplesMax = 5;  // putSamples takes at most this many values at once

@@ -213,7 +213,8 @@ TEST(RuleTranslatorTest, LongTextsEndWithTheWorkingCopy) {
   }
 }
 
-// A run without separators stops at the buffer's last byte, which holds TextEnd.
+// A run without separators stops at the buffer's end, after the last rule output that fits
+// whole; TextEnd follows it, at the buffer's last byte at the latest.
 TEST(RuleTranslatorTest, OutputStopsAtTheBufferEnd) {
   const std::string texts[] = {std::string(253, '1'), std::string(255, '1'),
                                std::string(200, 'W') + std::string(53, '#')};
@@ -223,13 +224,34 @@ TEST(RuleTranslatorTest, OutputStopsAtTheBufferEnd) {
     bool cut = false;
     EXPECT_EQ(translateText(buffer.data(), &cut), 1);
     EXPECT_TRUE(cut);
-    EXPECT_EQ(buffer[255], TextEnd);
-    EXPECT_EQ(untilTextEnd(buffer).size(), 255u);
+    const size_t length = untilTextEnd(buffer).size();
+    EXPECT_LE(length, 255u);
+    EXPECT_GT(length, 240u);
   }
   const Translation ones = translate(std::string(253, '1'));
   std::string expected = " ";
-  while (expected.size() < 255) expected += " WAH4N";
-  EXPECT_EQ(ones.phonemes, expected.substr(0, 255));
+  while (expected.size() + 6 <= 255) expected += " WAH4N";
+  EXPECT_EQ(ones.phonemes, expected);
+}
+
+// Former bugs.
+// Output that ran past the buffer's end was cut in the middle of a rule's output, leaving half
+// a name ("SEH4VU", "SE") that the parser refused.
+TEST(RuleTranslatorTest, OutputCutAtTheBufferEndStillParses) {
+  // Three blanks shift the sevens (" SEH4VUN" each) so that the end falls after " SE".
+  const std::string texts[] = {
+      "   " + std::string(250, '7'),
+      "       " + std::string(246, '7'),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 8));
+    Buffer buffer = requestBuffer(text);
+    bool cut = false;
+    ASSERT_EQ(translateText(buffer.data(), &cut), 1);
+    EXPECT_TRUE(cut);
+    std::copy(buffer.begin(), buffer.end(), phonemeText);
+    EXPECT_TRUE(parsePhonemeText()) << untilTextEnd(buffer);
+  }
 }
 
 TEST(RuleTranslatorTest, OutputCutIsOptionalAndResetEachCall) {

@@ -106,6 +106,29 @@ TEST(EnglishPiecesTest, AWordTooLongEvenAloneIsCutAndSaidSo) {
   EXPECT_EQ(pieces[2].text, "after");
 }
 
+// Former bugs.
+// A text that begins with a blank and then a word too long for the engine gave an empty piece
+// without moving on, so that cutting the text never ended.
+TEST(EnglishPiecesTest, ALeadingBlankBeforeAWordTooLongStillMovesOn) {
+  struct Case {
+    std::string text;
+    size_t position;  // where the next piece begins: behind the long word
+  };
+  const Case cases[] = {
+      {" " + std::string(102, '6') + " \t end", 103},
+      {"  " + std::string(300, '7'), 302},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 4));
+    size_t position = 0;
+    const Piece piece = nextEnglishPiece(c.text, position);
+    EXPECT_TRUE(piece.cut);
+    EXPECT_TRUE(translatesWhole(piece.text));
+    EXPECT_GT(piece.text.size(), 10u);
+    EXPECT_EQ(position, c.position);
+  }
+}
+
 TEST(PhoneticPiecesTest, OneLineEachAndLongLinesCutAtAPauseOrSpace) {
   const std::string longLine = repeat("AA4 ", 60) + "," + repeat("IY ", 30);
   const std::string text = "/HEH4LOW\r\n\nAA\n" + longLine;
@@ -131,6 +154,34 @@ TEST(ApiTest, TranslateGivesOneLinePerPiece) {
   EXPECT_GT(lines.size(), 1u);
   EXPECT_TRUE(problem.empty());
   for (const std::string& line : lines) EXPECT_LE(line.size(), MaxPiecePhonemes);
+}
+
+// Former bugs.
+// A stream of more samples than the 32-bit size fields count wrapped round to a short length;
+// past them both fields say the most they can.
+TEST(ApiTest, WaveHeaderOfAStreamTooLongForItsFields) {
+  struct Case {
+    int64_t samples;
+    uint32_t riff;
+    uint32_t data;
+  };
+  const Case cases[] = {
+      {0, 36, 0},
+      {int64_t{UINT32_MAX} - 36, UINT32_MAX, UINT32_MAX - 36},
+      {int64_t{UINT32_MAX} - 35, UINT32_MAX, UINT32_MAX - 36},
+      {int64_t{1} << 33, UINT32_MAX, UINT32_MAX - 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samples);
+    const std::vector<uint8_t> header = waveHeader(c.samples);
+    ASSERT_EQ(header.size(), 44u);
+    auto field = [&](int at) {
+      return header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+             static_cast<uint32_t>(header[at + 3]) << 24;
+    };
+    EXPECT_EQ(field(4), c.riff);
+    EXPECT_EQ(field(40), c.data);
+  }
 }
 
 }  // namespace

@@ -166,11 +166,15 @@ int testContexts(const uint8_t* rules, const Rule& rule, int position) {
   return 1;
 }
 
+// A rule's output goes in whole or not at all: a name cut in half at the buffer's end would
+// leave phoneme text that the parser refuses.
 void writeOutput(const uint8_t* rules, const Rule& rule, Output& output) {
+  const int start = output.count;
   for (size_t k = rule.equals; k <= rule.last; ++k) {
     const uint8_t byte = rules[k] & ~LastRuleByte;
     if (byte != '=') output.put(byte);
   }
+  if (output.dropped) output.count = start;
 }
 
 // Applies the first rule of the group behind `start` that matches at `position`, and moves

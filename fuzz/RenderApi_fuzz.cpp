@@ -1,0 +1,104 @@
+// The whole front end through the library API: arbitrary long texts, English (UTF-8 folding,
+// cutting into pieces) or phonetic (one piece per line), rendered as a WAV image or as a
+// stream. The first input byte picks the options:
+//
+//   bit 0  phonetic           bit 3  collect frames
+//   bit 1  renderWave         bit 4  a voice from the next four bytes (speed pitch mouth throat)
+//   bit 2  collect timings    bit 5  a sink that refuses the second batch of samples
+//
+// The rest is the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/FuzzChecks.h"
+#include "lofivox/lofivox.h"
+#include "phonemes/PhonemeParser.h"
+
+using namespace lofivox;
+
+namespace {
+
+constexpr std::string_view CutWord =
+    "a word too long for the engine was spoken only as far as it fits";
+
+// Each phoneme text that the translator made parses, and fits the engine's buffer.
+void checkTranslations(const std::vector<std::string>& pieces) {
+  for (const std::string& piece : pieces) {
+    FUZZ_CHECK(piece.size() < PhonemeTextSize);
+    uint8_t text[PhonemeTextSize];
+    piece.copy(reinterpret_cast<char*>(text), piece.size());
+    text[piece.size()] = TextEnd;
+    FUZZ_CHECK(fuzz::phonemeTextParses(text));
+  }
+}
+
+void checkResult(const RenderResult& result, const RenderOptions& options) {
+  if (!options.phonetic) {
+    // English is always spoken; only a word too long for the engine is reported.
+    FUZZ_CHECK(result.ok || result.error == CutWord);
+    checkTranslations(result.phonemes);
+  }
+  FUZZ_CHECK(result.ok == result.error.empty());
+  int64_t last = 0;
+  for (const PhonemeTiming& t : result.timings) {
+    FUZZ_CHECK(t.startSample <= t.endSample);
+    FUZZ_CHECK(t.startSample >= last || t.piece > 0);
+    FUZZ_CHECK(t.endSample <= result.samples);
+    FUZZ_CHECK(t.phoneme > 0 && t.phoneme < PhonemeTextSize);
+    last = t.startSample;
+  }
+  for (const FrameRow& f : result.frames) FUZZ_CHECK(f.frame >= 0 && f.frame < 256);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::resetForInput();
+  if (size == 0) return 0;
+  const uint8_t flags = data[0];
+  RenderOptions options;
+  options.phonetic = flags & 0x01;
+  options.collectTimings = flags & 0x04;
+  options.collectFrames = flags & 0x08;
+  size_t at = 1;
+  if ((flags & 0x10) && size >= 5) {
+    options.voice = {data[1], data[2], data[3], data[4]};
+    at = 5;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(data + at), size - at);
+
+  if (flags & 0x02) {
+    RenderResult result;
+    const std::vector<uint8_t> image = renderWave(text, options, &result);
+    fuzz::checkWaveBytes(image);
+    FUZZ_CHECK(static_cast<int64_t>(image.size()) == 44 + result.samples);
+    checkResult(result, options);
+  } else {
+    const bool refuseSecond = flags & 0x20;
+    int batches = 0;
+    int64_t handed = 0;
+    const RenderResult result =
+        renderStream(text, options, [&](const uint8_t* samples, size_t count) {
+          FUZZ_CHECK(samples != nullptr && count > 0);
+          if (refuseSecond && ++batches == 2) return false;
+          handed += static_cast<int64_t>(count);
+          return true;
+        });
+    if (!refuseSecond) {
+      FUZZ_CHECK(handed == result.samples);
+      checkResult(result, options);
+    }
+  }
+  if (!options.phonetic) {
+    std::string error;
+    const std::vector<std::string> pieces = translate(text, &error);
+    FUZZ_CHECK(!pieces.empty());
+    FUZZ_CHECK(error.empty() || error == "a word too long for the engine was cut short");
+    checkTranslations(pieces);
+  }
+  fuzz::resetForInput();
+  return 0;
+}

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Run from anywhere: python3 fuzz/make-corpus.py. The files are committed; run it again only
+after changing the seeds below (it rewrites every corpus directory it knows).
+"""
+import pathlib
+import shutil
+
+HERE = pathlib.Path(__file__).resolve().parent
+TEXT_END = b"\x9b"
+INPUT_END = b"["
+
+NAMES = ("IY IH EH AE AA AH AO UH AX IX ER UX OH RX LX WX YX WH R L W Y M N NX DX Q S SH F TH "
+         "/H /X Z ZH V DH CH * J EY AY OY AW OW UW B D G GX P T K KX UL UM UN").split()
+
+ENGLISH = {
+    "demo": b"Can you hear me now?",
+    "sentences": b"The quick brown fox jumps over the lazy dog. Is it? Yes, it is!",
+    "mixed-case": b"hElLo WoRLD, this Is Mixed Case; and lower case too.",
+    "numbers": b"1 22 333 4444 55555 3.14 0.5 1,000,000 $19.95 42% 7th 2024",
+    "symbols": b"!\"#$%&'*+,-./:;<=>?@^ ( ) [ ] { } | \\ _ ` ~",
+    "apostrophes": b"I'm sure it won't rain; don't you think they'll come, y'all?",
+    "long-word": b"supercalifragilisticexpialidocious antidisestablishmentarianism",
+    "separators": b"a\tb\nc\rd\x01e\x7ff\x1bg",
+    "high-bytes": bytes(range(128, 256)),
+    "period-digit": b"Version 1.2.3 at 10.30 p.m., and .5 of it.",
+}
+
+PHONETIC = {
+    "demo": b"AYNS TSWAY DRAY",
+    "hello": b"/HEH4LOW WERLD.",
+    "names": " ".join(NAMES).encode(),
+    "names-stressed": " ".join(n + str(1 + i % 8) for i, n in enumerate(NAMES)).encode(),
+    "marks": b"AA, AA. AA? AA- AA",
+    "digits": b"AA1 AA2 AA3 AA4 AA5 AA6 AA7 AA8 AA45 1AA",
+    "refused": b"AR AAX 0 9 aa",
+    "stops": b"T S P T B D K M KX UW GX AA T/H",
+    "glides": b"EY4 AY5 OY6 AW7 OW8 UW1 UL UM UN",
+    "lengthened": b"AO8........AA8,,,,,,,",
+    "full-list": b"S" * 255,
+    "no-spaces": b"AA" * 127,
+}
+
+
+def sized(text, n):
+    """`text` repeated and cut to exactly n bytes."""
+    return (text * (n // len(text) + 1))[:n]
+
+
+def write(target, seeds):
+    directory = HERE / "corpus" / target
+    shutil.rmtree(directory, ignore_errors=True)
+    directory.mkdir(parents=True)
+    for name, data in seeds.items():
+        (directory / name).write_bytes(data)
+
+
+def main():
+    words = b"Speech from text, word by word. "
+    english = dict(ENGLISH)
+    for n in (253, 254, 255):
+        english["text-%d" % n] = sized(words, n)
+    english["word-%d" % 255] = sized(b"ABRACADABRA", 255)
+
+    # TranslateBuffer: the request buffer as the caller leaves it, text then "[" then 0.
+    buffers = {name: text + INPUT_END + b"\0" for name, text in english.items()
+               if len(text) <= 253}
+    buffers["no-input-end"] = sized(words, 256)
+    buffers["digits-no-end"] = sized(b"1234567890", 256)
+    buffers["input-end-254"] = sized(words, 254) + INPUT_END + b"\0"
+    write("TranslateBuffer_fuzz", buffers)
+
+    # SpeakText: NUL bytes separate utterances.
+    speak = dict(english)
+    speak["several"] = b"\0".join([ENGLISH["demo"], ENGLISH["numbers"], b"", b"Bye."])
+    write("SpeakText_fuzz", speak)
+
+    # PhonemeText: TextEnd bytes separate utterances.
+    phonetic = dict(PHONETIC)
+    for n in (253, 254, 255, 256):
+        phonetic["text-%d" % n] = sized(b"AA4 S T, ", n)
+    phonetic["several"] = TEXT_END.join([PHONETIC["demo"], PHONETIC["names"], b"",
+                                         PHONETIC["lengthened"], PHONETIC["no-spaces"]])
+    write("PhonemeText_fuzz", phonetic)
+
+    # RenderApi: an options byte, then the text (see RenderApi_fuzz.cpp).
+    story = b" ".join([ENGLISH["sentences"], ENGLISH["apostrophes"], ENGLISH["numbers"],
+                      ENGLISH["long-word"] * 4, ENGLISH["period-digit"]])
+    api = {
+        "demo-stream": b"\x00" + ENGLISH["demo"],
+        "demo-wave-timings": b"\x06" + ENGLISH["demo"],
+        "story-wave-frames": b"\x0a" + story,
+        "story-stream-refused": b"\x20" + story,
+        "utf8": b"\x02" + "“Quotes” — dashes… café, naïve, Ærø, ﬁne, ½ €5.".encode(),
+        "invalid-utf8": b"\x00" + b"caf\xe9 \xc3\x28 \xf0\x9f\x98 end.",
+        "voice": b"\x16\x40\x30\xa0\x60" + ENGLISH["demo"],
+        "voice-slow-low": b"\x12\xff\xff\x00\xff" + b"Slowly.",
+        "phonetic-lines": b"\x03" + b"\n".join([PHONETIC["demo"], PHONETIC["hello"], b"",
+                                                 PHONETIC["marks"], PHONETIC["glides"]]),
+        "phonetic-long-line": b"\x05" + sized(b"AA4 S T, ", 600),
+        "phonetic-no-breaks": b"\x01" + sized(b"AAS", 300),
+        "english-long-word": b"\x00" + sized(b"ABRACADABRA", 600),
+        "english-253": b"\x00" + sized(words, 253),
+        "english-254": b"\x02" + sized(words, 254),
+        "english-255": b"\x00" + sized(words, 255),
+        "empty-english": b"\x00",
+        "empty-phonetic": b"\x01",
+    }
+    write("RenderApi_fuzz", api)
+
+
+if __name__ == "__main__":
+    main()
