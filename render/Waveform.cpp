@@ -2,7 +2,9 @@
 // frame's formant steps, restarted at every glottal period. Tested by tests/Waveform_test.cpp.
 #include "render/Waveform.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 #include "render/FrameBuilder.h"
@@ -252,6 +254,92 @@ inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice
   c.previousKind = FrameSamples;
 }
 
+// The generator's fast path. Between two events (the end of a frame, the end of a glottal
+// period, the voiced-noise cut) every step is the same plain step: hand over, advance the
+// phases by the frame's steps. Such a stretch runs here with all its state in locals, without
+// the checks that cannot fire inside it. Each handover follows a voiced step, so the clock
+// moves 162 units = 3 samples and 12 units: the count comes from the running remainder, 3 or
+// 4, and four values are always mixed and written (the rest of them is scratch until the
+// next handover overwrites it).
+constexpr uint8_t VoicedStepUnits = 162;
+constexpr int32_t VoicedStepWhole = VoicedStepUnits / TimeUnitsPerSample;  // 3 samples
+constexpr int32_t VoicedStepRest = VoicedStepUnits % TimeUnitsPerSample;   // and 12 units
+constexpr int StretchValues = 4;  // values written per handover, of which 3 or 4 count
+static_assert(VoicedStepRest + TimeUnitsPerSample - 1 < 2 * TimeUnitsPerSample,
+              "a voiced step after a voiced step writes 3 or 4 samples, never 5");
+
+// Steps from now on that none of the three counters (steps, period, cut) ends. An 8-bit
+// counter at 0 runs 256 steps: it wraps before it reaches 0 again. The cut counts only when the
+// frame has voiced noise.
+inline int plainSteps(uint8_t stepCounter, uint8_t periodCounter, uint8_t cutCounter,
+                      uint8_t noise) {
+  const auto stepsBefore = [](uint8_t counter) { return counter == 0 ? 255 : counter - 1; };
+  int steps = std::min(stepsBefore(stepCounter), stepsBefore(periodCounter));
+  if (noise != 0) steps = std::min(steps, stepsBefore(cutCounter));
+  return steps;
+}
+
+// Whether `steps` plain steps can take the fast path: the pending step is this frame's, the
+// clock cannot overflow, and the image has room for four values per handover (grown first).
+bool stretchFits(OutputCursor& c, const PendingStep& pending, const FrameVoice& voice, int steps) {
+  if (!voice.fast || pending.voice != &voice || c.previousKind != FrameSamples) return false;
+  if (c.position < 0 || c.position > INT32_MAX - VoicedStepUnits * steps) return false;
+  if (waveImage.start == nullptr) return false;
+  while (waveImage.end - c.at < StretchValues * steps) {
+    waveImage.writePosition = c.at;
+    growImage();
+    c.at = waveImage.writePosition;
+  }
+  return true;
+}
+
+// Four values of a step at the given phases, written to `at`.
+inline void mixFour(const FrameVoice& v, unsigned phase1, unsigned phase2, unsigned phase3,
+                    uint8_t* at) {
+  const int16_t* const sine1 = v.sine1;
+  const int16_t* const sine2 = v.sine2;
+  const int16_t* const rectangle3 = v.rectangle3;
+  const uint8_t* const levels = SumLevels.data() + LoudestSum;
+  const int a0 = sine1[phase1] + sine2[phase2] + rectangle3[phase3];
+  const int a1 = sine1[phase1 + v.offset1[1]] + sine2[phase2 + v.offset2[1]] +
+                 rectangle3[phase3 + v.offset3[1]];
+  const int a2 = sine1[phase1 + v.offset1[2]] + sine2[phase2 + v.offset2[2]] +
+                 rectangle3[phase3 + v.offset3[2]];
+  const int a3 = sine1[phase1 + v.offset1[3]] + sine2[phase2 + v.offset2[3]] +
+                 rectangle3[phase3 + v.offset3[3]];
+  const uint8_t b0 = levels[a0], b1 = levels[a1], b2 = levels[a2], b3 = levels[a3];
+  at[0] = b0, at[1] = b1, at[2] = b2, at[3] = b3;
+}
+
+// `steps` plain steps of one frame. Each handover writes the step before it: the first the
+// pending step, the others the stretch's own steps; the last step is left pending.
+void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& voice, uint8_t& phase1,
+                uint8_t& phase2, uint8_t& phase3, int steps) {
+  const FrameVoice v = voice;  // a local copy: stores into the image cannot change it
+  uint8_t* at = c.at;
+  int32_t rest = c.position - c.samplesPassed * TimeUnitsPerSample;  // 0..49
+  const auto handOver = [&](unsigned p1, unsigned p2, unsigned p3) {
+    mixFour(v, p1, p2, p3, at);
+    rest += VoicedStepRest;
+    const int32_t extra = rest >= TimeUnitsPerSample ? 1 : 0;
+    rest -= extra * TimeUnitsPerSample;
+    at += VoicedStepWhole + extra;
+  };
+  handOver(pending.phase1, pending.phase2, pending.phase3);
+  unsigned p1 = phase1, p2 = phase2, p3 = phase3;
+  for (int i = 1; i < steps; ++i) {
+    handOver(p1, p2, p3);
+    p1 = (p1 + v.f1) & 255, p2 = (p2 + v.f2) & 255, p3 = (p3 + v.f3) & 255;
+  }
+  pending = {&voice, static_cast<uint8_t>(p1), static_cast<uint8_t>(p2), static_cast<uint8_t>(p3)};
+  phase1 = static_cast<uint8_t>(p1 + v.f1);
+  phase2 = static_cast<uint8_t>(p2 + v.f2);
+  phase3 = static_cast<uint8_t>(p3 + v.f3);
+  c.at = at;
+  c.position += VoicedStepUnits * steps;
+  c.samplesPassed = c.position / TimeUnitsPerSample;
+}
+
 // Before noise or the end: the pending step made whole and the cursor handed back.
 inline void settleOutput(const OutputCursor& c, PendingStep& pending) {
   settlePending(pending);
@@ -315,6 +403,16 @@ void generateSamples(uint8_t frameCount) {
         break;
       }
       const bool frameStarts = stepCounter == speed;
+      if (!frameStarts) {
+        const int steps = plainSteps(stepCounter, periodCounter, cutCounter, n);
+        if (steps > 0 && stretchFits(cursor, pending, voices[current], steps)) {
+          runStretch(cursor, pending, voices[current], phase1, phase2, phase3, steps);
+          stepCounter = static_cast<uint8_t>(stepCounter - steps);
+          periodCounter = static_cast<uint8_t>(periodCounter - steps);
+          cutCounter = static_cast<uint8_t>(cutCounter - steps);
+        }
+      }
+      // The step that meets an event (or any step the fast path does not take), one by one.
       handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
       if (frameStarts) {
         // sampleCount() of the image as the cursor leaves it.
