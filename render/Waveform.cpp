@@ -76,24 +76,26 @@ inline uint8_t mixedValue(uint8_t i1, uint8_t i2, uint8_t i3, int w1, int w2, in
 }
 
 // The weights that the amplitude curve gives (0..15) take the fast path: the products of wave
-// and weight, and the scaling of their sum, are read from tables built by the compiler. The
-// tables hold every oscillator index twice over, so that phase + offset (at most 510) needs
-// no wrap. Frames with larger weights (never made by the frame builder) are mixed directly.
+// and weight, and the scaling of their sum, are read from tables built by the compiler. Each
+// product carries a bias that makes it unsigned, and the three biases add up to the loudest
+// sum, so the sum of three products indexes the scaling table directly. Frames with larger
+// weights (never made by the frame builder) are mixed directly.
 constexpr int FastWeights = 16;
-constexpr int WaveSpan = 512;
-constexpr int LoudestSum = 127 * (FastWeights - 1) * 2 + 112 * (FastWeights - 1);
+constexpr int SineBias = 127 * (FastWeights - 1);
+constexpr int RectangleBias = 112 * (FastWeights - 1);
+constexpr int LoudestSum = 2 * SineBias + RectangleBias;
 
 struct WaveProducts {
-  int16_t sine[FastWeights][WaveSpan];       // SineTable[i mod 256] * weight
-  int16_t rectangle[FastWeights][WaveSpan];  // RectangleTable[i mod 256] * weight
+  uint16_t sine[FastWeights][256];       // SineTable[i] * weight + SineBias
+  uint16_t rectangle[FastWeights][256];  // RectangleTable[i] * weight + RectangleBias
 };
 
 constexpr WaveProducts buildWaveProducts() {
   WaveProducts p{};
   for (int w = 0; w < FastWeights; ++w) {
-    for (int i = 0; i < WaveSpan; ++i) {
-      p.sine[w][i] = static_cast<int16_t>(SineTable[i % 256] * w);
-      p.rectangle[w][i] = static_cast<int16_t>(RectangleTable[i % 256] * w);
+    for (int i = 0; i < 256; ++i) {
+      p.sine[w][i] = static_cast<uint16_t>(SineTable[i] * w + SineBias);
+      p.rectangle[w][i] = static_cast<uint16_t>(RectangleTable[i] * w + RectangleBias);
     }
   }
   return p;
@@ -111,27 +113,46 @@ constexpr std::array<uint8_t, 2 * LoudestSum + 1> buildSumLevels() {
 }
 constexpr std::array<uint8_t, 2 * LoudestSum + 1> SumLevels = buildSumLevels();
 
+// The oscillator indices of values 0..3 of one step, as 8-bit lanes of one vector:
+//
+//   lane   0  1  2  3 | 4  5  6  7 | 8  9 10 11 | 12..15
+//          phase1 + offset1[k] | phase2 + offset2[k] | phase3 + offset3[k] | unused
+//
+// One vector addition of the frame's phase steps moves all twelve to the next step, and each
+// lane wraps at 256 as the phase it follows does.
+typedef uint8_t PhaseLanes __attribute__((vector_size(16)));
+constexpr int LanesPerOscillator = 4;
+
 // What mixing needs of one frame: its phase steps, the offsets of the five values from the
 // step's phase (a quarter, a half, three quarters and a full phase step further), and the
 // product rows of its weights.
 struct FrameVoice {
+  PhaseLanes offsets;     // offsetN[k] in lane 4 (N - 1) + k
+  PhaseLanes phaseSteps;  // fN in lanes 4 (N - 1) to 4 (N - 1) + 3
   uint8_t f1, f2, f3;
   uint8_t w1, w2, w3;
   bool fast;  // all three weights below FastWeights
   uint8_t offset1[5], offset2[5], offset3[5];
-  const int16_t* sine1;
-  const int16_t* sine2;
-  const int16_t* rectangle3;
+  const uint16_t* sine1;
+  const uint16_t* sine2;
+  const uint16_t* rectangle3;
 };
 
 void loadFrameVoice(uint8_t y, FrameVoice& v) {
   const FrameTables& t = frameTables;
   v.f1 = t.f1[y], v.f2 = t.f2[y], v.f3 = t.f3[y];
   v.w1 = t.a1[y], v.w2 = t.a2[y], v.w3 = t.a3[y];
+  v.offsets = PhaseLanes{};
+  v.phaseSteps = PhaseLanes{};
   for (int k = 0; k < 5; ++k) {
     v.offset1[k] = static_cast<uint8_t>((k * v.f1) >> 2);
     v.offset2[k] = static_cast<uint8_t>((k * v.f2) >> 2);
     v.offset3[k] = static_cast<uint8_t>((k * v.f3) >> 2);
+    if (k < LanesPerOscillator) {
+      v.offsets[k] = v.offset1[k], v.phaseSteps[k] = v.f1;
+      v.offsets[4 + k] = v.offset2[k], v.phaseSteps[4 + k] = v.f2;
+      v.offsets[8 + k] = v.offset3[k], v.phaseSteps[8 + k] = v.f3;
+    }
   }
   v.fast = v.w1 < FastWeights && v.w2 < FastWeights && v.w3 < FastWeights;
   v.sine1 = Products.sine[v.fast ? v.w1 : 0];
@@ -142,14 +163,30 @@ void loadFrameVoice(uint8_t y, FrameVoice& v) {
 // Value k (0..4) of the step at the given phases.
 inline uint8_t stepValue(const FrameVoice& v, uint8_t phase1, uint8_t phase2, uint8_t phase3,
                          int k) {
-  if (v.fast) {
-    const int s = v.sine1[phase1 + v.offset1[k]] + v.sine2[phase2 + v.offset2[k]] +
-                  v.rectangle3[phase3 + v.offset3[k]];
-    return SumLevels[static_cast<size_t>(s + LoudestSum)];
-  }
-  return mixedValue(static_cast<uint8_t>(phase1 + v.offset1[k]),
-                    static_cast<uint8_t>(phase2 + v.offset2[k]),
-                    static_cast<uint8_t>(phase3 + v.offset3[k]), v.w1, v.w2, v.w3);
+  const uint8_t i1 = static_cast<uint8_t>(phase1 + v.offset1[k]);
+  const uint8_t i2 = static_cast<uint8_t>(phase2 + v.offset2[k]);
+  const uint8_t i3 = static_cast<uint8_t>(phase3 + v.offset3[k]);
+  if (v.fast) return SumLevels[v.sine1[i1] + v.sine2[i2] + v.rectangle3[i3]];
+  return mixedValue(i1, i2, i3, v.w1, v.w2, v.w3);
+}
+
+// The lanes of a step at the given phases.
+inline PhaseLanes stepLanes(const FrameVoice& v, uint8_t phase1, uint8_t phase2, uint8_t phase3) {
+  const PhaseLanes phases = {phase1, phase1, phase1, phase1, phase2, phase2, phase2, phase2,
+                             phase3, phase3, phase3, phase3, 0,      0,      0,      0};
+  return phases + v.offsets;
+}
+
+// Values 0..3 of a step of a fast frame, from its lanes (as bytes) and the frame's product rows.
+inline void mixFour(const uint16_t* sine1, const uint16_t* sine2, const uint16_t* rectangle3,
+                    const uint8_t* i, uint8_t* out) {
+  const uint8_t* const levels = SumLevels.data();
+  // Sums in the width of an index, so that none needs widening before the lookup.
+  const size_t a0 = size_t{sine1[i[0]]} + sine2[i[4]] + rectangle3[i[8]];
+  const size_t a1 = size_t{sine1[i[1]]} + sine2[i[5]] + rectangle3[i[9]];
+  const size_t a2 = size_t{sine1[i[2]]} + sine2[i[6]] + rectangle3[i[10]];
+  const size_t a3 = size_t{sine1[i[3]]} + sine2[i[7]] + rectangle3[i[11]];
+  out[0] = levels[a0], out[1] = levels[a1], out[2] = levels[a2], out[3] = levels[a3];
 }
 
 // A voiced step handed over but not yet written: which frame voice mixed it, and its phases.
@@ -177,20 +214,10 @@ inline void firstFourValues(const FrameVoice& v, uint8_t phase1, uint8_t phase2,
     for (int k = 0; k < 4; ++k) out[k] = stepValue(v, phase1, phase2, phase3, k);
     return;
   }
-  // Locals only: a store through a byte pointer makes the compiler reload every field.
-  const int16_t* const sine1 = v.sine1;
-  const int16_t* const sine2 = v.sine2;
-  const int16_t* const rectangle3 = v.rectangle3;
-  const uint8_t* const levels = SumLevels.data() + LoudestSum;
-  const int a0 = sine1[phase1] + sine2[phase2] + rectangle3[phase3];
-  const int a1 = sine1[phase1 + v.offset1[1]] + sine2[phase2 + v.offset2[1]] +
-                 rectangle3[phase3 + v.offset3[1]];
-  const int a2 = sine1[phase1 + v.offset1[2]] + sine2[phase2 + v.offset2[2]] +
-                 rectangle3[phase3 + v.offset3[2]];
-  const int a3 = sine1[phase1 + v.offset1[3]] + sine2[phase2 + v.offset2[3]] +
-                 rectangle3[phase3 + v.offset3[3]];
-  const uint8_t b0 = levels[a0], b1 = levels[a1], b2 = levels[a2], b3 = levels[a3];
-  out[0] = b0, out[1] = b1, out[2] = b2, out[3] = b3;
+  const PhaseLanes lanes = stepLanes(v, phase1, phase2, phase3);
+  uint8_t i[sizeof lanes];
+  std::memcpy(i, &lanes, sizeof i);
+  mixFour(v.sine1, v.sine2, v.rectangle3, i, out);
 }
 
 // The output clock and the image's write position, held in locals while the generator runs:
@@ -262,10 +289,26 @@ inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice
 // 4, and four values are always mixed and written (the rest of them is scratch until the
 // next handover overwrites it).
 constexpr uint8_t VoicedStepUnits = 162;
-constexpr int32_t VoicedStepWhole = VoicedStepUnits / TimeUnitsPerSample;  // 3 samples
-constexpr int32_t VoicedStepRest = VoicedStepUnits % TimeUnitsPerSample;   // and 12 units
 constexpr int StretchValues = 4;  // values written per handover, of which 3 or 4 count
-static_assert(VoicedStepRest + TimeUnitsPerSample - 1 < 2 * TimeUnitsPerSample,
+constexpr int MaxStretch = 255;   // plain steps: an 8-bit counter runs at most 256 steps
+
+// Indexed by the clock's units past its last sample (0..49): the samples that a voiced step
+// after a voiced step writes, and the units past the last sample afterwards.
+struct VoicedClock {
+  uint8_t samples[TimeUnitsPerSample];
+  uint8_t rest[TimeUnitsPerSample];
+};
+
+constexpr VoicedClock buildVoicedClock() {
+  VoicedClock clock{};
+  for (int r = 0; r < TimeUnitsPerSample; ++r) {
+    clock.samples[r] = static_cast<uint8_t>((r + VoicedStepUnits) / TimeUnitsPerSample);
+    clock.rest[r] = static_cast<uint8_t>((r + VoicedStepUnits) % TimeUnitsPerSample);
+  }
+  return clock;
+}
+constexpr VoicedClock StretchClock = buildVoicedClock();
+static_assert(StretchClock.samples[0] == 3 && StretchClock.samples[TimeUnitsPerSample - 1] == 4,
               "a voiced step after a voiced step writes 3 or 4 samples, never 5");
 
 // Steps from now on that none of the three counters (steps, period, cut) ends. An 8-bit
@@ -293,48 +336,40 @@ bool stretchFits(OutputCursor& c, const PendingStep& pending, const FrameVoice& 
   return true;
 }
 
-// Four values of a step at the given phases, written to `at`.
-inline void mixFour(const FrameVoice& v, unsigned phase1, unsigned phase2, unsigned phase3,
-                    uint8_t* at) {
-  const int16_t* const sine1 = v.sine1;
-  const int16_t* const sine2 = v.sine2;
-  const int16_t* const rectangle3 = v.rectangle3;
-  const uint8_t* const levels = SumLevels.data() + LoudestSum;
-  const int a0 = sine1[phase1] + sine2[phase2] + rectangle3[phase3];
-  const int a1 = sine1[phase1 + v.offset1[1]] + sine2[phase2 + v.offset2[1]] +
-                 rectangle3[phase3 + v.offset3[1]];
-  const int a2 = sine1[phase1 + v.offset1[2]] + sine2[phase2 + v.offset2[2]] +
-                 rectangle3[phase3 + v.offset3[2]];
-  const int a3 = sine1[phase1 + v.offset1[3]] + sine2[phase2 + v.offset2[3]] +
-                 rectangle3[phase3 + v.offset3[3]];
-  const uint8_t b0 = levels[a0], b1 = levels[a1], b2 = levels[a2], b3 = levels[a3];
-  at[0] = b0, at[1] = b1, at[2] = b2, at[3] = b3;
-}
-
 // `steps` plain steps of one frame. Each handover writes the step before it: the first the
 // pending step, the others the stretch's own steps; the last step is left pending.
 void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& voice, uint8_t& phase1,
                 uint8_t& phase2, uint8_t& phase3, int steps) {
-  const FrameVoice v = voice;  // a local copy: stores into the image cannot change it
+  const FrameVoice& v = voice;
+  // Locals only: a store through the byte pointer `at` makes the compiler reload anything
+  // that it cannot prove is elsewhere.
+  const uint16_t* const sine1 = v.sine1;
+  const uint16_t* const sine2 = v.sine2;
+  const uint16_t* const rectangle3 = v.rectangle3;
+  const PhaseLanes phaseSteps = v.phaseSteps;
   uint8_t* at = c.at;
-  int32_t rest = c.position - c.samplesPassed * TimeUnitsPerSample;  // 0..49
-  const auto handOver = [&](unsigned p1, unsigned p2, unsigned p3) {
-    mixFour(v, p1, p2, p3, at);
-    rest += VoicedStepRest;
-    const int32_t extra = rest >= TimeUnitsPerSample ? 1 : 0;
-    rest -= extra * TimeUnitsPerSample;
-    at += VoicedStepWhole + extra;
-  };
-  handOver(pending.phase1, pending.phase2, pending.phase3);
-  unsigned p1 = phase1, p2 = phase2, p3 = phase3;
-  for (int i = 1; i < steps; ++i) {
-    handOver(p1, p2, p3);
-    p1 = (p1 + v.f1) & 255, p2 = (p2 + v.f2) & 255, p3 = (p3 + v.f3) & 255;
+  unsigned rest = static_cast<unsigned>(c.position - c.samplesPassed * TimeUnitsPerSample);
+  // First the lanes of every value that the stretch writes, then the mixing: the mixing loop
+  // reads bytes stored long before, not bytes of the vector it has just stored.
+  uint8_t lanes[MaxStretch + 1][sizeof(PhaseLanes)];
+  PhaseLanes next = stepLanes(v, pending.phase1, pending.phase2, pending.phase3);
+  std::memcpy(lanes[0], &next, sizeof next);
+  next = stepLanes(v, phase1, phase2, phase3);
+  for (int step = 1; step <= steps; ++step) {
+    std::memcpy(lanes[step], &next, sizeof next);
+    next += phaseSteps;
   }
-  pending = {&voice, static_cast<uint8_t>(p1), static_cast<uint8_t>(p2), static_cast<uint8_t>(p3)};
-  phase1 = static_cast<uint8_t>(p1 + v.f1);
-  phase2 = static_cast<uint8_t>(p2 + v.f2);
-  phase3 = static_cast<uint8_t>(p3 + v.f3);
+  for (int step = 0; step < steps; ++step) {
+    mixFour(sine1, sine2, rectangle3, lanes[step], at);
+    at += StretchClock.samples[rest];
+    rest = StretchClock.rest[rest];
+  }
+  // Lanes 0, 4 and 8 carry offset 0: the phases themselves. The last step stays pending.
+  const uint8_t* last = lanes[steps];
+  pending = {&voice, last[0], last[4], last[8]};
+  phase1 = static_cast<uint8_t>(last[0] + v.f1);
+  phase2 = static_cast<uint8_t>(last[4] + v.f2);
+  phase3 = static_cast<uint8_t>(last[8] + v.f3);
   c.at = at;
   c.position += VoicedStepUnits * steps;
   c.samplesPassed = c.position / TimeUnitsPerSample;
