@@ -356,7 +356,7 @@ void PrintTo(const GeneratorRun& r, std::ostream* os) {
 }
 
 // Random frames that reach every path: all pitches and formant steps, weights mostly from the
-// curve's range and sometimes above it, voiced and unvoiced noise (also bytes naming no
+// curve's range (often 0) and sometimes above it, voiced and unvoiced noise (also bytes naming no
 // pattern), a random output clock and pending state at the start, and all speeds.
 struct RandomChunk {
   uint8_t frames, speed;
@@ -382,10 +382,15 @@ RandomChunk randomChunk(std::mt19937& random) {
     t.f1[y] = static_cast<uint8_t>(below(256));
     t.f2[y] = static_cast<uint8_t>(below(256));
     t.f3[y] = static_cast<uint8_t>(below(256));
+    // Each weight is 0 a third of the time, as in pauses, closures and frames without the
+    // third formant.
     const int weightRange = below(20) == 0 ? 256 : 16;
-    t.a1[y] = static_cast<uint8_t>(below(weightRange));
-    t.a2[y] = static_cast<uint8_t>(below(weightRange));
-    t.a3[y] = static_cast<uint8_t>(below(weightRange));
+    const auto weight = [&] {
+      return static_cast<uint8_t>(below(3) == 0 ? 0 : below(weightRange));
+    };
+    t.a1[y] = weight();
+    t.a2[y] = weight();
+    t.a3[y] = weight();
     t.noise[y] = NoiseBytes[below(std::size(NoiseBytes))];
   }
   // Runs of equal frames, as speech has them, give the fast path its long stretches.
@@ -398,9 +403,19 @@ RandomChunk randomChunk(std::mt19937& random) {
   return c;
 }
 
-GeneratorRun runGenerator(const RandomChunk& c, bool useReference, bool imageOpen) {
+enum class Image { None, Small, Grown };
+
+GeneratorRun runGenerator(const RandomChunk& c, bool useReference, Image image) {
   resetToProgramStart();
-  if (imageOpen) beginImage();
+  if (image != Image::None) {
+    // Filled with a different byte on each side, so that a sample one side leaves unwritten
+    // cannot match by chance. A grown image has room for the longest chunk; a small one grows
+    // while the generator runs.
+    beginImage();
+    while (image == Image::Grown && waveImage.end - waveImage.start < (4 << 20)) growImage();
+    std::memset(waveImage.writePosition, useReference ? 0xA5 : 0x5A,
+                static_cast<size_t>(waveImage.end - waveImage.writePosition));
+  }
   frameTables = c.tables;
   voiceSettings.speed = c.speed;
   sampleOutput = c.output;
@@ -427,8 +442,8 @@ TEST(GeneratorReferenceTest, RandomChunksGiveTheSameOutputAsStepByStep) {
   for (int i = 0; i < 300; ++i) {
     SCOPED_TRACE(i);
     const RandomChunk c = randomChunk(random);
-    const bool imageOpen = i % 50 != 49;
-    ASSERT_EQ(runGenerator(c, false, imageOpen), runGenerator(c, true, imageOpen));
+    const Image image = i % 50 == 49 ? Image::None : i % 5 == 4 ? Image::Small : Image::Grown;
+    ASSERT_EQ(runGenerator(c, false, image), runGenerator(c, true, image));
   }
   resetToProgramStart();
 }
