@@ -178,14 +178,20 @@ inline PhaseLanes stepLanes(const FrameVoice& v, uint8_t phase1, uint8_t phase2,
 }
 
 // Values 0..3 of a step of a fast frame, from its lanes (as bytes) and the frame's product rows.
+// Without the rectangle (weight 0, about a third of the voiced frames) its products are all
+// RectangleBias, and its lanes are not read.
+template <bool WithRectangle = true>
 inline void mixFour(const uint16_t* sine1, const uint16_t* sine2, const uint16_t* rectangle3,
                     const uint8_t* i, uint8_t* out) {
   const uint8_t* const levels = SumLevels.data();
+  const auto third = [&](int k) -> size_t {
+    return WithRectangle ? rectangle3[i[8 + k]] : RectangleBias;
+  };
   // Sums in the width of an index, so that none needs widening before the lookup.
-  const size_t a0 = size_t{sine1[i[0]]} + sine2[i[4]] + rectangle3[i[8]];
-  const size_t a1 = size_t{sine1[i[1]]} + sine2[i[5]] + rectangle3[i[9]];
-  const size_t a2 = size_t{sine1[i[2]]} + sine2[i[6]] + rectangle3[i[10]];
-  const size_t a3 = size_t{sine1[i[3]]} + sine2[i[7]] + rectangle3[i[11]];
+  const size_t a0 = size_t{sine1[i[0]]} + sine2[i[4]] + third(0);
+  const size_t a1 = size_t{sine1[i[1]]} + sine2[i[5]] + third(1);
+  const size_t a2 = size_t{sine1[i[2]]} + sine2[i[6]] + third(2);
+  const size_t a3 = size_t{sine1[i[3]]} + sine2[i[7]] + third(3);
   out[0] = levels[a0], out[1] = levels[a1], out[2] = levels[a2], out[3] = levels[a3];
 }
 
@@ -336,43 +342,63 @@ bool stretchFits(OutputCursor& c, const PendingStep& pending, const FrameVoice& 
   return true;
 }
 
-// `steps` plain steps of one frame. Each handover writes the step before it: the first the
-// pending step, the others the stretch's own steps; the last step is left pending.
-void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& voice, uint8_t& phase1,
-                uint8_t& phase2, uint8_t& phase3, int steps) {
-  const FrameVoice& v = voice;
+// The handovers of a stretch, mixed from the lanes of the steps whose values they write.
+template <bool WithRectangle>
+uint8_t* mixStretch(const FrameVoice& v, const uint8_t (*lanes)[sizeof(PhaseLanes)], int steps,
+                    unsigned rest, uint8_t* at) {
   // Locals only: a store through the byte pointer `at` makes the compiler reload anything
   // that it cannot prove is elsewhere.
   const uint16_t* const sine1 = v.sine1;
   const uint16_t* const sine2 = v.sine2;
   const uint16_t* const rectangle3 = v.rectangle3;
-  const PhaseLanes phaseSteps = v.phaseSteps;
-  uint8_t* at = c.at;
-  unsigned rest = static_cast<unsigned>(c.position - c.samplesPassed * TimeUnitsPerSample);
-  // First the lanes of every value that the stretch writes, then the mixing: the mixing loop
-  // reads bytes stored long before, not bytes of the vector it has just stored.
-  uint8_t lanes[MaxStretch + 1][sizeof(PhaseLanes)];
-  PhaseLanes next = stepLanes(v, pending.phase1, pending.phase2, pending.phase3);
-  std::memcpy(lanes[0], &next, sizeof next);
-  next = stepLanes(v, phase1, phase2, phase3);
-  for (int step = 1; step <= steps; ++step) {
-    std::memcpy(lanes[step], &next, sizeof next);
-    next += phaseSteps;
-  }
   for (int step = 0; step < steps; ++step) {
-    mixFour(sine1, sine2, rectangle3, lanes[step], at);
+    mixFour<WithRectangle>(sine1, sine2, rectangle3, lanes[step], at);
     at += StretchClock.samples[rest];
     rest = StretchClock.rest[rest];
   }
-  // Lanes 0, 4 and 8 carry offset 0: the phases themselves. The last step stays pending.
-  const uint8_t* last = lanes[steps];
-  pending = {&voice, last[0], last[4], last[8]};
-  phase1 = static_cast<uint8_t>(last[0] + v.f1);
-  phase2 = static_cast<uint8_t>(last[4] + v.f2);
-  phase3 = static_cast<uint8_t>(last[8] + v.f3);
-  c.at = at;
-  c.position += VoicedStepUnits * steps;
-  c.samplesPassed = c.position / TimeUnitsPerSample;
+  return at;
+}
+
+// `steps` plain steps of one frame. Each handover writes the step before it: the first the
+// pending step, the others the stretch's own steps; the last step is left pending.
+void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& v, uint8_t& phase1,
+                uint8_t& phase2, uint8_t& phase3, int steps) {
+  const int32_t position = c.position + VoicedStepUnits * steps;
+  const int32_t samplesPassed = position / TimeUnitsPerSample;
+  uint8_t last1, last2, last3;  // phases of the stretch's last step
+  if (v.w1 == 0 && v.w2 == 0 && v.w3 == 0) {
+    // A silent frame (a pause or a closure, a seventh of the voiced frames): every value is
+    // silence, so the stretch writes silence for every sample it passes.
+    const int32_t samples = samplesPassed - c.samplesPassed;
+    std::memset(c.at, SumLevels[LoudestSum], static_cast<size_t>(samples));
+    c.at += samples;
+    last1 = static_cast<uint8_t>(phase1 + (steps - 1) * v.f1);
+    last2 = static_cast<uint8_t>(phase2 + (steps - 1) * v.f2);
+    last3 = static_cast<uint8_t>(phase3 + (steps - 1) * v.f3);
+  } else {
+    // First the lanes of every value that the stretch writes, then the mixing: the mixing loop
+    // reads bytes stored long before, not bytes of the vector it has just stored.
+    uint8_t lanes[MaxStretch + 1][sizeof(PhaseLanes)];
+    PhaseLanes next = stepLanes(v, pending.phase1, pending.phase2, pending.phase3);
+    std::memcpy(lanes[0], &next, sizeof next);
+    next = stepLanes(v, phase1, phase2, phase3);
+    for (int step = 1; step <= steps; ++step) {
+      std::memcpy(lanes[step], &next, sizeof next);
+      next += v.phaseSteps;
+    }
+    const unsigned rest =
+        static_cast<unsigned>(c.position - c.samplesPassed * TimeUnitsPerSample);  // 0..49
+    c.at = v.w3 != 0 ? mixStretch<true>(v, lanes, steps, rest, c.at)
+                     : mixStretch<false>(v, lanes, steps, rest, c.at);
+    // Lanes 0, 4 and 8 carry offset 0: the phases themselves.
+    last1 = lanes[steps][0], last2 = lanes[steps][4], last3 = lanes[steps][8];
+  }
+  pending = {&v, last1, last2, last3};
+  phase1 = static_cast<uint8_t>(last1 + v.f1);
+  phase2 = static_cast<uint8_t>(last2 + v.f2);
+  phase3 = static_cast<uint8_t>(last3 + v.f3);
+  c.position = position;
+  c.samplesPassed = samplesPassed;
 }
 
 // Before noise or the end: the pending step made whole and the cursor handed back.
