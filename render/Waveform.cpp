@@ -289,14 +289,16 @@ inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice
 
 // The generator's fast path. Between two events (the end of a frame, the end of a glottal
 // period, the voiced-noise cut) every step is the same plain step: hand over, advance the
-// phases by the frame's steps. Such a stretch runs here with all its state in locals, without
-// the checks that cannot fire inside it. Each handover follows a voiced step, so the clock
+// phases by the frame's steps. Such a stretch, up to and including the step that meets the
+// next event, runs here with all its state in locals and without the checks that cannot fire
+// inside it; the generator's step by step bookkeeping then handles the event as if it had
+// handed over that last step itself. Each handover follows a voiced step, so the clock
 // moves 162 units = 3 samples and 12 units: the count comes from the running remainder, 3 or
 // 4, and four values are always mixed and written (the rest of them is scratch until the
 // next handover overwrites it).
 constexpr uint8_t VoicedStepUnits = 162;
 constexpr int StretchValues = 4;  // values written per handover, of which 3 or 4 count
-constexpr int MaxStretch = 255;   // plain steps: an 8-bit counter runs at most 256 steps
+constexpr int MaxStretch = 256;   // steps up to an event: an 8-bit counter runs out within 256
 
 // Indexed by the clock's units past its last sample (0..49): the samples that a voiced step
 // after a voiced step writes, and the units past the last sample afterwards.
@@ -317,18 +319,18 @@ constexpr VoicedClock StretchClock = buildVoicedClock();
 static_assert(StretchClock.samples[0] == 3 && StretchClock.samples[TimeUnitsPerSample - 1] == 4,
               "a voiced step after a voiced step writes 3 or 4 samples, never 5");
 
-// Steps from now on that none of the three counters (steps, period, cut) ends. An 8-bit
-// counter at 0 runs 256 steps: it wraps before it reaches 0 again. The cut counts only when the
-// frame has voiced noise.
-inline int plainSteps(uint8_t stepCounter, uint8_t periodCounter, uint8_t cutCounter,
-                      uint8_t noise) {
-  const auto stepsBefore = [](uint8_t counter) { return counter == 0 ? 255 : counter - 1; };
-  int steps = std::min(stepsBefore(stepCounter), stepsBefore(periodCounter));
-  if (noise != 0) steps = std::min(steps, stepsBefore(cutCounter));
+// Steps from now on up to and including the first that one of the three counters (steps,
+// period, cut) ends. An 8-bit counter at 0 runs 256 steps: it wraps before it reaches 0 again.
+// The cut counts only when the frame has voiced noise.
+inline int stepsToEvent(uint8_t stepCounter, uint8_t periodCounter, uint8_t cutCounter,
+                        uint8_t noise) {
+  const auto stepsLeft = [](uint8_t counter) { return counter == 0 ? 256 : int{counter}; };
+  int steps = std::min(stepsLeft(stepCounter), stepsLeft(periodCounter));
+  if (noise != 0) steps = std::min(steps, stepsLeft(cutCounter));
   return steps;
 }
 
-// Whether `steps` plain steps can take the fast path: the pending step is this frame's, the
+// Whether a stretch of `steps` steps can take the fast path: the pending step is this frame's, the
 // clock cannot overflow, and the image has room for four values per handover (grown first).
 bool stretchFits(OutputCursor& c, const PendingStep& pending, const FrameVoice& voice, int steps) {
   if (!voice.fast || pending.voice != &voice || c.previousKind != FrameSamples) return false;
@@ -359,8 +361,10 @@ uint8_t* mixStretch(const FrameVoice& v, const uint8_t (*lanes)[sizeof(PhaseLane
   return at;
 }
 
-// `steps` plain steps of one frame. Each handover writes the step before it: the first the
-// pending step, the others the stretch's own steps; the last step is left pending.
+// `steps` steps of one frame from the current phases, which advance between the steps but not
+// after the last: that one meets the event, and the generator's own bookkeeping follows it.
+// Each handover writes the step before it: the first the pending step, the others the
+// stretch's own steps; the last step is left pending.
 void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& v, uint8_t& phase1,
                 uint8_t& phase2, uint8_t& phase3, int steps) {
   const int32_t position = c.position + VoicedStepUnits * steps;
@@ -382,10 +386,11 @@ void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& v, uint
     PhaseLanes next = stepLanes(v, pending.phase1, pending.phase2, pending.phase3);
     std::memcpy(lanes[0], &next, sizeof next);
     next = stepLanes(v, phase1, phase2, phase3);
-    for (int step = 1; step <= steps; ++step) {
+    for (int step = 1; step < steps; ++step) {
       std::memcpy(lanes[step], &next, sizeof next);
       next += v.phaseSteps;
     }
+    std::memcpy(lanes[steps], &next, sizeof next);
     const unsigned rest =
         static_cast<unsigned>(c.position - c.samplesPassed * TimeUnitsPerSample);  // 0..49
     c.at = v.w3 != 0 ? mixStretch<true>(v, lanes, steps, rest, c.at)
@@ -394,9 +399,7 @@ void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& v, uint
     last1 = lanes[steps][0], last2 = lanes[steps][4], last3 = lanes[steps][8];
   }
   pending = {&v, last1, last2, last3};
-  phase1 = static_cast<uint8_t>(last1 + v.f1);
-  phase2 = static_cast<uint8_t>(last2 + v.f2);
-  phase3 = static_cast<uint8_t>(last3 + v.f3);
+  phase1 = last1, phase2 = last2, phase3 = last3;
   c.position = position;
   c.samplesPassed = samplesPassed;
 }
@@ -464,17 +467,17 @@ void generateSamples(uint8_t frameCount) {
         break;
       }
       const bool frameStarts = stepCounter == speed;
-      if (!frameStarts) {
-        const int steps = plainSteps(stepCounter, periodCounter, cutCounter, n);
-        if (steps > 0 && stretchFits(cursor, pending, voices[current], steps)) {
-          runStretch(cursor, pending, voices[current], phase1, phase2, phase3, steps);
-          stepCounter = static_cast<uint8_t>(stepCounter - steps);
-          periodCounter = static_cast<uint8_t>(periodCounter - steps);
-          cutCounter = static_cast<uint8_t>(cutCounter - steps);
-        }
+      // The steps up to the next event as one stretch, or this step alone; then the
+      // bookkeeping of the step handed over last.
+      const int steps = frameStarts ? 1 : stepsToEvent(stepCounter, periodCounter, cutCounter, n);
+      if (steps > 1 && stretchFits(cursor, pending, voices[current], steps)) {
+        runStretch(cursor, pending, voices[current], phase1, phase2, phase3, steps);
+        stepCounter = static_cast<uint8_t>(stepCounter - (steps - 1));
+        periodCounter = static_cast<uint8_t>(periodCounter - (steps - 1));
+        cutCounter = static_cast<uint8_t>(cutCounter - (steps - 1));
+      } else {
+        handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
       }
-      // The step that meets an event (or any step the fast path does not take), one by one.
-      handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
       if (frameStarts) {
         // sampleCount() of the image as the cursor leaves it.
         frameStartSample[y] =
