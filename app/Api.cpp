@@ -1,5 +1,6 @@
 // The library API: whole texts piece by piece into WAV images or sample streams, with
 // timings and frames collected from each rendered chunk.
+#include <algorithm>
 #include <cstring>
 
 #include "app/Speaker.h"
@@ -184,6 +185,13 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
   // The samples go straight behind room for the header, which is written once their number
   // is known: one buffer and no second copy of the audio.
   std::vector<uint8_t> image(WaveHeaderSize);
+  // Room for the audio that text of this length usually makes, taken at once: growing step
+  // by step would copy the audio and touch fresh pages at every step. Room that stays unused
+  // is never touched, so it costs no memory.
+  constexpr size_t ReservedSamplesPerChar = 2048;  // English at the default voice makes ~1600
+  constexpr size_t LargestReserve = size_t{1} << 26;
+  image.reserve(WaveHeaderSize + std::min(text.size(), LargestReserve / ReservedSamplesPerChar) *
+                                     ReservedSamplesPerChar);
   RenderResult rendered = renderStream(text, options, [&](const uint8_t* s, size_t n) {
     image.insert(image.end(), s, s + n);
     return true;
