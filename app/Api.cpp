@@ -1,5 +1,6 @@
 // The library API: whole texts piece by piece into WAV images or sample streams, with
 // timings and frames collected from each rendered chunk.
+#include <algorithm>
 #include <cstring>
 
 #include "app/Speaker.h"
@@ -81,6 +82,15 @@ std::string refusalMessage(int piece) {
   return message;
 }
 
+// The engine request of one piece: English pieces come translated already.
+SpeakOutcome request(const Piece& piece, bool phonetic, uint8_t (&buffer)[RequestBufferSize]) {
+  if (piece.text.find('\0') != std::string::npos) return SpeakOutcome::PhonemesRefused;
+  if (phonetic) return makeRequest(piece.text.c_str(), true, buffer);
+  std::memcpy(buffer, piece.phonemes.data(), piece.phonemes.size());  // at most 254 bytes
+  buffer[piece.phonemes.size()] = TextEnd;
+  return SpeakOutcome::Spoken;
+}
+
 Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
   return phonetic ? nextPhoneticPiece(text, position) : nextEnglishPiece(text, position);
 }
@@ -94,9 +104,7 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
   do {
     const Piece piece = nextEnglishPiece(folded, position);
     if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
-    std::string phonemes;
-    translatesWhole(piece.text, &phonemes);
-    pieces.push_back(phonemes);
+    pieces.push_back(piece.phonemes);
     if (piece.cut && error != nullptr && error->empty()) {
       *error = "a word too long for the engine was cut short";
     }
@@ -131,9 +139,7 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
                        : "a word too long for the engine was spoken only as far as it fits");
     }
     uint8_t buffer[RequestBufferSize];
-    const SpeakOutcome outcome = piece.text.find('\0') == std::string::npos
-                                     ? makeRequest(piece.text.c_str(), options.phonetic, buffer)
-                                     : SpeakOutcome::PhonemesRefused;
+    const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
     if (outcome != SpeakOutcome::Spoken) {
       fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
                                                             : describe(outcome));
@@ -184,6 +190,13 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
   // The samples go straight behind room for the header, which is written once their number
   // is known: one buffer and no second copy of the audio.
   std::vector<uint8_t> image(WaveHeaderSize);
+  // Room for the audio that text of this length usually makes, taken at once: growing step
+  // by step would copy the audio and touch fresh pages at every step. Room that stays unused
+  // is never touched, so it costs no memory.
+  constexpr size_t ReservedSamplesPerChar = 2048;  // English at the default voice makes ~1600
+  constexpr size_t LargestReserve = size_t{1} << 26;
+  image.reserve(WaveHeaderSize + std::min(text.size(), LargestReserve / ReservedSamplesPerChar) *
+                                     ReservedSamplesPerChar);
   RenderResult rendered = renderStream(text, options, [&](const uint8_t* s, size_t n) {
     image.insert(image.end(), s, s + n);
     return true;

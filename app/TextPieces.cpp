@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "app/Speaker.h"
 #include "phonemes/PhonemeParser.h"
@@ -144,10 +145,10 @@ bool isCutPoint(std::string_view rest, size_t j, CutKind kind) {
   return false;
 }
 
-// The longest piece of `rest` ending at a cut point of `kind` whose translation is whole; 0
-// when there is none. A longer prefix never translates shorter, so a binary search over the
-// cut points finds it in a few translations.
-size_t longestWholePrefix(std::string_view rest, CutKind kind) {
+// The longest piece of `rest` ending at a cut point of `kind` whose translation is whole (given
+// in `phonemes`); 0 when there is none. A longer prefix never translates shorter, so a binary
+// search over the cut points finds it in a few translations.
+size_t longestWholePrefix(std::string_view rest, CutKind kind, std::string& phonemes) {
   const size_t limit = rest.size() < MaxPieceText ? rest.size() : MaxPieceText;
   size_t points[MaxPieceText + 1];
   size_t count = 0;
@@ -158,7 +159,7 @@ size_t longestWholePrefix(std::string_view rest, CutKind kind) {
   size_t low = 0, high = count;  // search points[low, high)
   while (low < high) {
     const size_t mid = low + (high - low) / 2;
-    if (translatesWhole(rest.substr(0, points[mid]))) {
+    if (translatesWhole(rest.substr(0, points[mid]), &phonemes)) {
       best = points[mid];
       low = mid + 1;
     } else {
@@ -213,21 +214,27 @@ Piece nextEnglishPiece(std::string_view text, size_t& position) {
   }
   Piece piece;
   if (position >= text.size()) {
+    // The empty text is one request all the same, which translates to a blank.
+    if (text.empty()) translatesWhole(text, &piece.phonemes);
     position = text.size();
     return piece;
   }
   const std::string_view rest = text.substr(position);
   size_t length = 0;
-  if (translatesWhole(rest)) {
+  // Each search leaves the translation of its longest whole piece, so no piece is translated
+  // again by its speaker.
+  std::string phonemes;
+  if (translatesWhole(rest, &phonemes)) {
     length = rest.size();
   } else {
     for (CutKind kind : {CutKind::SentenceEnd, CutKind::Comma, CutKind::WordBreak}) {
-      length = longestWholePrefix(rest, kind);
+      length = longestWholePrefix(rest, kind, phonemes);
       if (length > 0) break;
     }
   }
   if (length > 0) {
     piece.text.assign(rest.substr(0, length));
+    piece.phonemes = std::move(phonemes);
     position += length;
     return piece;
   }
@@ -241,7 +248,7 @@ Piece nextEnglishPiece(std::string_view text, size_t& position) {
   size_t best = 0;
   while (low <= high) {
     const size_t mid = low + (high - low) / 2;
-    if (translatesWhole(rest.substr(0, mid))) {
+    if (translatesWhole(rest.substr(0, mid), &phonemes)) {
       best = mid;
       low = mid + 1;
     } else {
@@ -249,6 +256,7 @@ Piece nextEnglishPiece(std::string_view text, size_t& position) {
     }
   }
   piece.text.assign(rest.substr(0, best));
+  piece.phonemes = std::move(phonemes);
   piece.cut = true;
   position += word;
   return piece;

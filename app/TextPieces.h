@@ -22,7 +22,8 @@ std::string foldEnglishText(std::string_view text);
 
 struct Piece {
   std::string text;
-  bool cut = false;  // a word too long for the engine: only its first part is in `text`
+  std::string phonemes;  // English pieces: the translation of `text`, without its end byte
+  bool cut = false;      // a word too long for the engine: only its first part is in `text`
 };
 
 // The next piece of English text from `position` on (which it advances); text already folded.

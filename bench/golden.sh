@@ -53,7 +53,27 @@ for ((k = 0; k < ${#phonetic[@]}; k++)); do
 done
 if "$cli" --help 2>&1 | grep -q -- '-f FILE'; then
   render whole-text -f "$here/sentences.txt"
+  # A long text of many pieces: the sentence set four times over, as one text.
+  for _ in 1 2 3 4; do cat "$here/sentences.txt"; done >"$work/long.txt"
+  render long-text -f "$work/long.txt"
 fi
+
+# Edge paths of the generator and the output clock: dense fricatives and voiced fricatives,
+# and voices at the ends of their ranges (the slowest and fastest frames, the shortest and
+# longest periods, formants scaled to their extremes).
+fricatives="She sells six thick fresh fish, zesty visions of his vast azure seas, whose fuzzy thistles \
+vex the chasms; the judge says: this is the gist of the zoo's seizure."
+render fricatives -- "$fricatives"
+render fricatives-phonetic --phonetic -- "SHIY SEHLZ SIHKS THIHK FREHSH FIHSH, ZUWZ VIHZHAXN JAH4J DHIHS."
+voiced="Hello world, is this the voice you wanted? Six zebras chase fifty hissing snakes."
+render speed-1 --speed 1 -- "$voiced"
+render speed-255 --speed 255 -- "$voiced"
+render pitch-0 --pitch 0 -- "$voiced"
+render pitch-255 --pitch 255 -- "$voiced"
+render mouth-255-throat-0 --mouth 255 --throat 0 -- "$voiced"
+render mouth-0-throat-255 --mouth 0 --throat 255 -- "$voiced"
+render pitch-1-speed-3 --pitch 1 --speed 3 -- "$fricatives"
+render pitch-200-speed-200 --pitch 200 --speed 200 -- "$fricatives"
 
 (cd "$work" && sha256sum -- *.wav *.out) >"$work/sums"
 count=$(ls "$work"/*.wav | wc -l)

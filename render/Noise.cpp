@@ -32,15 +32,12 @@ void playUnvoiced(uint8_t row, uint8_t length, uint8_t frame) {
   const uint8_t kinds[2] = {UnvoicedNoiseClear, UnvoicedNoiseSet};
   const uint8_t levels[2] = {clearLevel, UnvoicedSetLevel};
   const int bits = (length + 1) * 8;
-  for (int i = 0; i < bits; ++i) {
-    const int set = (bytes[i >> 3] >> (7 - (i & 7))) & 1;
-    emitSample(kinds[set], levels[set]);
-    if (i == 0) {
-      const int32_t start = static_cast<int32_t>(sampleCount());
-      frameStartSample[frame] = start;
-      frameStartSample[static_cast<uint8_t>(frame + 1)] = start;
-    }
-  }
+  emitPatternBits(bytes, 0, 1, kinds, levels);
+  // The pair of frames starts where the stretch's first sample goes.
+  const int32_t start = static_cast<int32_t>(sampleCount());
+  frameStartSample[frame] = start;
+  frameStartSample[static_cast<uint8_t>(frame + 1)] = start;
+  emitPatternBits(bytes, 1, bits - 1, kinds, levels);
 }
 
 // Consecutive periods read on through the row, wrapping at its end, instead of repeating it.
@@ -48,15 +45,12 @@ void playVoiced(uint8_t row, uint8_t frame) {
   const uint8_t count = static_cast<uint8_t>((frameTables.pitch[frame] >> 4) + 1);
   const uint8_t kinds[2] = {VoicedNoiseClear, VoicedNoiseSet};  // indexed by the bit, as above
   const uint8_t levels[2] = {VoicedClearLevel, VoicedSetLevel};
-  uint8_t position = voicedNoisePosition;
-  for (uint8_t i = 0; i < count; ++i, ++position) {
-    const uint8_t byte = NoisePatterns[row][position];
-    for (int bit = 7; bit >= 0; --bit) {
-      const int set = (byte >> bit) & 1;
-      emitSample(kinds[set], levels[set]);
-    }
-  }
-  voicedNoisePosition = position;
+  const uint8_t position = voicedNoisePosition;
+  // The bytes up to the row's end, then those from its start.
+  const int beforeEnd = count < 256 - position ? count : 256 - position;
+  emitPatternBits(NoisePatterns[row] + position, 0, beforeEnd * 8, kinds, levels);
+  emitPatternBits(NoisePatterns[row], 0, (count - beforeEnd) * 8, kinds, levels);
+  voicedNoisePosition = static_cast<uint8_t>(position + count);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the image per 50 time units, one handover behind. Tested by tests/SampleOutput_test.cpp.
 #include "render/SampleOutput.h"
 
+#include <climits>
+#include <cstring>
+
 #include "sound/WaveImage.h"
 
 namespace lofivox {
@@ -22,6 +25,101 @@ const uint8_t TimeTable[OutputKinds][OutputKinds] = {
   {          199,   0,   0,  54,  54 },  // 4 VoicedNoiseClear
 };
 // clang-format on
+
+namespace {
+
+inline int patternBit(const uint8_t* bytes, int i) {
+  return (bytes[i >> 3] >> (7 - (i & 7))) & 1;
+}
+
+// The noise player's fast path. After one single-value handover every pending value is the
+// same, and between two noise kinds the clock moves at most 100 units, so each handover
+// writes 0, 1 or 2 copies of the last value. The run keeps the clock's remainder, the write
+// position and the last bit in locals, and writes two copies every time (the second is
+// scratch unless it counts); the image is grown beforehand for the worst case.
+constexpr int MostNoiseUnits = 2 * TimeUnitsPerSample;  // the largest step it takes
+constexpr int NoiseValues = 2;                          // copies written per handover
+
+// Indexed by the clock's remainder plus a step (0..149): samples passed and the remainder after.
+struct NoiseClock {
+  uint8_t samples[TimeUnitsPerSample + MostNoiseUnits];
+  uint8_t rest[TimeUnitsPerSample + MostNoiseUnits];
+};
+
+constexpr NoiseClock buildNoiseClock() {
+  NoiseClock clock{};
+  for (int r = 0; r < TimeUnitsPerSample + MostNoiseUnits; ++r) {
+    clock.samples[r] = static_cast<uint8_t>(r / TimeUnitsPerSample);
+    clock.rest[r] = static_cast<uint8_t>(r % TimeUnitsPerSample);
+  }
+  return clock;
+}
+constexpr NoiseClock BitClock = buildNoiseClock();
+
+bool bitRunFits(const uint8_t kinds[2], int bitCount) {
+  const int32_t position = sampleOutput.position;
+  if (waveImage.start == nullptr || position < 0) return false;
+  if (position > INT32_MAX - MostNoiseUnits * bitCount) return false;
+  for (int a = 0; a < 2; ++a) {
+    for (int b = 0; b < 2; ++b) {
+      if (kinds[a] >= OutputKinds || kinds[b] >= OutputKinds) return false;
+      if (TimeTable[kinds[a]][kinds[b]] > MostNoiseUnits) return false;
+    }
+  }
+  while (waveImage.end - waveImage.writePosition < NoiseValues * bitCount) growImage();
+  return true;
+}
+
+// Bits first .. end - 1 after a handover of the bit `previous`, as the fast path plays them.
+void runBits(const uint8_t* bytes, int first, int end, const uint8_t kinds[2],
+             const uint8_t values[2], int previous) {
+  const uint8_t steps[2][2] = {{TimeTable[kinds[0]][kinds[0]], TimeTable[kinds[0]][kinds[1]]},
+                               {TimeTable[kinds[1]][kinds[0]], TimeTable[kinds[1]][kinds[1]]}};
+  const uint16_t twice[2] = {static_cast<uint16_t>(values[0] * 0x0101),
+                             static_cast<uint16_t>(values[1] * 0x0101)};
+  uint8_t* const from = waveImage.writePosition;
+  uint8_t* at = from;
+  const int32_t startRest = sampleOutput.position % TimeUnitsPerSample;
+  int32_t rest = startRest;
+  const auto play = [&](int set) {
+    std::memcpy(at, &twice[previous], NoiseValues);  // the previous bit's value, pending
+    const int32_t units = rest + steps[previous][set];
+    at += BitClock.samples[units];
+    rest = BitClock.rest[units];
+    previous = set;
+  };
+  int i = first;
+  for (; i < end && (i & 7) != 0; ++i) play(patternBit(bytes, i));
+  for (; i + 8 <= end; i += 8) {
+    const unsigned byte = bytes[i >> 3];
+    for (int bit = 7; bit >= 0; --bit) play((byte >> bit) & 1);
+  }
+  for (; i < end; ++i) play(patternBit(bytes, i));
+  waveImage.writePosition = at;
+  // Every sample passed was written: the clock moved by the samples and the change of rest.
+  sampleOutput.position += static_cast<int32_t>(at - from) * TimeUnitsPerSample + rest - startRest;
+  sampleOutput.previousKind = kinds[previous];
+  std::memset(sampleOutput.pendingSamples, values[previous], HandoverValues);
+}
+
+}  // namespace
+
+void emitPatternBits(const uint8_t* bytes, int firstBit, int bitCount, const uint8_t kinds[2],
+                     const uint8_t values[2]) {
+  if (bitCount <= 0) return;
+  // The first bit one by one: whatever the last handover was, it leaves equal pending values.
+  const int first = patternBit(bytes, firstBit);
+  emitSample(kinds[first], values[first]);
+  const int end = firstBit + bitCount;
+  if (bitRunFits(kinds, bitCount - 1)) {
+    runBits(bytes, firstBit + 1, end, kinds, values, first);
+    return;
+  }
+  for (int i = firstBit + 1; i < end; ++i) {
+    const int set = patternBit(bytes, i);
+    emitSample(kinds[set], values[set]);
+  }
+}
 
 void resetSampleOutput() {
   sampleOutput = SampleOutput{

@@ -55,6 +55,12 @@ inline int emitSample(uint8_t kind, uint8_t value) {
   return emitSamples(kind, values);
 }
 
+// Hands over the pattern bits firstBit .. firstBit + bitCount - 1 of `bytes` (bit 0 is bit 7
+// of bytes[0]), each as one emitSample: a clear bit with kinds[0] and values[0], a set bit
+// with kinds[1] and values[1]. The same output as that many emitSample calls.
+void emitPatternBits(const uint8_t* bytes, int firstBit, int bitCount, const uint8_t kinds[2],
+                     const uint8_t values[2]);
+
 // Program-start state: position 0, pending samples at silence (128), previous kind 0.
 void resetSampleOutput();
 

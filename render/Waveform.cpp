@@ -2,7 +2,9 @@
 // frame's formant steps, restarted at every glottal period. Tested by tests/Waveform_test.cpp.
 #include "render/Waveform.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 #include "render/FrameBuilder.h"
@@ -74,24 +76,26 @@ inline uint8_t mixedValue(uint8_t i1, uint8_t i2, uint8_t i3, int w1, int w2, in
 }
 
 // The weights that the amplitude curve gives (0..15) take the fast path: the products of wave
-// and weight, and the scaling of their sum, are read from tables built by the compiler. The
-// tables hold every oscillator index twice over, so that phase + offset (at most 510) needs
-// no wrap. Frames with larger weights (never made by the frame builder) are mixed directly.
+// and weight, and the scaling of their sum, are read from tables built by the compiler. Each
+// product carries a bias that makes it unsigned, and the three biases add up to the loudest
+// sum, so the sum of three products indexes the scaling table directly. Frames with larger
+// weights (never made by the frame builder) are mixed directly.
 constexpr int FastWeights = 16;
-constexpr int WaveSpan = 512;
-constexpr int LoudestSum = 127 * (FastWeights - 1) * 2 + 112 * (FastWeights - 1);
+constexpr int SineBias = 127 * (FastWeights - 1);
+constexpr int RectangleBias = 112 * (FastWeights - 1);
+constexpr int LoudestSum = 2 * SineBias + RectangleBias;
 
 struct WaveProducts {
-  int16_t sine[FastWeights][WaveSpan];       // SineTable[i mod 256] * weight
-  int16_t rectangle[FastWeights][WaveSpan];  // RectangleTable[i mod 256] * weight
+  uint16_t sine[FastWeights][256];       // SineTable[i] * weight + SineBias
+  uint16_t rectangle[FastWeights][256];  // RectangleTable[i] * weight + RectangleBias
 };
 
 constexpr WaveProducts buildWaveProducts() {
   WaveProducts p{};
   for (int w = 0; w < FastWeights; ++w) {
-    for (int i = 0; i < WaveSpan; ++i) {
-      p.sine[w][i] = static_cast<int16_t>(SineTable[i % 256] * w);
-      p.rectangle[w][i] = static_cast<int16_t>(RectangleTable[i % 256] * w);
+    for (int i = 0; i < 256; ++i) {
+      p.sine[w][i] = static_cast<uint16_t>(SineTable[i] * w + SineBias);
+      p.rectangle[w][i] = static_cast<uint16_t>(RectangleTable[i] * w + RectangleBias);
     }
   }
   return p;
@@ -109,27 +113,46 @@ constexpr std::array<uint8_t, 2 * LoudestSum + 1> buildSumLevels() {
 }
 constexpr std::array<uint8_t, 2 * LoudestSum + 1> SumLevels = buildSumLevels();
 
+// The oscillator indices of values 0..3 of one step, as 8-bit lanes of one vector:
+//
+//   lane   0  1  2  3 | 4  5  6  7 | 8  9 10 11 | 12..15
+//          phase1 + offset1[k] | phase2 + offset2[k] | phase3 + offset3[k] | unused
+//
+// One vector addition of the frame's phase steps moves all twelve to the next step, and each
+// lane wraps at 256 as the phase it follows does.
+typedef uint8_t PhaseLanes __attribute__((vector_size(16)));
+constexpr int LanesPerOscillator = 4;
+
 // What mixing needs of one frame: its phase steps, the offsets of the five values from the
 // step's phase (a quarter, a half, three quarters and a full phase step further), and the
 // product rows of its weights.
 struct FrameVoice {
+  PhaseLanes offsets;     // offsetN[k] in lane 4 (N - 1) + k
+  PhaseLanes phaseSteps;  // fN in lanes 4 (N - 1) to 4 (N - 1) + 3
   uint8_t f1, f2, f3;
   uint8_t w1, w2, w3;
   bool fast;  // all three weights below FastWeights
   uint8_t offset1[5], offset2[5], offset3[5];
-  const int16_t* sine1;
-  const int16_t* sine2;
-  const int16_t* rectangle3;
+  const uint16_t* sine1;
+  const uint16_t* sine2;
+  const uint16_t* rectangle3;
 };
 
 void loadFrameVoice(uint8_t y, FrameVoice& v) {
   const FrameTables& t = frameTables;
   v.f1 = t.f1[y], v.f2 = t.f2[y], v.f3 = t.f3[y];
   v.w1 = t.a1[y], v.w2 = t.a2[y], v.w3 = t.a3[y];
+  v.offsets = PhaseLanes{};
+  v.phaseSteps = PhaseLanes{};
   for (int k = 0; k < 5; ++k) {
     v.offset1[k] = static_cast<uint8_t>((k * v.f1) >> 2);
     v.offset2[k] = static_cast<uint8_t>((k * v.f2) >> 2);
     v.offset3[k] = static_cast<uint8_t>((k * v.f3) >> 2);
+    if (k < LanesPerOscillator) {
+      v.offsets[k] = v.offset1[k], v.phaseSteps[k] = v.f1;
+      v.offsets[4 + k] = v.offset2[k], v.phaseSteps[4 + k] = v.f2;
+      v.offsets[8 + k] = v.offset3[k], v.phaseSteps[8 + k] = v.f3;
+    }
   }
   v.fast = v.w1 < FastWeights && v.w2 < FastWeights && v.w3 < FastWeights;
   v.sine1 = Products.sine[v.fast ? v.w1 : 0];
@@ -140,14 +163,36 @@ void loadFrameVoice(uint8_t y, FrameVoice& v) {
 // Value k (0..4) of the step at the given phases.
 inline uint8_t stepValue(const FrameVoice& v, uint8_t phase1, uint8_t phase2, uint8_t phase3,
                          int k) {
-  if (v.fast) {
-    const int s = v.sine1[phase1 + v.offset1[k]] + v.sine2[phase2 + v.offset2[k]] +
-                  v.rectangle3[phase3 + v.offset3[k]];
-    return SumLevels[static_cast<size_t>(s + LoudestSum)];
-  }
-  return mixedValue(static_cast<uint8_t>(phase1 + v.offset1[k]),
-                    static_cast<uint8_t>(phase2 + v.offset2[k]),
-                    static_cast<uint8_t>(phase3 + v.offset3[k]), v.w1, v.w2, v.w3);
+  const uint8_t i1 = static_cast<uint8_t>(phase1 + v.offset1[k]);
+  const uint8_t i2 = static_cast<uint8_t>(phase2 + v.offset2[k]);
+  const uint8_t i3 = static_cast<uint8_t>(phase3 + v.offset3[k]);
+  if (v.fast) return SumLevels[v.sine1[i1] + v.sine2[i2] + v.rectangle3[i3]];
+  return mixedValue(i1, i2, i3, v.w1, v.w2, v.w3);
+}
+
+// The lanes of a step at the given phases.
+inline PhaseLanes stepLanes(const FrameVoice& v, uint8_t phase1, uint8_t phase2, uint8_t phase3) {
+  const PhaseLanes phases = {phase1, phase1, phase1, phase1, phase2, phase2, phase2, phase2,
+                             phase3, phase3, phase3, phase3, 0,      0,      0,      0};
+  return phases + v.offsets;
+}
+
+// Values 0..3 of a step of a fast frame, from its lanes (as bytes) and the frame's product rows.
+// Without the rectangle (weight 0, about a third of the voiced frames) its products are all
+// RectangleBias, and its lanes are not read.
+template <bool WithRectangle = true>
+inline void mixFour(const uint16_t* sine1, const uint16_t* sine2, const uint16_t* rectangle3,
+                    const uint8_t* i, uint8_t* out) {
+  const uint8_t* const levels = SumLevels.data();
+  const auto third = [&](int k) -> size_t {
+    return WithRectangle ? rectangle3[i[8 + k]] : RectangleBias;
+  };
+  // Sums in the width of an index, so that none needs widening before the lookup.
+  const size_t a0 = size_t{sine1[i[0]]} + sine2[i[4]] + third(0);
+  const size_t a1 = size_t{sine1[i[1]]} + sine2[i[5]] + third(1);
+  const size_t a2 = size_t{sine1[i[2]]} + sine2[i[6]] + third(2);
+  const size_t a3 = size_t{sine1[i[3]]} + sine2[i[7]] + third(3);
+  out[0] = levels[a0], out[1] = levels[a1], out[2] = levels[a2], out[3] = levels[a3];
 }
 
 // A voiced step handed over but not yet written: which frame voice mixed it, and its phases.
@@ -175,20 +220,10 @@ inline void firstFourValues(const FrameVoice& v, uint8_t phase1, uint8_t phase2,
     for (int k = 0; k < 4; ++k) out[k] = stepValue(v, phase1, phase2, phase3, k);
     return;
   }
-  // Locals only: a store through a byte pointer makes the compiler reload every field.
-  const int16_t* const sine1 = v.sine1;
-  const int16_t* const sine2 = v.sine2;
-  const int16_t* const rectangle3 = v.rectangle3;
-  const uint8_t* const levels = SumLevels.data() + LoudestSum;
-  const int a0 = sine1[phase1] + sine2[phase2] + rectangle3[phase3];
-  const int a1 = sine1[phase1 + v.offset1[1]] + sine2[phase2 + v.offset2[1]] +
-                 rectangle3[phase3 + v.offset3[1]];
-  const int a2 = sine1[phase1 + v.offset1[2]] + sine2[phase2 + v.offset2[2]] +
-                 rectangle3[phase3 + v.offset3[2]];
-  const int a3 = sine1[phase1 + v.offset1[3]] + sine2[phase2 + v.offset2[3]] +
-                 rectangle3[phase3 + v.offset3[3]];
-  const uint8_t b0 = levels[a0], b1 = levels[a1], b2 = levels[a2], b3 = levels[a3];
-  out[0] = b0, out[1] = b1, out[2] = b2, out[3] = b3;
+  const PhaseLanes lanes = stepLanes(v, phase1, phase2, phase3);
+  uint8_t i[sizeof lanes];
+  std::memcpy(i, &lanes, sizeof i);
+  mixFour(v.sine1, v.sine2, v.rectangle3, i, out);
 }
 
 // The output clock and the image's write position, held in locals while the generator runs:
@@ -250,6 +285,123 @@ inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice
   c.position = newPosition;
   c.samplesPassed = newSamplesPassed;
   c.previousKind = FrameSamples;
+}
+
+// The generator's fast path. Between two events (the end of a frame, the end of a glottal
+// period, the voiced-noise cut) every step is the same plain step: hand over, advance the
+// phases by the frame's steps. Such a stretch, up to and including the step that meets the
+// next event, runs here with all its state in locals and without the checks that cannot fire
+// inside it; the generator's step by step bookkeeping then handles the event as if it had
+// handed over that last step itself. Each handover follows a voiced step, so the clock
+// moves 162 units = 3 samples and 12 units: the count comes from the running remainder, 3 or
+// 4, and four values are always mixed and written (the rest of them is scratch until the
+// next handover overwrites it).
+constexpr uint8_t VoicedStepUnits = 162;
+constexpr int StretchValues = 4;  // values written per handover, of which 3 or 4 count
+constexpr int MaxStretch = 256;   // steps up to an event: an 8-bit counter runs out within 256
+
+// Indexed by the clock's units past its last sample (0..49): the samples that a voiced step
+// after a voiced step writes, and the units past the last sample afterwards.
+struct VoicedClock {
+  uint8_t samples[TimeUnitsPerSample];
+  uint8_t rest[TimeUnitsPerSample];
+};
+
+constexpr VoicedClock buildVoicedClock() {
+  VoicedClock clock{};
+  for (int r = 0; r < TimeUnitsPerSample; ++r) {
+    clock.samples[r] = static_cast<uint8_t>((r + VoicedStepUnits) / TimeUnitsPerSample);
+    clock.rest[r] = static_cast<uint8_t>((r + VoicedStepUnits) % TimeUnitsPerSample);
+  }
+  return clock;
+}
+constexpr VoicedClock StretchClock = buildVoicedClock();
+static_assert(StretchClock.samples[0] == 3 && StretchClock.samples[TimeUnitsPerSample - 1] == 4,
+              "a voiced step after a voiced step writes 3 or 4 samples, never 5");
+
+// Steps from now on up to and including the first that one of the three counters (steps,
+// period, cut) ends. An 8-bit counter at 0 runs 256 steps: it wraps before it reaches 0 again.
+// The cut counts only when the frame has voiced noise.
+inline int stepsToEvent(uint8_t stepCounter, uint8_t periodCounter, uint8_t cutCounter,
+                        uint8_t noise) {
+  const auto stepsLeft = [](uint8_t counter) { return counter == 0 ? 256 : int{counter}; };
+  int steps = std::min(stepsLeft(stepCounter), stepsLeft(periodCounter));
+  if (noise != 0) steps = std::min(steps, stepsLeft(cutCounter));
+  return steps;
+}
+
+// Whether a stretch of `steps` steps can take the fast path: the pending step is this frame's, the
+// clock cannot overflow, and the image has room for four values per handover (grown first).
+bool stretchFits(OutputCursor& c, const PendingStep& pending, const FrameVoice& voice, int steps) {
+  if (!voice.fast || pending.voice != &voice || c.previousKind != FrameSamples) return false;
+  if (c.position < 0 || c.position > INT32_MAX - VoicedStepUnits * steps) return false;
+  if (waveImage.start == nullptr) return false;
+  while (waveImage.end - c.at < StretchValues * steps) {
+    waveImage.writePosition = c.at;
+    growImage();
+    c.at = waveImage.writePosition;
+  }
+  return true;
+}
+
+// The handovers of a stretch, mixed from the lanes of the steps whose values they write.
+template <bool WithRectangle>
+uint8_t* mixStretch(const FrameVoice& v, const uint8_t (*lanes)[sizeof(PhaseLanes)], int steps,
+                    unsigned rest, uint8_t* at) {
+  // Locals only: a store through the byte pointer `at` makes the compiler reload anything
+  // that it cannot prove is elsewhere.
+  const uint16_t* const sine1 = v.sine1;
+  const uint16_t* const sine2 = v.sine2;
+  const uint16_t* const rectangle3 = v.rectangle3;
+  for (int step = 0; step < steps; ++step) {
+    mixFour<WithRectangle>(sine1, sine2, rectangle3, lanes[step], at);
+    at += StretchClock.samples[rest];
+    rest = StretchClock.rest[rest];
+  }
+  return at;
+}
+
+// `steps` steps of one frame from the current phases, which advance between the steps but not
+// after the last: that one meets the event, and the generator's own bookkeeping follows it.
+// Each handover writes the step before it: the first the pending step, the others the
+// stretch's own steps; the last step is left pending.
+void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& v, uint8_t& phase1,
+                uint8_t& phase2, uint8_t& phase3, int steps) {
+  const int32_t position = c.position + VoicedStepUnits * steps;
+  const int32_t samplesPassed = position / TimeUnitsPerSample;
+  uint8_t last1, last2, last3;  // phases of the stretch's last step
+  if (v.w1 == 0 && v.w2 == 0 && v.w3 == 0) {
+    // A silent frame (a pause or a closure, a seventh of the voiced frames): every value is
+    // silence, so the stretch writes silence for every sample it passes.
+    const int32_t samples = samplesPassed - c.samplesPassed;
+    std::memset(c.at, SumLevels[LoudestSum], static_cast<size_t>(samples));
+    c.at += samples;
+    last1 = static_cast<uint8_t>(phase1 + (steps - 1) * v.f1);
+    last2 = static_cast<uint8_t>(phase2 + (steps - 1) * v.f2);
+    last3 = static_cast<uint8_t>(phase3 + (steps - 1) * v.f3);
+  } else {
+    // First the lanes of every value that the stretch writes, then the mixing: the mixing loop
+    // reads bytes stored long before, not bytes of the vector it has just stored.
+    uint8_t lanes[MaxStretch + 1][sizeof(PhaseLanes)];
+    PhaseLanes next = stepLanes(v, pending.phase1, pending.phase2, pending.phase3);
+    std::memcpy(lanes[0], &next, sizeof next);
+    next = stepLanes(v, phase1, phase2, phase3);
+    for (int step = 1; step < steps; ++step) {
+      std::memcpy(lanes[step], &next, sizeof next);
+      next += v.phaseSteps;
+    }
+    std::memcpy(lanes[steps], &next, sizeof next);
+    const unsigned rest =
+        static_cast<unsigned>(c.position - c.samplesPassed * TimeUnitsPerSample);  // 0..49
+    c.at = v.w3 != 0 ? mixStretch<true>(v, lanes, steps, rest, c.at)
+                     : mixStretch<false>(v, lanes, steps, rest, c.at);
+    // Lanes 0, 4 and 8 carry offset 0: the phases themselves.
+    last1 = lanes[steps][0], last2 = lanes[steps][4], last3 = lanes[steps][8];
+  }
+  pending = {&v, last1, last2, last3};
+  phase1 = last1, phase2 = last2, phase3 = last3;
+  c.position = position;
+  c.samplesPassed = samplesPassed;
 }
 
 // Before noise or the end: the pending step made whole and the cursor handed back.
@@ -315,7 +467,17 @@ void generateSamples(uint8_t frameCount) {
         break;
       }
       const bool frameStarts = stepCounter == speed;
-      handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
+      // The steps up to the next event as one stretch, or this step alone; then the
+      // bookkeeping of the step handed over last.
+      const int steps = frameStarts ? 1 : stepsToEvent(stepCounter, periodCounter, cutCounter, n);
+      if (steps > 1 && stretchFits(cursor, pending, voices[current], steps)) {
+        runStretch(cursor, pending, voices[current], phase1, phase2, phase3, steps);
+        stepCounter = static_cast<uint8_t>(stepCounter - (steps - 1));
+        periodCounter = static_cast<uint8_t>(periodCounter - (steps - 1));
+        cutCounter = static_cast<uint8_t>(cutCounter - (steps - 1));
+      } else {
+        handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
+      }
       if (frameStarts) {
         // sampleCount() of the image as the cursor leaves it.
         frameStartSample[y] =

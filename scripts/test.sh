@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test: the unit and
-# end-to-end tests, then the same tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# end-to-end tests, the same tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a short run of each fuzz target, and the page in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -18,6 +18,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOFIVOX_SANITIZE=ON
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 ninja -C build-asan
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz targets: a short run of each from its seed corpus"
+bash scripts/install-deps.sh libclang-rt-14-dev
+bash fuzz/ci.sh
 
 echo "== the page: the engine in WebAssembly, tested in Chromium"
 bash web/ci.sh

@@ -53,7 +53,7 @@ void setSampleRate(int rate) {
 void growImage() {
   if (waveImage.start == nullptr) return;  // no image open: the sample has nowhere to go
   const size_t capacity = static_cast<size_t>(waveImage.end - waveImage.start);
-  if (capacity >= MaxWaveImageSize) return;  // full: the size fields could not count more
+  if (uint64_t{capacity} >= MaxWaveImageSize) return;  // full: the size fields could not count more
   const size_t used = imageLength();
   const size_t size =
       static_cast<size_t>(std::min<uint64_t>(2 * uint64_t{capacity}, MaxWaveImageSize));

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "phonemes/PhonemeTable.h"
 #include "render/FrameBuilder.h"
 #include "render/Noise.h"
+#include "render/RenderTables.h"
 #include "render/VoiceSettings.h"
 #include "tests/RenderTestSupport.h"
 
@@ -250,6 +253,199 @@ TEST_F(GeneratorTest, ZeroFramesRenderNothing) {
   setConstantFrames(1, 51, 0);
   generateSamples(0);
   EXPECT_EQ(sampleOutput.position, 0);
+}
+
+// The generator step by step as the algorithm reads, for comparison with the fast one: five
+// values mixed per step and handed over one step at a time, noise one bit at a time.
+namespace reference {
+
+int32_t frameStart[256];
+uint8_t noisePosition;
+
+uint8_t mixed(int i1, int i2, int i3, int w1, int w2, int w3) {
+  const int s = SineTable[i1 & 255] * w1 + SineTable[i2 & 255] * w2 + RectangleTable[i3 & 255] * w3;
+  const int v = s / 32 + 128;
+  return v > 255 ? uint8_t{255} : static_cast<uint8_t>(v);
+}
+
+void playNoise(uint8_t y, uint8_t n) {
+  const int row = (n & 7) - 1;
+  if (row < 0 || row >= 5) return;
+  const int m = n & 0xF8;
+  if (m != 0) {
+    bool first = true;
+    for (int b = 255 - m; b <= 255; ++b) {
+      for (int bit = 7; bit >= 0; --bit) {
+        const bool set = (NoisePatterns[row][b] >> bit) & 1;
+        emitSample(set ? UnvoicedNoiseSet : UnvoicedNoiseClear,
+                   set ? uint8_t{80} : static_cast<uint8_t>((NoiseLevels[row] & 15) * 16));
+        if (first) frameStart[y] = frameStart[static_cast<uint8_t>(y + 1)] = sampleCount();
+        first = false;
+      }
+    }
+    return;
+  }
+  const int count = (frameTables.pitch[y] >> 4) + 1;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t byte = NoisePatterns[row][static_cast<uint8_t>(noisePosition + i)];
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool set = (byte >> bit) & 1;
+      emitSample(set ? VoicedNoiseSet : VoicedNoiseClear, set ? 160 : 96);
+    }
+  }
+  noisePosition = static_cast<uint8_t>(noisePosition + count);
+}
+
+void generateSamples(uint8_t frameCount) {
+  if (frameCount == 0) return;
+  const FrameTables& t = frameTables;
+  const uint8_t speed = voiceSettings.speed;
+  uint8_t y = 0, left = frameCount, stepCounter = speed;
+  for (;;) {
+    uint8_t period = t.pitch[y];
+    uint8_t cut = static_cast<uint8_t>(period - (period >> 2));
+    uint8_t p1 = 0, p2 = 0, p3 = 0;
+    for (;;) {
+      const uint8_t n = t.noise[y];
+      if ((n & 0xF8) != 0) {
+        playNoise(y, n);
+        y = static_cast<uint8_t>(y + 2);
+        if (left <= 2) return;
+        left = static_cast<uint8_t>(left - 2);
+        stepCounter = speed;
+        break;
+      }
+      const bool frameStarts = stepCounter == speed;
+      uint8_t out[5];
+      for (int k = 0; k < 5; ++k) {
+        out[k] = mixed(p1 + ((k * t.f1[y]) >> 2), p2 + ((k * t.f2[y]) >> 2),
+                       p3 + ((k * t.f3[y]) >> 2), t.a1[y], t.a2[y], t.a3[y]);
+      }
+      emitSamples(FrameSamples, out);
+      if (frameStarts) frameStart[y] = static_cast<int32_t>(sampleCount());
+      if (--stepCounter == 0) {
+        ++y;
+        if (--left == 0) return;
+        stepCounter = speed;
+      }
+      if (--period == 0) break;
+      if (--cut == 0 && n != 0) {
+        playNoise(y, n);
+        break;
+      }
+      p1 = static_cast<uint8_t>(p1 + t.f1[y]);
+      p2 = static_cast<uint8_t>(p2 + t.f2[y]);
+      p3 = static_cast<uint8_t>(p3 + t.f3[y]);
+    }
+  }
+}
+
+}  // namespace reference
+
+// Everything the generator leaves behind, for one side of the comparison.
+struct GeneratorRun {
+  test::OutputResult output;
+  std::vector<int32_t> frameStarts;
+  uint8_t noisePosition;
+  bool operator==(const GeneratorRun&) const = default;
+};
+
+void PrintTo(const GeneratorRun& r, std::ostream* os) {
+  test::PrintTo(r.output, os);
+  *os << ", noise position " << int(r.noisePosition);
+}
+
+// Random frames that reach every path: all pitches and formant steps, weights mostly from the
+// curve's range (often 0) and sometimes above it, voiced and unvoiced noise (also bytes naming no
+// pattern), a random output clock and pending state at the start, and all speeds.
+struct RandomChunk {
+  uint8_t frames, speed;
+  SampleOutput output;
+  FrameTables tables;
+};
+
+RandomChunk randomChunk(std::mt19937& random) {
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  static const uint8_t NoiseBytes[] = {0,    0,    0,    0,    0,    0x01, 0x02, 0x03, 0x06,
+                                       0xF1, 0xE2, 0xD3, 0xBB, 0x7C, 0x95, 0x19, 0x1B, 0x08};
+  static const uint8_t Speeds[] = {0, 1, 2, 3, 4, 5, 16, 72, 72, 100, 254, 255};
+  static const int32_t Positions[] = {0, 0, 49, 37, 38, 1000001, INT32_MAX - 20000};
+  RandomChunk c{};
+  c.frames = static_cast<uint8_t>(below(256));
+  c.speed = below(3) == 0 ? static_cast<uint8_t>(below(256)) : Speeds[below(std::size(Speeds))];
+  c.output.position = Positions[below(std::size(Positions))];
+  for (uint8_t& v : c.output.pendingSamples) v = static_cast<uint8_t>(below(256));
+  c.output.previousKind = static_cast<uint8_t>(below(6));
+  FrameTables& t = c.tables;
+  for (int y = 0; y < FrameCount; ++y) {
+    t.pitch[y] = static_cast<uint8_t>(below(4) == 0 ? below(8) : below(256));
+    t.f1[y] = static_cast<uint8_t>(below(256));
+    t.f2[y] = static_cast<uint8_t>(below(256));
+    t.f3[y] = static_cast<uint8_t>(below(256));
+    // Each weight is 0 a third of the time, as in pauses, closures and frames without the
+    // third formant.
+    const int weightRange = below(20) == 0 ? 256 : 16;
+    const auto weight = [&] {
+      return static_cast<uint8_t>(below(3) == 0 ? 0 : below(weightRange));
+    };
+    t.a1[y] = weight();
+    t.a2[y] = weight();
+    t.a3[y] = weight();
+    t.noise[y] = NoiseBytes[below(std::size(NoiseBytes))];
+  }
+  // Runs of equal frames, as speech has them, give the fast path its long stretches.
+  for (int y = 1; y < FrameCount; ++y) {
+    if (below(3) != 0) continue;
+    t.pitch[y] = t.pitch[y - 1], t.f1[y] = t.f1[y - 1], t.f2[y] = t.f2[y - 1];
+    t.f3[y] = t.f3[y - 1], t.a1[y] = t.a1[y - 1], t.a2[y] = t.a2[y - 1], t.a3[y] = t.a3[y - 1];
+    t.noise[y] = t.noise[y - 1];
+  }
+  return c;
+}
+
+enum class Image { None, Small, Grown };
+
+GeneratorRun runGenerator(const RandomChunk& c, bool useReference, Image image) {
+  resetToProgramStart();
+  if (image != Image::None) {
+    // Filled with a different byte on each side, so that a sample one side leaves unwritten
+    // cannot match by chance. A grown image has room for the longest chunk; a small one grows
+    // while the generator runs.
+    beginImage();
+    while (image == Image::Grown && waveImage.end - waveImage.start < (4 << 20)) growImage();
+    std::memset(waveImage.writePosition, useReference ? 0xA5 : 0x5A,
+                static_cast<size_t>(waveImage.end - waveImage.writePosition));
+  }
+  frameTables = c.tables;
+  voiceSettings.speed = c.speed;
+  sampleOutput = c.output;
+  voicedNoisePosition = 0;
+  reference::noisePosition = 0;
+  std::memset(frameStartSample, 0, sizeof frameStartSample);
+  std::memset(reference::frameStart, 0, sizeof reference::frameStart);
+  if (useReference) {
+    reference::generateSamples(c.frames);
+  } else {
+    generateSamples(c.frames);
+  }
+  GeneratorRun run;
+  run.output = currentOutput();
+  const int32_t* starts = useReference ? reference::frameStart : frameStartSample;
+  run.frameStarts.assign(starts, starts + 256);
+  run.noisePosition = useReference ? reference::noisePosition : voicedNoisePosition;
+  freeImage();
+  return run;
+}
+
+TEST(GeneratorReferenceTest, RandomChunksGiveTheSameOutputAsStepByStep) {
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    const RandomChunk c = randomChunk(random);
+    const Image image = i % 50 == 49 ? Image::None : i % 5 == 4 ? Image::Small : Image::Grown;
+    ASSERT_EQ(runGenerator(c, false, image), runGenerator(c, true, image));
+  }
+  resetToProgramStart();
 }
 
 }  // namespace

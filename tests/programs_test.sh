@@ -131,6 +131,12 @@ check [ $? = 0 ]
 check valid_wav "$work/long.wav"
 "$cli" -w "$work/short.wav" "$sentence"
 check [ "$(stat -c %s "$work/long.wav")" -gt $(( 20 * $(stat -c %s "$work/short.wav") )) ]
+# A WAV file written over a longer one is exactly the new file, with the old one's mode.
+cp "$work/long.wav" "$work/over.wav"
+chmod 600 "$work/over.wav"
+"$cli" -w "$work/over.wav" "$sentence"
+check cmp -s "$work/over.wav" "$work/short.wav"
+check [ "$(stat -c %a "$work/over.wav")" = 600 ]
 # Standard input and -f give the same audio; so does playing.
 "$cli" --stdout < "$work/long.txt" > "$work/long-stdin.wav"
 check cmp -s "$work/long.wav" "$work/long-stdin.wav"

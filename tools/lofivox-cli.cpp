@@ -1,5 +1,7 @@
 // lofivox-cli: the scriptable front end: speak texts of any length, write WAV or raw audio,
 // show phoneme text, traces, timings and frames. Tested by tests/programs_test.sh.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -219,6 +221,33 @@ bool closeOutput(FILE* file, const std::string& path) {
   return ok;
 }
 
+// The WAV file is written over an existing one in place and cut to its new length at the
+// end, not truncated to empty when opened: ext4 flushes a file that was truncated to empty
+// and written again when it is closed, which costs more than rendering a short sentence.
+FILE* openWaveOutput(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    error("cannot write '" + path + "': " + std::strerror(errno));
+    if (fd >= 0) close(fd);
+  }
+  return file;
+}
+
+// `length` bytes were written from the start; whatever an older, longer file held past them
+// goes. Only a regular file has a length to cut (a device or a pipe has none).
+bool closeWaveOutput(FILE* file, const std::string& path, long length) {
+  struct stat status;
+  bool ok = !std::ferror(file) && std::fflush(file) == 0;
+  if (ok && fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_size > length) {
+    ok = ftruncate(fileno(file), length) == 0;
+  }
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) error("cannot write '" + path + "': " + std::strerror(errno));
+  return ok;
+}
+
 std::string traceName(uint8_t p) {
   if (p == 0) return "_";
   if (p == PhraseMarker) return "|";
@@ -352,7 +381,7 @@ int speak(const Options& o, const std::string& text) {
   Destination to;
   std::vector<uint8_t> image;  // --stdout: a pipe cannot take the sizes afterwards
   if (!o.wavFile.empty()) {
-    to.file = openOutput(o.wavFile);
+    to.file = openWaveOutput(o.wavFile);
     if (to.file == nullptr) return ExitFailure;
     const std::vector<uint8_t> header = waveHeader(0);
     std::fwrite(header.data(), 1, header.size(), to.file);
@@ -395,10 +424,11 @@ int speak(const Options& o, const std::string& text) {
   } else if (!o.wavFile.empty()) {
     // The sizes are known now: the header is written again over its placeholder.
     const std::vector<uint8_t> header = waveHeader(result.samples);
-    const bool sized = to.problem.empty() && std::fseek(to.file, 0, SEEK_SET) == 0 &&
+    const long length = std::ftell(to.file);
+    const bool sized = to.problem.empty() && length >= 0 && std::fseek(to.file, 0, SEEK_SET) == 0 &&
                        std::fwrite(header.data(), 1, header.size(), to.file) == header.size();
     if (!sized && to.problem.empty()) to.problem = std::strerror(errno);
-    if (!closeOutput(to.file, o.wavFile) || !to.problem.empty()) {
+    if (!closeWaveOutput(to.file, o.wavFile, length) || !to.problem.empty()) {
       if (!to.problem.empty()) error("cannot write '" + o.wavFile + "': " + to.problem);
       status = ExitFailure;
     }
