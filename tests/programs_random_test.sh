@@ -2,7 +2,7 @@
 # lofivox and lofivox-cli given random bytes as text, and the empty text: each must exit with
 # one of its documented statuses (0 spoken, 1 refused, unplayable or unwritable, 2 usage),
 # never by a signal, say why on standard error when it refuses, and leave a valid WAV file
-# when it says it wrote one. Playback goes through ALSA's file plugin, as in programs_test.sh.
+# when it says it wrote one. Playback goes through ALSA's file plugin, as in the other programs' tests.
 # The inputs are fresh random bytes at every run; a failing run keeps them and names the
 # directory.
 # usage: programs_random_test.sh LOFIVOX LOFIVOX_CLI [BYTES]
@@ -15,33 +15,7 @@ bytes=${3:-1048576}
 for program in "$lofivox" "$cli"; do
   [ -x "$program" ] || { echo "not a program: $program"; exit 1; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-
-export HOME=$work/home
-mkdir -p "$HOME"
-raw=$work/played.raw
-cat > "$HOME/.asoundrc" <<ASOUNDRC
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "|cat >> $raw"
-  format "raw"
-}
-ASOUNDRC
-
-le32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
-valid_wav() {
-  local f=$1 n
-  n=$(stat -c %s "$f")
-  [ "$n" -ge 44 ] && [ "$(head -c 4 "$f")" = RIFF ] && [ "$(le32 "$f" 4)" = $((n - 8)) ] &&
-    [ "$(le32 "$f" 40)" = $((n - 44)) ] && [ "$(le32 "$f" 24)" = 22050 ]
-}
+source "$(dirname "$0")/harness.sh"
 
 # Random bytes without NUL (an argument cannot hold one), as one string.
 random_text() { head -c "$1" /dev/urandom | tr -d '\000'; }
