@@ -46,13 +46,17 @@ bool prepareOnly() {
   resetEngine();
   phonemeList.phoneme[PhonemeListSize - 1] = LastPositionPreset;
   if (!parsePhonemeText()) return false;
+  processPhonemeList();
+  return true;
+}
+
+void processPhonemeList() {
   applyRewriteRules();
   copyStress();
   assignLengths();
   adjustLengths();
   expandPlosives();
   insertPauses();
-  return true;
 }
 
 bool synthesize() {

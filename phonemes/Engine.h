@@ -29,6 +29,9 @@ bool synthesize();
 // The same stages as synthesize up to the pause insertion, without rendering.
 bool prepareOnly();
 
+// The stages after the parser, in their fixed order, on the list as it stands.
+void processPhonemeList();
+
 // How far the output clock of the current utterance has run, in time units.
 int outputPosition();
 

@@ -222,12 +222,7 @@ TEST(PlosivesPausesTest, TwoHundredFiftyDiphthongsThroughEveryStage) {
   resetToProgramStart();
   for (int k = 0; k < 250; ++k) phonemeList.phoneme[k] = ph::AY;
   phonemeList.phoneme[250] = EndMarker;
-  applyRewriteRules();
-  copyStress();
-  assignLengths();
-  adjustLengths();
-  expandPlosives();
-  insertPauses();
+  processPhonemeList();
   EXPECT_EQ(findEndMarker(), 254);
   EXPECT_EQ(countPhraseMarkers(), 0);
 }
