@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "phonemes/Engine.h"
+#include "sound/WaveImage.h"
+
 // Aborts with the file, line and condition when `condition` is false.
 #define FUZZ_CHECK(condition)                                                     \
   do {                                                                            \
@@ -38,10 +41,32 @@ void checkOpenImage();
 // A whole WAV image in memory, as renderWave returns it.
 void checkWaveBytes(const std::vector<uint8_t>& image);
 
+// Runs `render` (which renders one text and returns whether it was spoken) into a fresh image
+// while the chunks are watched; then a spoken text's chunks must cover its list, an unspoken
+// one must have left the image empty, and the image's header must be right.
+template <typename Render>
+void renderIntoCheckedImage(Render render);
+
 // Position of the first TextEnd in the 256 bytes at `text`, or -1.
 int findTextEnd(const uint8_t* text);
 
 // Copies the phoneme text into the engine and parses it; true when it is accepted.
 bool phonemeTextParses(const uint8_t* text);
+
+template <typename Render>
+void renderIntoCheckedImage(Render render) {
+  beginImage();
+  setSampleRate(SampleRate);
+  watchChunks();
+  const bool spoken = render();
+  setChunkObserver(nullptr);
+  if (spoken) {
+    checkChunksCoverList();
+  } else {
+    FUZZ_CHECK(sampleCount() == 0);
+  }
+  checkOpenImage();
+  freeImage();
+}
 
 }  // namespace lofivox::fuzz

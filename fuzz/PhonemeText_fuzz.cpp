@@ -46,19 +46,11 @@ void synthesizeOne(const uint8_t* request) {
     FUZZ_CHECK(refusedPosition() >= 0 && refusedPosition() < textEnd);
   }
 
-  beginImage();
-  setSampleRate(SampleRate);
-  fuzz::watchChunks();
-  FUZZ_CHECK(synthesize() == accepted);
-  setChunkObserver(nullptr);
-  if (accepted) {
-    FUZZ_CHECK(sameListAsPrepared());
-    fuzz::checkChunksCoverList();
-  } else {
-    FUZZ_CHECK(sampleCount() == 0);
-  }
-  fuzz::checkOpenImage();
-  freeImage();
+  fuzz::renderIntoCheckedImage([&] {
+    FUZZ_CHECK(synthesize() == accepted);
+    if (accepted) FUZZ_CHECK(sameListAsPrepared());
+    return accepted;
+  });
 }
 
 }  // namespace

@@ -48,19 +48,12 @@ void speakOne(const std::string& text) {
   }
 
   Speaker speaker;
-  beginImage();
-  setSampleRate(SampleRate);
-  fuzz::watchChunks();
-  const SpeakOutcome spoken = speaker.speakText(text.c_str());
-  FUZZ_CHECK(spoken == english);
-  if (spoken == SpeakOutcome::Spoken) {
-    fuzz::checkPreparedList();
-    fuzz::checkChunksCoverList();
-  } else {
-    FUZZ_CHECK(sampleCount() == 0);
-  }
-  fuzz::checkOpenImage();
-  freeImage();
+  fuzz::renderIntoCheckedImage([&] {
+    const SpeakOutcome spoken = speaker.speakText(text.c_str());
+    FUZZ_CHECK(spoken == english);
+    if (spoken == SpeakOutcome::Spoken) fuzz::checkPreparedList();
+    return spoken == SpeakOutcome::Spoken;
+  });
 }
 
 }  // namespace
