@@ -6,6 +6,7 @@
 # usage: bench/golden.sh save|check [BUILD_DIR] [SUMS_FILE]
 #   save   writes the sums (default SUMS_FILE: BUILD_DIR/golden.sha256)
 #   check  renders again and compares; exit status 1 and the differing files when any differ
+# The classic voice's sums are kept in bench/golden-classic.sha256, and CI checks them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
