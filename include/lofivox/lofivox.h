@@ -25,11 +25,34 @@ struct Voice {
   uint8_t throat = 128;  // factor on the second formant of vowels and sonorants
 };
 
+// The sample format of the rendered audio: the classic voice's 8-bit unsigned samples or the
+// clear voice's 16-bit signed little-endian ones.
+enum class SampleFormat : uint8_t {
+  U8,     // unsigned 8-bit, silence at 128
+  S16LE,  // signed 16-bit little-endian, silence at 0
+};
+
+// One entry of a user dictionary: a single word (matched without regard to case) and the
+// phoneme text it is said as.
+struct DictionaryEntry {
+  std::string word;
+  std::string phonemes;
+};
+
+// Every choice of a rendering. The voice values, the voice and the reading stages are all set
+// here, so that the command line, the C API and the page pass the same things.
 struct RenderOptions {
   Voice voice;
-  bool phonetic = false;        // the text is phoneme text, one piece per line
-  bool collectTimings = false;  // fill RenderResult::timings
-  bool collectFrames = false;   // fill RenderResult::frames
+  std::string voiceName = "classic";  // which synthesizer: "classic" or "clear"
+  int amplitude = 100;                // 0..200; 100 is the voice's normal level
+  bool phonetic = false;              // the text is phoneme text, one piece per line
+  bool ssml = false;                  // the text is SSML markup
+  bool rulesOnly = false;  // English goes straight to the letter rules: no normaliser,
+                           // dictionaries or inline phonemes
+  std::string dictionaryPath;                      // a user dictionary file, read per rendering
+  std::vector<DictionaryEntry> dictionaryEntries;  // user entries; they win over the file's
+  bool collectTimings = false;                     // fill RenderResult::timings (and marks)
+  bool collectFrames = false;                      // fill RenderResult::frames
 };
 
 // When one rendered phoneme entry sounds, in samples of the produced audio and milliseconds.
@@ -42,6 +65,16 @@ struct PhonemeTiming {
   int64_t endSample;  // one past the entry's last sample
   double startMs;
   double endMs;
+  int word = -1;            // index of the input word it belongs to; -1 for none (a pause)
+  int64_t textStart = -1;   // byte range of that word in the input text, end exclusive;
+  int64_t textEnd = -1;     // -1 for none
+};
+
+// Where a named mark of the input (an SSML <mark>) falls in the audio.
+struct MarkTiming {
+  std::string name;
+  int64_t sample;
+  double ms;
 };
 
 // One frame as the waveform generator reads it (after the amplitude curve).
@@ -56,7 +89,9 @@ struct RenderResult {
   std::string error;                  // the first problem met, one sentence; empty when ok
   std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
   std::vector<PhonemeTiming> timings;
+  std::vector<MarkTiming> marks;
   std::vector<FrameRow> frames;
+  SampleFormat format = SampleFormat::U8;  // of the samples handed out
   int64_t samples = 0;  // samples produced
 };
 
