@@ -1,0 +1,233 @@
+// The module's engine: speech-dispatcher's settings into lofivox's render options, and each
+// message rendered through the library's public API into 16-bit audio, marks and pauses.
+// Tested by tests/SpeechdEngine_test.cpp.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "lofivox/lofivox.h"
+#include "speechd/Engine.h"
+#include "speechd/MessageText.h"
+#include "speechd/Names.h"
+
+namespace lofivox::speechd {
+
+namespace {
+
+// The voices the module offers, the first the default; in step with lofivox-cli's.
+const VoiceEntry Voices[] = {
+    {"classic", "en", "none"},
+};
+
+// speech-dispatcher's voice types on the classic voice: a glottal period at normal pitch
+// (larger is lower) and the two formant factors (larger shifts the formants up, as a shorter
+// vocal tract does).
+struct VoiceTypeRow {
+  std::string_view type;
+  uint8_t pitch;
+  uint8_t mouth;
+  uint8_t throat;
+};
+constexpr VoiceTypeRow VoiceTypes[] = {
+    // type           pitch mouth throat
+    {"male1", 64, 128, 128},         // the default voice
+    {"male2", 74, 124, 122},         // lower
+    {"male3", 84, 120, 116},         // lower still
+    {"female1", 44, 146, 150},       //
+    {"female2", 40, 150, 158},       //
+    {"female3", 48, 142, 146},       //
+    {"child_male", 36, 156, 166},    //
+    {"child_female", 32, 160, 172},  //
+};
+
+// The rate as speech-dispatcher's other English voices take it: -100, 0 and +100 are 80, 170
+// and 449 words per minute, linear between.
+constexpr double SlowestWpm = 80, NormalWpm = 170, FastestWpm = 449;
+// The classic voice's default speed speaks at about the normal rate.
+constexpr double NormalSpeed = 72;
+constexpr double NormalPitch = 64;
+
+double wordsPerMinute(int rate) {
+  const double r = std::clamp(rate, -100, 100) / 100.0;
+  return r < 0 ? NormalWpm + (NormalWpm - SlowestWpm) * r
+               : NormalWpm + (FastestWpm - NormalWpm) * r;
+}
+
+uint8_t byteOf(double value) {
+  return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
+}
+
+const VoiceTypeRow& voiceType(std::string_view name) {
+  for (const VoiceTypeRow& row : VoiceTypes) {
+    if (row.type == name) return row;
+  }
+  return VoiceTypes[0];
+}
+
+// The settings and the markup's prosody as lofivox's voice bytes. Pitch -100..100 spans an
+// octave, half of it each way; -100..100 of volume is amplitude 0..100, 100 the normal level.
+RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
+  RenderOptions options;
+  const VoiceTypeRow& type = voiceType(settings.voiceType);
+  const double wpm = wordsPerMinute(settings.rate) * prosody.rate;
+  options.voice.speed = byteOf(NormalSpeed * NormalWpm / wpm);
+  const double pitchFactor = std::pow(2.0, std::clamp(settings.pitch, -100, 100) / 200.0);
+  options.voice.pitch = byteOf(type.pitch / pitchFactor / prosody.pitch);
+  options.voice.mouth = type.mouth;
+  options.voice.throat = type.throat;
+  options.voiceName = Voices[0].name;
+  return options;
+}
+
+// Gain on the samples in hundredths: 100 leaves them as rendered.
+int gainOf(const Settings& settings, const Prosody& prosody) {
+  const double level = (std::clamp(settings.volume, -100, 100) + 100) / 2.0;
+  return static_cast<int>(std::lround(std::clamp(level * prosody.volume, 0.0, 200.0)));
+}
+
+constexpr int BeepHz = 1760;  // the capital letters' cue: short and high
+constexpr int BeepMs = 40;
+constexpr int BeepPeak = 6000;  // about a third of speech's loudest
+constexpr int GapAfterBeepMs = 20;
+
+// One message on its way out: each call says whether to go on.
+class Speaker {
+ public:
+  Speaker(const Settings& settings, const SpeechOutput& output)
+      : settings_(settings), output_(output) {}
+
+  bool say(std::string_view text, const Prosody& prosody = {}) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
+    const RenderOptions options = renderOptions(settings_, prosody);
+    const int gain = gainOf(settings_, prosody);
+    bool going = true;
+    renderStream(text, options, [&](const uint8_t* samples, size_t count) {
+      samples16_.resize(count);
+      for (size_t i = 0; i < count; ++i) {
+        int value = (samples[i] - 128) * 256;  // unsigned 8-bit to signed 16-bit
+        if (gain != 100) value = std::clamp(value * gain / 100, -32768, 32767);
+        samples16_[i] = static_cast<int16_t>(value);
+      }
+      going = output_.audio(samples16_.data(), count);
+      return going;
+    });
+    return going;
+  }
+
+  bool silence(int ms) {
+    samples16_.assign(static_cast<size_t>(ms) * SampleRateHz / 1000, 0);
+    return samples16_.empty() || output_.audio(samples16_.data(), samples16_.size());
+  }
+
+  bool beep() {
+    const size_t count = static_cast<size_t>(BeepMs) * SampleRateHz / 1000;
+    const size_t fade = count / 8;
+    const int gain = gainOf(settings_, {});
+    samples16_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const double edge = std::min({1.0, double(i) / fade, double(count - i) / fade});
+      const double wave = std::sin(2 * M_PI * BeepHz * double(i) / SampleRateHz);
+      samples16_[i] = static_cast<int16_t>(std::lround(BeepPeak * edge * wave * gain / 100));
+    }
+    return output_.audio(samples16_.data(), count) && silence(GapAfterBeepMs);
+  }
+
+  bool mark(std::string_view name) { return output_.mark(name); }
+
+  // A character as its name, its capital said or sounded as the settings ask.
+  bool sayNamed(const NamedCharacter& named, const Prosody& prosody = {}) {
+    if (!named.capital || settings_.capitals == Capitals::None) return say(named.words, prosody);
+    if (settings_.capitals == Capitals::Spell) return say("cap " + named.words, prosody);
+    return beep() && say(named.words, prosody);
+  }
+
+  // Letter by letter, each name a short phrase of its own.
+  bool spell(std::string_view text, const Prosody& prosody) {
+    std::string run;
+    for (const NamedCharacter& named : spellOut(text)) {
+      if (named.capital && settings_.capitals == Capitals::Icon) {
+        if (!say(run, prosody) || !beep()) return false;
+        run.clear();
+      }
+      if (!run.empty()) run += ", ";
+      run += named.words.empty()                                      ? "space"
+             : named.capital && settings_.capitals == Capitals::Spell ? "cap " + named.words
+                                                                      : named.words;
+    }
+    return say(run, prosody);
+  }
+
+ private:
+  const Settings& settings_;
+  const SpeechOutput& output_;
+  std::vector<int16_t> samples16_;
+};
+
+void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings) {
+  for (const Segment& segment : readMessageText(ssml)) {
+    bool going = true;
+    switch (segment.type) {
+      case Segment::Type::Text:
+        going = settings.spelling ? speaker.spell(segment.text, segment.prosody)
+                                  : speaker.say(segment.text, segment.prosody);
+        break;
+      case Segment::Type::Spell:
+        going = speaker.spell(segment.text, segment.prosody);
+        break;
+      case Segment::Type::Mark:
+        going = speaker.mark(segment.text);
+        break;
+      case Segment::Type::Break:
+        going = speaker.silence(segment.breakMs);
+        break;
+    }
+    if (!going) return;
+  }
+}
+
+}  // namespace
+
+bool engineInit(std::string& error) {
+  // One short rendering brings the engine's tables into memory, so that the first message
+  // starts as fast as the others.
+  const RenderResult warmUp =
+      renderStream("a", renderOptions({}, {}), [](const uint8_t*, size_t) { return true; });
+  if (!warmUp.ok) error = "the engine could not render: " + warmUp.error;
+  return warmUp.ok;
+}
+
+int engineSampleRate() {
+  return SampleRateHz;
+}
+
+std::vector<VoiceEntry> engineVoices() {
+  return {std::begin(Voices), std::end(Voices)};
+}
+
+bool engineHasLanguage(std::string_view language) {
+  if (language.size() < 2) return false;
+  const bool english =
+      (language[0] == 'e' || language[0] == 'E') && (language[1] == 'n' || language[1] == 'N');
+  return english && (language.size() == 2 || language[2] == '-' || language[2] == '_');
+}
+
+void engineSpeak(MessageKind kind, std::string_view text, const Settings& settings,
+                 const SpeechOutput& output) {
+  Speaker speaker(settings, output);
+  switch (kind) {
+    case MessageKind::Text:
+      speakText(speaker, text, settings);
+      break;
+    case MessageKind::Character:
+      speaker.sayNamed(characterName(text));
+      break;
+    case MessageKind::Key:
+      speaker.say(keyName(text));
+      break;
+    case MessageKind::SoundIcon:
+      speaker.say(soundIconWords(text));
+      break;
+  }
+}
+
+}  // namespace lofivox::speechd

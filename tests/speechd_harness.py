@@ -1,0 +1,155 @@
+"""A speech-dispatcher output module driven over its standard input and output, as the server
+drives it: commands out, replies and events (with the time each arrived) in. Used by
+tests/speechd_module_test.py and bench/speechd_latency.py."""
+
+import os
+import select
+import subprocess
+import time
+
+ESCAPE = 0x7D
+
+
+def unescape(payload):
+    out = bytearray()
+    i = 0
+    while i < len(payload):
+        b = payload[i]
+        if b == ESCAPE and i + 1 < len(payload):
+            out.append(payload[i + 1] ^ 0x20)
+            i += 2
+        else:
+            out.append(b)
+            i += 1
+    return bytes(out)
+
+
+class Event:
+    """One reply or event: kind is 'audio', 'mark' or the code ('701', '702', ...)."""
+
+    def __init__(self, kind, at, lines, samples=b"", name=""):
+        self.kind, self.at, self.lines, self.samples, self.name = kind, at, lines, samples, name
+
+    def __repr__(self):
+        if self.kind == "audio":
+            return "audio(%d)" % (len(self.samples) // 2)
+        if self.kind == "mark":
+            return "mark(%s)" % self.name
+        return self.kind
+
+
+class Module:
+    def __init__(self, argv, log=None):
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=log if log is not None else subprocess.DEVNULL)
+        self.buffer = b""
+        self.sent_at = None
+
+    def send(self, *lines):
+        data = b"".join((l.encode() if isinstance(l, str) else l) + b"\n" for l in lines)
+        self.sent_at = time.perf_counter()
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
+
+    def line(self, timeout=5.0):
+        """The next output line (without its LF) and the time it arrived; None on timeout or
+        at the end of the output."""
+        deadline = time.perf_counter() + timeout
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self.buffer:
+            left = deadline - time.perf_counter()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                return None, None
+            chunk = os.read(fd, 1 << 16)
+            if not chunk:
+                return None, None
+            self.buffer += chunk
+        at = time.perf_counter()
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line, at
+
+    def reply(self, timeout=5.0):
+        """The lines of one reply, up to its 'NNN ' line."""
+        lines = []
+        while True:
+            line, _ = self.line(timeout)
+            if line is None:
+                return lines
+            lines.append(line.decode(errors="replace"))
+            if len(line) >= 4 and line[3:4] == b" ":
+                return lines
+
+    def event(self, timeout=5.0):
+        """The next reply or event; an audio block decoded."""
+        first, at = self.line(timeout)
+        if first is None:
+            return None
+        if first.startswith(b"705-"):
+            lines, payload = [first], b""
+            while True:
+                line, _ = self.line(timeout)
+                if line is None:
+                    return None
+                if line.startswith(b"705-AUDIO\0"):
+                    payload = unescape(line[len(b"705-AUDIO\0"):])
+                elif line == b"705 AUDIO":
+                    return Event("audio", at, lines, samples=payload)
+                else:
+                    lines.append(line)
+        if first.startswith(b"700-"):
+            end, _ = self.line(timeout)
+            return Event("mark", at, [first, end], name=first[4:].decode(errors="replace"))
+        text = first.decode(errors="replace")
+        return Event(text[:3], at, [text])
+
+    def events_until_end(self, timeout=5.0):
+        """Events up to and including 702, 703 or 704."""
+        events = []
+        while True:
+            e = self.event(timeout)
+            if e is None:
+                return events
+            events.append(e)
+            if e.kind in ("702", "703", "704"):
+                return events
+
+    def start(self, loglevel=4):
+        """The server's start-up sequence; the replies of each step."""
+        self.send("INIT")
+        replies = {"INIT": self.reply()}
+        self.send("AUDIO", "audio_output_method=server", ".")
+        replies["AUDIO"] = self.reply() + self.reply()
+        self.send("LOGLEVEL", "log_level=%d" % loglevel, ".")
+        replies["LOGLEVEL"] = self.reply() + self.reply()
+        self.send("LIST VOICES")
+        replies["LIST VOICES"] = self.reply()
+        return replies
+
+    def set(self, **settings):
+        lines = ["%s=%s" % item for item in settings.items()]
+        self.send("SET", *lines, ".")
+        return self.reply() + self.reply()
+
+    def speak(self, text, command="SPEAK"):
+        """Sends a message; returns the replies to the command and to its text."""
+        self.send(command)
+        first = self.reply()
+        self.send(*[("." + l if l.startswith(".") else l) for l in text.split("\n")], ".")
+        return first + self.reply()
+
+    def close(self):
+        """QUIT, then the process's end; killed (by its own id) if it does not go."""
+        try:
+            self.send("QUIT")
+            self.reply(timeout=2.0)
+        except (BrokenPipeError, OSError):
+            pass
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        try:
+            return self.proc.wait(timeout=2.0)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            return self.proc.wait()
