@@ -85,6 +85,15 @@ int gainOf(const Settings& settings, const Prosody& prosody) {
   return static_cast<int>(std::lround(std::clamp(level * prosody.volume, 0.0, 200.0)));
 }
 
+// The engine carries its noise and output state from one rendering into the next, so that a
+// text would start with the last samples of the one before (a click) and its noise would
+// differ. A vowel ending in a full stop leaves both as they were at program start; rendered
+// after each text (about 0.05 ms), it makes every text sound as lofivox-cli says it.
+void settleEngine() {
+  RenderOptions options;
+  renderStream("a.", options, [](const uint8_t*, size_t) { return true; });
+}
+
 constexpr int BeepHz = 1760;  // the capital letters' cue: short and high
 constexpr int BeepMs = 40;
 constexpr int BeepPeak = 6000;  // about a third of speech's loudest
@@ -111,6 +120,7 @@ class Speaker {
       going = output_.audio(samples16_.data(), count);
       return going;
     });
+    settleEngine();
     return going;
   }
 
@@ -163,13 +173,41 @@ class Speaker {
   std::vector<int16_t> samples16_;
 };
 
+// The symbols each punctuation level reads by name, every level those of the one before too.
+// A server that rewrites symbols itself (as speech-dispatcher does by default) asks for
+// none, so that nothing is said twice.
+constexpr std::string_view SymbolsRead[] = {
+    "",                    // None
+    "#$%&*+/<=>@\\^_|~`",  // Some: symbols that are not punctuation
+    "\"'()-:;[]{}",        // Most: brackets, quotes, dashes and the like
+    "!,.?",                // All: sentence punctuation as well
+};
+
+// The text with each symbol of the level said by name before it, the symbol kept for the
+// pause it makes.
+std::string withSymbolNames(std::string_view text, Punctuation level) {
+  std::string out;
+  for (char c : text) {
+    bool read = false;
+    for (int l = 1; l <= static_cast<int>(level); ++l) {
+      read = read || SymbolsRead[l].find(c) != std::string_view::npos;
+    }
+    if (read) out.append(" ").append(characterName(std::string_view(&c, 1)).words).append(" ");
+    out.push_back(c);
+  }
+  return out;
+}
+
 void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings) {
   for (const Segment& segment : readMessageText(ssml)) {
     bool going = true;
     switch (segment.type) {
       case Segment::Type::Text:
-        going = settings.spelling ? speaker.spell(segment.text, segment.prosody)
-                                  : speaker.say(segment.text, segment.prosody);
+        going =
+            settings.spelling ? speaker.spell(segment.text, segment.prosody)
+            : settings.punctuation == Punctuation::None
+                ? speaker.say(segment.text, segment.prosody)
+                : speaker.say(withSymbolNames(segment.text, settings.punctuation), segment.prosody);
         break;
       case Segment::Type::Spell:
         going = speaker.spell(segment.text, segment.prosody);
@@ -189,9 +227,9 @@ void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings
 
 bool engineInit(std::string& error) {
   // One short rendering brings the engine's tables into memory, so that the first message
-  // starts as fast as the others.
+  // starts as fast as the others; it is the one that settles the engine.
   const RenderResult warmUp =
-      renderStream("a", renderOptions({}, {}), [](const uint8_t*, size_t) { return true; });
+      renderStream("a.", RenderOptions{}, [](const uint8_t*, size_t) { return true; });
   if (!warmUp.ok) error = "the engine could not render: " + warmUp.error;
   return warmUp.ok;
 }

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Headless end to end: spd-say -> a private speech-dispatcher -> sd_lofivox (server audio) and
+the generic module with lofivox-generic.conf (lofivox-cli | aplay) -> ALSA's file plugin. The
+captured samples are compared with lofivox-cli's for the same text and settings.
+
+usage: speechd_server_test.py SD_LOFIVOX LOFIVOX_CLI GENERIC_CONF
+Only the processes it starts are stopped, each by its own id."""
+
+import array
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SD_LOFIVOX, CLI, GENERIC_CONF = (os.path.abspath(a) for a in sys.argv[1:4])
+# The server's ALSA writer plays every track at its fixed volume: samples times (85+100)/200.
+SERVER_GAIN = 0.925
+
+passed = failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print("ok - " + name)
+    else:
+        failed += 1
+        print("not ok - %s %s" % (name, detail))
+
+
+def cli_supports_espeak_options():
+    return subprocess.run([CLI, "-s", "170", "-p", "50", "-a", "100", "-v", "classic", "--raw",
+                           "x"], capture_output=True).returncode == 0
+
+
+def cli_raw(text, *options):
+    return subprocess.run([CLI, *options, "--raw", "--", text], capture_output=True,
+                          check=True).stdout
+
+
+def s16(data):
+    samples = array.array("h")
+    samples.frombytes(data[: len(data) // 2 * 2])
+    return samples
+
+
+def served(u8):
+    """lofivox's unsigned 8-bit samples as the server plays sd_lofivox's 16-bit ones."""
+    return [int(SERVER_GAIN * ((b - 128) << 8)) for b in u8]
+
+
+def pitch_hz(samples, rate=22050):
+    """The median fundamental of the loudest frames, by autocorrelation (60..400 Hz)."""
+    size = 512
+    frames = sorted(range(0, len(samples) - size, size),
+                    key=lambda i: -sum(abs(v) for v in samples[i:i + size:8]))[:6]
+    found = []
+    for start in frames:
+        f = samples[start:start + size]
+        best, best_lag = None, 0
+        for lag in range(rate // 400, rate // 60):
+            c = sum(f[i] * f[i + lag] for i in range(0, size - lag, 2))
+            if best is None or c > best:
+                best, best_lag = c, lag
+        found.append(rate / best_lag)
+    found.sort()
+    return found[len(found) // 2]
+
+
+T = tempfile.mkdtemp()
+server = None
+try:
+    home = os.path.join(T, "home")
+    conf = os.path.join(home, ".config", "speech-dispatcher")
+    os.makedirs(os.path.join(conf, "modules"))
+    for d in ("run", "log", "bin"):
+        os.makedirs(os.path.join(T, d))
+    os.chmod(os.path.join(T, "run"), 0o700)
+    os.symlink(CLI, os.path.join(T, "bin", "lofivox-cli"))
+    # Two ALSA devices that write what is played into raw files: "default" for aplay (the
+    # generic module), "served" for the server's own writer (sd_lofivox's audio). Each opening
+    # of a device starts a new numbered file.
+    with open(os.path.join(home, ".asoundrc"), "w") as f:
+        for pcm, name in (("!default", "cap.raw"), ("served", "srv.raw")):
+            f.write('pcm.%s {\n type file\n slave.pcm "null"\n file "%s/%s"\n format "raw"\n'
+                    ' truncate false\n}\n' % (pcm, T, name))
+    # The system configuration (its symbol rewriting and default volume), our modules added.
+    shutil.copy("/etc/speech-dispatcher/speechd.conf", os.path.join(conf, "speechd.conf"))
+    shutil.copy(GENERIC_CONF, os.path.join(conf, "modules", "lofivox-generic.conf"))
+    with open(os.path.join(conf, "speechd.conf"), "a") as f:
+        f.write('AudioOutputMethod "alsa"\nAudioALSADevice "served"\n'
+                'AddModule "lofivox" "%s" ""\n'
+                'AddModule "lofivox-generic" "sd_generic" "lofivox-generic.conf"\n'
+                'DefaultModule "lofivox"\n' % SD_LOFIVOX)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_RUNTIME_DIR=os.path.join(T, "run"),
+               PATH=os.path.join(T, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
+    sock = os.path.join(T, "sock")
+    with open(os.path.join(T, "log", "stdout"), "w") as out:
+        server = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket",
+                                   "-S", sock, "-L", os.path.join(T, "log"), "-P",
+                                   os.path.join(T, "pid")], env=env, stdout=out,
+                                  stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    deadline = time.time() + 10
+    while not os.path.exists(sock) and time.time() < deadline and server.poll() is None:
+        time.sleep(0.02)
+    if not os.path.exists(sock):
+        check("server started", False)
+        sys.exit(1)
+    # Clients talk to this server only: never start another.
+    client_env = dict(env, SPEECHD_ADDRESS="unix_socket:" + sock, SPEECHD_CMD="/bin/false")
+
+    def spd_say(*args):
+        subprocess.run(["spd-say", "-w", "-l", "en", *args], env=client_env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+    def captured(name):
+        data = b""
+        for path in sorted(glob.glob(os.path.join(T, name) + "*")):
+            with open(path, "rb") as f:
+                data += f.read()
+        return data
+
+    def native(text, *options):
+        """What sd_lofivox's message adds to the server's capture, as 16-bit samples."""
+        before = len(captured("srv.raw"))
+        spd_say("-o", "lofivox", *options, "--", text)
+        return s16(captured("srv.raw")[before:])
+
+    def generic(text, *options):
+        for path in glob.glob(os.path.join(T, "cap.raw*")):
+            os.remove(path)
+        spd_say("-o", "lofivox-generic", *options, "--", text)
+        return captured("cap.raw")
+
+    modules = subprocess.run(["spd-say", "-O"], env=client_env, capture_output=True,
+                             text=True).stdout.split()
+    check("sd_lofivox loaded", "lofivox" in modules, str(modules))
+    voices = subprocess.run(["spd-say", "-o", "lofivox", "-L"], env=client_env,
+                            capture_output=True, text=True).stdout
+    check("its voices listed", "classic" in voices, voices)
+
+    # One plain sentence: the very samples of lofivox-cli, through the server's fixed volume.
+    got = native("Hello world")
+    want = served(cli_raw("Hello world"))
+    check("native: the samples of lofivox-cli", len(got) == len(want) and
+          all(abs(a - b) <= 1 for a, b in zip(got, want)), "(%d samples, want %d)" %
+          (len(got), len(want)))
+
+    texts = ["First sentence. Second one, and more!",
+             "Hello, world! How are you today? I am fine, thank you.",
+             "The quick brown fox jumps over the lazy dog. It was not amused at all, and it "
+             "said so in a long and winding sentence that went on and on."]
+    for text in texts:
+        got, want = len(native(text)), len(cli_raw(text))
+        check("native: duration of '%s...'" % text[:16], abs(got - want) <= 0.05 * want,
+              "(%d samples, want %d)" % (got, want))
+
+    normal = native("Hello world, this is a test")
+    fast, slow = native("Hello world, this is a test", "-r", "50"), \
+        native("Hello world, this is a test", "-r", "-50")
+    check("native: rate 50 is faster", len(fast) < 0.75 * len(normal),
+          "(%d against %d)" % (len(fast), len(normal)))
+    check("native: rate -50 is slower", len(slow) > 1.2 * len(normal),
+          "(%d against %d)" % (len(slow), len(normal)))
+    f_normal = pitch_hz(normal)
+    f_high = pitch_hz(native("Hello world, this is a test", "-p", "50"))
+    f_low = pitch_hz(native("Hello world, this is a test", "-p", "-50"))
+    check("native: pitch 50 is higher", f_high > 1.08 * f_normal,
+          "(%.0f Hz against %.0f Hz)" % (f_high, f_normal))
+    check("native: pitch -50 is lower", f_low < f_normal / 1.08,
+          "(%.0f Hz against %.0f Hz)" % (f_low, f_normal))
+    if cli_supports_espeak_options():
+        got = native("Hello world", "-r", "50", "-p", "-50")
+        want = served(cli_raw("Hello world", "-s", "309", "-p", "25"))
+        check("native: rate and pitch as lofivox-cli's -s and -p", len(got) == len(want) and
+              all(abs(a - b) <= 1 for a, b in zip(got, want)))
+
+        # The generic module plays lofivox-cli's WAV with aplay: its samples, then aplay's
+        # padding of silence.
+        def same_with_padding(got, want):
+            silence = b"\x80" if len(want) and want[0] >= 0x70 else b"\x00"
+            return got[:len(want)] == want and got[len(want):].strip(silence) == b""
+
+        check("generic module loaded", "lofivox-generic" in modules, str(modules))
+        for name, say, cli_options in (
+                ("plain", (), ("-s", "170", "-p", "50", "-a", "100", "-v", "classic")),
+                ("rate 50 pitch -50", ("-r", "50", "-p", "-50"),
+                 ("-s", "309", "-p", "25", "-a", "100", "-v", "classic")),
+                ("rate -100", ("-r", "-100"), ("-s", "80", "-p", "50", "-a", "100", "-v",
+                                                "classic"))):
+            got = generic("Hello world", *say)
+            want = cli_raw("Hello world", *cli_options)
+            check("generic: %s" % name, same_with_padding(got, want),
+                  "(%d bytes, want %d)" % (len(got), len(want)))
+    else:
+        print("skip - generic module and -s/-p: this lofivox-cli has no -s, -p, -a, -v")
+finally:
+    if server is not None and server.poll() is None:
+        server.terminate()
+        try:
+            server.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
+    if failed:
+        log = os.path.join(T, "log", "speech-dispatcher.log")
+        if os.path.exists(log):
+            print("--- server log")
+            print("".join(open(log, errors="replace").readlines()[-30:]))
+    shutil.rmtree(T, ignore_errors=True)
+
+print("%d passed, %d failed" % (passed, failed))
+sys.exit(1 if failed else 0)
