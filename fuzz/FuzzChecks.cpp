@@ -119,4 +119,51 @@ bool phonemeTextParses(const uint8_t* text) {
   return parsePhonemeText();
 }
 
+void checkModuleOutput(const std::string& out) {
+  size_t at = 0;
+  bool speaking = false;
+  while (at < out.size()) {
+    const size_t lf = out.find('\n', at);
+    FUZZ_CHECK(lf != std::string::npos);
+    const std::string line = out.substr(at, lf - at);
+    at = lf + 1;
+    FUZZ_CHECK(line.size() >= 4 && line[0] >= '2' && line[0] <= '7' &&
+               (line[3] == '-' || line[3] == ' '));
+    const std::string code = line.substr(0, 3);
+    if (line.rfind("705-num_samples=", 0) == 0) {
+      const size_t samples = std::strtoul(line.c_str() + 16, nullptr, 10);
+      FUZZ_CHECK(speaking);
+      // The header's last line, then the payload: escaped bytes up to the LF.
+      const size_t headerEnd = out.find('\n', at);
+      FUZZ_CHECK(headerEnd != std::string::npos &&
+                 out.compare(at, headerEnd - at, "705-big_endian=0") == 0);
+      at = headerEnd + 1;
+      FUZZ_CHECK(out.compare(at, 10, std::string("705-AUDIO") + '\0') == 0);
+      at += 10;
+      size_t bytes = 0;
+      while (at < out.size() && out[at] != '\n') {
+        at += out[at] == '\x7D' ? 2 : 1;
+        ++bytes;
+      }
+      FUZZ_CHECK(bytes == 2 * samples && at < out.size());
+      ++at;
+      FUZZ_CHECK(out.compare(at, 10, "705 AUDIO\n") == 0);
+      at += 10;
+      continue;
+    }
+    if (code == "701") {
+      FUZZ_CHECK(!speaking);
+      speaking = true;
+    } else if (code == "702" || code == "703" || code == "704") {
+      FUZZ_CHECK(speaking);
+      speaking = false;
+    } else if (code == "700" || code == "705") {
+      FUZZ_CHECK(speaking);
+    } else {
+      FUZZ_CHECK(!speaking);  // no reply in the middle of a message's events
+    }
+  }
+  FUZZ_CHECK(!speaking);
+}
+
 }  // namespace lofivox::fuzz

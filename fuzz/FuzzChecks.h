@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "phonemes/Engine.h"
@@ -46,6 +47,11 @@ void checkWaveBytes(const std::vector<uint8_t>& image);
 // one must have left the image empty, and the image's header must be right.
 template <typename Render>
 void renderIntoCheckedImage(Render render);
+
+// What sd_lofivox wrote: only whole reply and event lines ("NNN-..." or "NNN ..."), audio
+// blocks framed whole with as many samples as their header says, and every 701 BEGIN closed by
+// exactly one 702, 703 or 704 before the next message's reply.
+void checkModuleOutput(const std::string& out);
 
 // Position of the first TextEnd in the 256 bytes at `text`, or -1.
 int findTextEnd(const uint8_t* text);

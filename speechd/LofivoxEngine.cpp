@@ -40,21 +40,32 @@ constexpr VoiceTypeRow VoiceTypes[] = {
     {"child_female", 32, 160, 172},  //
 };
 
-// The rate as speech-dispatcher's other English voices take it: -100, 0 and +100 are 80, 170
-// and 449 words per minute, linear between.
-constexpr double SlowestWpm = 80, NormalWpm = 170, FastestWpm = 449;
-// The classic voice's default speed speaks at about the normal rate.
-constexpr double NormalSpeed = 72;
-constexpr double NormalPitch = 64;
-
-double wordsPerMinute(int rate) {
-  const double r = std::clamp(rate, -100, 100) / 100.0;
-  return r < 0 ? NormalWpm + (NormalWpm - SlowestWpm) * r
-               : NormalWpm + (FastestWpm - NormalWpm) * r;
+// speech-dispatcher's settings (-100..100 each) in the units of lofivox-cli's -s, -p and -a,
+// the way lofivox-generic.conf hands them over, so that both modules say a text alike.
+// Rate: -100, 0 and +100 are 80, 170 and 449 words per minute, linear on each side, as the
+// server's other English voices take it.
+int wordsPerMinute(int rate) {
+  rate = std::clamp(rate, -100, 100);
+  return rate < 0 ? 170 + 90 * rate / 100 : 170 + 279 * rate / 100;
+}
+// Pitch: espeak-ng's level 1..99, 50 normal.
+int pitchLevel(int pitch) {
+  return static_cast<int>(50 + 0.49 * std::clamp(pitch, -100, 100));
+}
+// Volume: amplitude 0..100, so that the server's default volume 100 is the normal level.
+int amplitudeLevel(int volume) {
+  return static_cast<int>(50 + 0.5 * std::clamp(volume, -100, 100));
 }
 
-uint8_t byteOf(double value) {
-  return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
+// The classic voice's speed byte for a rate in words per minute: 72 at 170.
+uint8_t speedFor(double wpm) {
+  return static_cast<uint8_t>(std::clamp(std::lround(72 * 170 / wpm), 1L, 255L));
+}
+// The glottal period for a pitch level, from the voice's period at level 50: half an octave
+// up at level 100, half an octave down at 0.
+uint8_t pitchFor(double level, double normalPeriod) {
+  const double period = normalPeriod * std::pow(2.0, (50 - level) / 100);
+  return static_cast<uint8_t>(std::clamp(std::lround(period), 1L, 255L));
 }
 
 const VoiceTypeRow& voiceType(std::string_view name) {
@@ -64,15 +75,13 @@ const VoiceTypeRow& voiceType(std::string_view name) {
   return VoiceTypes[0];
 }
 
-// The settings and the markup's prosody as lofivox's voice bytes. Pitch -100..100 spans an
-// octave, half of it each way; -100..100 of volume is amplitude 0..100, 100 the normal level.
+// The settings and the markup's prosody as lofivox's render options. The markup's pitch is a
+// factor on the frequency, so it divides the glottal period.
 RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
   RenderOptions options;
   const VoiceTypeRow& type = voiceType(settings.voiceType);
-  const double wpm = wordsPerMinute(settings.rate) * prosody.rate;
-  options.voice.speed = byteOf(NormalSpeed * NormalWpm / wpm);
-  const double pitchFactor = std::pow(2.0, std::clamp(settings.pitch, -100, 100) / 200.0);
-  options.voice.pitch = byteOf(type.pitch / pitchFactor / prosody.pitch);
+  options.voice.speed = speedFor(wordsPerMinute(settings.rate) * prosody.rate);
+  options.voice.pitch = pitchFor(pitchLevel(settings.pitch), type.pitch / prosody.pitch);
   options.voice.mouth = type.mouth;
   options.voice.throat = type.throat;
   options.voiceName = Voices[0].name;
@@ -81,8 +90,8 @@ RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
 
 // Gain on the samples in hundredths: 100 leaves them as rendered.
 int gainOf(const Settings& settings, const Prosody& prosody) {
-  const double level = (std::clamp(settings.volume, -100, 100) + 100) / 2.0;
-  return static_cast<int>(std::lround(std::clamp(level * prosody.volume, 0.0, 200.0)));
+  const double level = amplitudeLevel(settings.volume) * prosody.volume;
+  return static_cast<int>(std::lround(std::clamp(level, 0.0, 200.0)));
 }
 
 // The engine carries its noise and output state from one rendering into the next, so that a
