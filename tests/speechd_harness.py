@@ -11,17 +11,9 @@ ESCAPE = 0x7D
 
 
 def unescape(payload):
-    out = bytearray()
-    i = 0
-    while i < len(payload):
-        b = payload[i]
-        if b == ESCAPE and i + 1 < len(payload):
-            out.append(payload[i + 1] ^ 0x20)
-            i += 2
-        else:
-            out.append(b)
-            i += 1
-    return bytes(out)
+    # Every escape byte leads a pair, and a pair's second byte is never the escape byte, so
+    # the pairs that stand for LF are exactly the occurrences of ESCAPE 0x2A.
+    return payload.replace(b"\x7d\x2a", b"\n").replace(b"\x7d\x5d", b"\x7d")
 
 
 class Event:
