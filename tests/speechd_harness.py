@@ -145,3 +145,54 @@ class Module:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             return self.proc.wait()
+
+
+class PrivateServer:
+    """A speech-dispatcher of its own in a scratch folder, headless: the system configuration
+    with ALSA output into the file plugin (raw files in the folder) and the given AddModule
+    lines. Stopped, by its own process id, by stop()."""
+
+    def __init__(self, folder, add_modules, path_dirs=()):
+        import shutil
+        home = os.path.join(folder, "home")
+        conf = os.path.join(home, ".config", "speech-dispatcher")
+        os.makedirs(os.path.join(conf, "modules"), exist_ok=True)
+        for d in ("run", "log"):
+            os.makedirs(os.path.join(folder, d), exist_ok=True)
+        os.chmod(os.path.join(folder, "run"), 0o700)
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write('pcm.!default {\n type file\n slave.pcm "null"\n file "%s/cap.raw"\n'
+                    ' format "raw"\n truncate false\n}\n' % folder)
+        shutil.copy("/etc/speech-dispatcher/speechd.conf", os.path.join(conf, "speechd.conf"))
+        with open(os.path.join(conf, "speechd.conf"), "a") as f:
+            f.write('AudioOutputMethod "alsa"\n' + "".join(
+                'AddModule "%s" "%s" "%s"\n' % m for m in add_modules))
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_RUNTIME_DIR=os.path.join(folder, "run"),
+                   PATH=":".join(list(path_dirs) + [os.environ.get("PATH", "/usr/bin:/bin")]))
+        self.sock = os.path.join(folder, "sock")
+        self.log = open(os.path.join(folder, "log", "stdout"), "w")
+        self.proc = subprocess.Popen(
+            ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", self.sock, "-L",
+             os.path.join(folder, "log"), "-P", os.path.join(folder, "pid")],
+            env=env, stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while not os.path.exists(self.sock) and time.time() < deadline:
+            time.sleep(0.02)
+        # Clients talk to this server only: never start another.
+        self.client_env = dict(env, SPEECHD_ADDRESS="unix_socket:" + self.sock,
+                               SPEECHD_CMD="/bin/false")
+
+    def say(self, *args):
+        subprocess.run(["spd-say", "-w", "-l", "en", *args], env=self.client_env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
