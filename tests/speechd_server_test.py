@@ -54,16 +54,19 @@ def served(u8):
 
 
 def pitch_hz(samples, rate=22050):
-    """The median fundamental of the loudest frames, by autocorrelation (60..400 Hz)."""
-    size = 512
+    """The median fundamental of the loudest frames: the lag of the strongest normalised
+    autocorrelation between 60 and 200 Hz (the voice's range at these settings; a narrower
+    range keeps formant peaks from passing for the fundamental)."""
+    size = 1024
     frames = sorted(range(0, len(samples) - size, size),
-                    key=lambda i: -sum(abs(v) for v in samples[i:i + size:8]))[:6]
+                    key=lambda i: -sum(abs(v) for v in samples[i:i + size:8]))[:4]
     found = []
     for start in frames:
         f = samples[start:start + size]
-        best, best_lag = None, 0
-        for lag in range(rate // 400, rate // 60):
-            c = sum(f[i] * f[i + lag] for i in range(0, size - lag, 2))
+        best, best_lag = None, 1
+        for lag in range(rate // 200, rate // 60):
+            pairs = range(0, size - lag, 3)
+            c = sum(f[i] * f[i + lag] for i in pairs) / len(pairs)
             if best is None or c > best:
                 best, best_lag = c, lag
         found.append(rate / best_lag)
@@ -144,9 +147,12 @@ try:
                             capture_output=True, text=True).stdout
     check("its voices listed", "classic" in voices, voices)
 
-    # One plain sentence: the very samples of lofivox-cli, through the server's fixed volume.
+    # One plain sentence: the very samples of lofivox-cli at the same settings (the server's
+    # normal rate is 170 words per minute), through the server's fixed volume.
+    espeak_options = cli_supports_espeak_options()
+    normal = ("-s", "170", "-p", "50", "-a", "100") if espeak_options else ()
     got = native("Hello world")
-    want = served(cli_raw("Hello world"))
+    want = served(cli_raw("Hello world", *normal))
     check("native: the samples of lofivox-cli", len(got) == len(want) and
           all(abs(a - b) <= 1 for a, b in zip(got, want)), "(%d samples, want %d)" %
           (len(got), len(want)))
@@ -156,7 +162,7 @@ try:
              "The quick brown fox jumps over the lazy dog. It was not amused at all, and it "
              "said so in a long and winding sentence that went on and on."]
     for text in texts:
-        got, want = len(native(text)), len(cli_raw(text))
+        got, want = len(native(text)), len(cli_raw(text, *normal))
         check("native: duration of '%s...'" % text[:16], abs(got - want) <= 0.05 * want,
               "(%d samples, want %d)" % (got, want))
 
@@ -174,10 +180,16 @@ try:
           "(%.0f Hz against %.0f Hz)" % (f_high, f_normal))
     check("native: pitch -50 is lower", f_low < f_normal / 1.08,
           "(%.0f Hz against %.0f Hz)" % (f_low, f_normal))
-    if cli_supports_espeak_options():
+    if espeak_options:
         got = native("Hello world", "-r", "50", "-p", "-50")
         want = served(cli_raw("Hello world", "-s", "309", "-p", "25"))
         check("native: rate and pitch as lofivox-cli's -s and -p", len(got) == len(want) and
+              all(abs(a - b) <= 1 for a, b in zip(got, want)))
+        # A voice type is its preset, the pitch level moving the preset's own pitch.
+        got = native("Hello world", "-t", "female1", "-i", "0")
+        want = served(cli_raw("Hello world", "-v", "classic+f1", "-s", "170", "-p", "90", "-a",
+                              "50"))
+        check("native: female voice at volume 0 as lofivox-cli's", len(got) == len(want) and
               all(abs(a - b) <= 1 for a, b in zip(got, want)))
 
         # The generic module plays lofivox-cli's WAV with aplay: its samples, then aplay's
@@ -192,7 +204,9 @@ try:
                 ("rate 50 pitch -50", ("-r", "50", "-p", "-50"),
                  ("-s", "309", "-p", "25", "-a", "100", "-v", "classic")),
                 ("rate -100", ("-r", "-100"), ("-s", "80", "-p", "50", "-a", "100", "-v",
-                                                "classic"))):
+                                                "classic")),
+                ("female voice, volume 0", ("-t", "female1", "-i", "0"),
+                 ("-s", "170", "-p", "90", "-a", "50", "-v", "classic+f1"))):
             got = generic("Hello world", *say)
             want = cli_raw("Hello world", *cli_options)
             check("generic: %s" % name, same_with_padding(got, want),
