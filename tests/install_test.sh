@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 for f in bin/lofivox bin/lofivox-cli include/lofivox/lofivox.h lib/liblofivox.a \
   lib/cmake/lofivox/lofivoxConfig.cmake lib/pkgconfig/lofivox.pc \
-  share/man/man1/lofivox.1 share/man/man1/lofivox-cli.1; do
+  share/man/man1/lofivox.1 share/man/man1/lofivox-cli.1 \
+  lib/speech-dispatcher-modules/sd_lofivox etc/speech-dispatcher/modules/lofivox-generic.conf; do
   [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 cmake -S "$source_dir/examples" -B "$work/example" -G Ninja \
