@@ -3,6 +3,7 @@
 #include "speechd/Module.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -142,7 +143,12 @@ void Module::applySetting(std::string_view key, std::string_view value) {
   if (key == "spelling_mode" && (value == "on" || value == "off")) {
     settings_.spelling = value == "on";
   }
-  if (key == "voice") settings_.voiceType = settingText(value);
+  if (key == "voice") {
+    // Voice types are names of SSIP, where case does not matter ("MALE1" is male1).
+    settings_.voiceType = settingText(value);
+    for (char& c : settings_.voiceType)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   if (key == "synthesis_voice") settings_.synthesisVoice = settingText(value);
   if (key == "language") {
     // English is all there is: another language is noted and spoken with the English voice,

@@ -168,7 +168,7 @@ TEST(SpeechdModule, StartsOnlyWithInit) {
 TEST(SpeechdModule, SettingsReachTheEngine) {
   transcript(Start +
              "SET\nrate=50\npitch=-120\nvolume=x\npunctuation_mode=most\nspelling_mode=on\n"
-             "cap_let_recogn=icon\nvoice=female1\nlanguage=de\nsynthesis_voice=second\n.\n"
+             "cap_let_recogn=icon\nvoice=FEMALE1\nlanguage=de\nsynthesis_voice=second\n.\n"
              "CHAR\nA\n.\nSET\nsynthesis_voice=NULL\nspelling_mode=maybe\n.\nKEY\nx\n.\n");
   const std::vector<std::string> expected = {
       "char [A] rate=50 pitch=-100 volume=100 voice=female1 synthesis=second language=de "
