@@ -95,7 +95,7 @@ uint8_t buildFrames() {
     const uint8_t row = renderRow(p);
     const uint8_t stress = currentChunk.stress[k];
     const int offset = stress < std::size(StressPitch) ? StressPitch[stress] : 0;
-    const uint8_t pitch = static_cast<uint8_t>(voiceSettings.pitch + offset);
+    const uint8_t pitch = periodInRange(voiceSettings.pitch + offset);
     const uint8_t n = currentChunk.length[k];
     for (uint8_t i = 0; i < n; ++i, ++x) {
       frameTables.pitch[x] = pitch;
@@ -150,10 +150,11 @@ void blendTransitions() {
   }
 }
 
-// Applied to all 256 frames, stale ones included, at every chunk.
+// Applied to all 256 frames, stale ones included, at every chunk; a period shorter than half
+// of f1 stays at the shortest instead of wrapping to a long one.
 void lowerPitch() {
   for (int y = 0; y < FrameCount; ++y) {
-    frameTables.pitch[y] = static_cast<uint8_t>(frameTables.pitch[y] - (frameTables.f1[y] >> 1));
+    frameTables.pitch[y] = periodInRange(frameTables.pitch[y] - (frameTables.f1[y] >> 1));
   }
 }
 
