@@ -49,6 +49,9 @@ uint8_t* frameColumn(uint8_t field) {
 // Moves a field linearly from frame s to frame s + width, writing the frames between: each
 // frame is the previous one plus the truncated slope, and an error sum adds the remainder one
 // unit at a time. Rising walks never lift a 0, so a level that starts silent stays silent.
+// The walk starts from frame s but moves by the difference it is given, so it can overshoot
+// that difference's far end; the 8-bit columns wrap there as they always have, and the pitch
+// column is held in the period range instead (periodInRange).
 void walk(uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
   if (width == 0) return;  // nothing lies between the ends
   const int d = static_cast<int8_t>(difference);
@@ -56,17 +59,18 @@ void walk(uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
   const uint8_t remainder = static_cast<uint8_t>(std::abs(d) % width);
   uint8_t error = 0;  // wraps at 256, as the error sum always has
   for (int i = 1; i < width; ++i) {
-    uint8_t v = static_cast<uint8_t>(getFrameValue(field, static_cast<uint8_t>(s + i - 1)) + slope);
+    int v = getFrameValue(field, static_cast<uint8_t>(s + i - 1)) + slope;
     error = static_cast<uint8_t>(error + remainder);
     if (error >= width) {
       error = static_cast<uint8_t>(error - width);
       if (d >= 0) {
-        if (v != 0) ++v;
+        if (static_cast<uint8_t>(v) != 0) ++v;
       } else {
         --v;
       }
     }
-    setFrameValue(field, static_cast<uint8_t>(s + i), v);
+    setFrameValue(field, static_cast<uint8_t>(s + i),
+                  field == FieldPitch ? periodInRange(v) : static_cast<uint8_t>(v));
   }
 }
 

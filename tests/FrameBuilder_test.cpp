@@ -89,6 +89,39 @@ TEST_F(FrameBuilderTest, PeriodSumsHeldInRange) {
   }
 }
 
+// A larger voice pitch never gives a shorter period in any frame of a sentence's end (stressed
+// and unstressed vowels, their transitions, both contours, the lowering) by more than a step:
+// where a transition's ends are held at the shortest period before it is drawn, the frames
+// between may come out one step short. Voices whose ramp meets a frame holding 127 at the
+// window's start, or 255 inside it, keep the classic's rule that such frames keep their period
+// (and 255s do not move the ramp), which no wrap has to do with; they are left out.
+TEST_F(FrameBuilderTest, EveryFramePeriodGrowsWithVoicePitch) {
+  constexpr uint8_t HeldPitch = 127;
+  constexpr uint8_t PassedPitch = 255;
+  for (const uint8_t end : {ph::Period, ph::Question}) {
+    SCOPED_TRACE(end == ph::Period ? "period" : "question");
+    std::vector<int> previous;
+    bool previousHeld = false;
+    for (int pitch = 0; pitch < 256; ++pitch) {
+      resetToProgramStart();
+      voiceSettings.pitch = uint8_t(pitch);
+      setChunk({{ph::IY, 8, 12}, {ph::AA, 1, 14}, {ph::M, 0, 6}, {ph::UW, 4, 12}, {end, 0, 4}});
+      const int count = buildFrames();
+      const int window = count - 4 - 30;  // the contour's first frame
+      bool held = frameTables.pitch[window] == HeldPitch;
+      for (int y = window; y < count - 4; ++y) held = held || frameTables.pitch[y] == PassedPitch;
+      blendTransitions();
+      lowerPitch();
+      const std::vector<int> periods = column(frameTables.pitch, 0, count - 1);
+      for (size_t y = 0; y < previous.size() && !held && !previousHeld; ++y) {
+        ASSERT_GE(periods[y] + 1, previous[y]) << "pitch " << pitch << ", frame " << y;
+      }
+      previous = periods;
+      previousHeld = held;
+    }
+  }
+}
+
 // A larger voice pitch never gives a shorter period, at any stress.
 TEST_F(FrameBuilderTest, PeriodGrowsWithVoicePitch) {
   for (int s = 0; s < 10; ++s) {
