@@ -498,6 +498,9 @@
   });
   $('speak').addEventListener('click', speak);
   $('stop').addEventListener('click', stop);
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && playing) stop();
+  });
   $('phoneme-names').addEventListener('toggle', () => {
     if ($('phoneme-names').open && page.engine) fillNameList();
   });

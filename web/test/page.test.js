@@ -250,6 +250,13 @@ test('Stop ends a long text at once, and is enabled only while it plays', async 
   assert.equal(await page.locator('#timeline .ph.sounding').count(), 0);
   // The download still offers what was rendered.
   assert.equal(await page.getAttribute('#download', 'aria-disabled'), null);
+
+  // Escape stops as well.
+  await page.click('#speak');
+  await page.waitForSelector('#timeline .ph.sounding', { timeout: 5000 });
+  await page.keyboard.press('Escape');
+  assert.equal(await page.isDisabled('#stop'), true);
+  assert.equal(await page.locator('#timeline .ph.sounding').count(), 0);
 });
 
 test('the sliders hold only voice values that work, and every control has a hint', async () => {
