@@ -4,11 +4,12 @@ tests/voice_grid_test.py and bench/voice-grid.sh.
 
 The fundamental comes from the highest peak of the normalised autocorrelation, or from the
 shortest whole fraction of its lag at all of whose multiples the sound repeats nearly as well
-(the highest peak can be a repeat of several periods); the first formant's cycles inside a long
-period are never taken for it. One generator step is 162 / 50 = 3.24 samples and the output clock writes 3 or 4 samples
-a step, so a period of a few steps does not repeat exactly in samples: periods shorter than 20
-samples (six steps or fewer, a fundamental above 1.1 kHz, no longer a voice) are told by a peak
-within 20 samples and read as HIGHEST, above every measured value.
+(the highest peak can be a repeat of several periods); the first formant's cycles inside a
+long period are never taken for it. One generator step is 162 / 50 = 3.24 samples and the
+output clock writes 3 or 4 samples a step, so a period of a few steps does not repeat exactly
+in samples: periods shorter than 20 samples (six steps or fewer, a fundamental above 1.1 kHz,
+no longer a voice) are told by a peak within 20 samples and read as HIGHEST, above every
+measured value.
 """
 
 import math
@@ -26,8 +27,8 @@ FRACTION_SHARE = 0.95  # a whole fraction of the highest peak repeating this wel
 SHORT_PEAK = 0.95  # a peak this high below SHORTEST_LAG: the period is shorter than it
 HIGHEST = float("inf")
 
-# A sustained vowel: 60 entries of AA with the given stress, the most one line renders whole.
 def sustained_vowel(stress):
+    """60 entries of AA with the given stress: the most that one line renders whole."""
     return f"AA{stress}" * 60
 
 
