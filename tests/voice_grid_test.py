@@ -34,12 +34,14 @@ def main():
         print(__doc__)
         sys.exit(2)
     cli = sys.argv[1]
-    failures = 0
+    checks = failures = 0
 
-    def fail(message):
-        nonlocal failures
-        failures += 1
-        print("FAIL: " + message)
+    def check(ok, message):
+        nonlocal checks, failures
+        checks += 1
+        if not ok:
+            failures += 1
+            print("FAIL: " + message)
 
     for speed in SPEEDS:
         previous = None
@@ -54,12 +56,11 @@ def main():
                 wrong = f0 != expected
             else:
                 wrong = abs(f0 - expected) > F0_TOLERANCE * expected
-            if wrong:
-                fail(f"speed {speed} pitch {pitch}: F0 {f0:.1f} Hz, expected {expected:.1f} Hz")
-            if previous is not None and f0 > previous[1] * (1 + F0_TOLERANCE) and \
-                    previous[1] != vm.HIGHEST:
-                fail(f"speed {speed}: pitch {pitch} gives {f0:.1f} Hz, higher than "
-                     f"{previous[1]:.1f} Hz at pitch {previous[0]}")
+            check(not wrong, f"speed {speed} pitch {pitch}: F0 {f0:.1f} Hz, expected {expected:.1f} Hz")
+            if previous is not None:
+                rises = f0 > previous[1] * (1 + F0_TOLERANCE) and previous[1] != vm.HIGHEST
+                check(not rises, f"speed {speed}: pitch {pitch} gives {f0:.1f} Hz, higher than "
+                      f"{previous[1]:.1f} Hz at pitch {previous[0]}")
             previous = (pitch, f0)
         print(f"speed {speed:3}: F0 (Hz) by pitch " + " ".join(row))
 
@@ -67,10 +68,10 @@ def main():
         seconds = [vm.sentence_seconds(cli, pitch, speed, SENTENCE) for speed in SPEEDS]
         print(f"pitch {pitch:3}: sentence seconds by speed " +
               " ".join(f"{s}:{t:.2f}" for s, t in zip(SPEEDS, seconds)))
-        if any(b <= a for a, b in zip(seconds, seconds[1:])):
-            fail(f"pitch {pitch}: a larger speed gave a sentence no longer: {seconds}")
+        check(all(b > a for a, b in zip(seconds, seconds[1:])),
+              f"pitch {pitch}: a larger speed gave a sentence no longer: {seconds}")
 
-    print(f"{len(PITCHES) * len(SPEEDS) + 3 * len(SPEEDS) - failures} passed, {failures} failed")
+    print(f"{checks - failures} passed, {failures} failed")
     sys.exit(1 if failures else 0)
 
 
