@@ -9,35 +9,35 @@ namespace lofivox::cli {
 const CliOption CliOptions[] = {
   // code                long name         value   help                                                 espeak-ng                              group
   // -- Input
-  {'f',                  nullptr,          "FILE", "read the text from FILE; '-' is standard input",    "the same",                            OptionGroup::Input},
-  {'m',                  "ssml",           nullptr,"the text is SSML markup",                           "the same",                            OptionGroup::Input},
+  {'f',                  nullptr,          "FILE", "read the text from FILE; '-' is standard input",    "text file to speak",                            OptionGroup::Input},
+  {'m',                  "ssml",           nullptr,"the text is SSML markup",                           "SSML; other < > tags ignored",                            OptionGroup::Input},
   {PhoneticOption,       "phonetic",       nullptr,"the text is phoneme text, one utterance per line",  "",                                    OptionGroup::Input},
   // -- Output (default: play on the sound device)
-  {'d',                  nullptr,          "DEVICE","play on this ALSA device, not \"default\"",        "the same, for its audio device",      OptionGroup::Output},
+  {'d',                  nullptr,          "DEVICE","play on this ALSA device, not \"default\"",        "audio output device",      OptionGroup::Output},
   {ListDevicesOption,    "list-devices",   nullptr,"list the playback devices and exit",                "",                                    OptionGroup::Output},
-  {'q',                  "quiet",          nullptr,"no playback (with -w, -x, --ipa, --timings)",       "the same",                            OptionGroup::Output},
-  {'w',                  nullptr,          "FILE", "write a WAV file; '-' or /dev/stdout streams it",   "the same",                            OptionGroup::Output},
-  {StdoutOption,         "stdout",         nullptr,"stream the WAV image to standard output",           "the same",                            OptionGroup::Output},
+  {'q',                  "quiet",          nullptr,"no playback (with -w, -x, --ipa, --timings)",       "quiet, no sound output",                            OptionGroup::Output},
+  {'w',                  nullptr,          "FILE", "write a WAV file; '-' or /dev/stdout streams it",   "write a WAV file, not speak",                            OptionGroup::Output},
+  {StdoutOption,         "stdout",         nullptr,"stream the WAV image to standard output",           "speech as WAV to stdout",                            OptionGroup::Output},
   {RawOption,            "raw",            nullptr,"bare unsigned 8-bit samples at 22050 Hz to stdout", "",                                    OptionGroup::Output},
-  {'x',                  "phonemes",       nullptr,"print the phoneme text; no audio unless -w etc.",   "-x: prints them and also speaks",     OptionGroup::Output},
-  {IpaOption,            "ipa",            nullptr,"print the phoneme text in IPA, as -x does",          "the same, and also speaks",           OptionGroup::Output},
+  {'x',                  "phonemes",       nullptr,"print the phoneme text; no audio unless -w etc.",   "phoneme mnemonics; speaks too",     OptionGroup::Output},
+  {IpaOption,            "ipa",            nullptr,"print the phoneme text in IPA, as -x does",          "phonemes in IPA; speaks too",           OptionGroup::Output},
   {TraceOption,          "trace",          nullptr,"print the processed phoneme list; no audio",        "",                                    OptionGroup::Output},
   {TimingsOption,        "timings",        "FILE", "write when each phoneme and mark sounds",           "",                                    OptionGroup::Output},
   {TimingsFormatOption,  "timings-format", "F",    "json (default) or tsv",                             "",                                    OptionGroup::Output},
   {FramesOption,         "frames",         "FILE", "write the frame tables of every chunk as CSV",      "",                                    OptionGroup::Output},
   // -- Voice
-  {'v',                  "voice",          "VOICE","voice[+preset]: classic, clear, en, en-us",         "-v: voice[+variant]",                 OptionGroup::Voice},
-  {VoicesOption,         "voices",         nullptr,"list the voices and presets and exit",              "the same",                            OptionGroup::Voice},
-  {'s',                  nullptr,          "WPM",  "words per minute, 80..450 (default 175)",           "the same",                            OptionGroup::Voice},
-  {'p',                  nullptr,          "N",    "pitch level 0..99, larger is higher (default 50)",  "the same",                            OptionGroup::Voice},
-  {'a',                  nullptr,          "N",    "amplitude 0..200 (default 100; 50 is -6 dB)",       "the same",                            OptionGroup::Voice},
+  {'v',                  "voice",          "VOICE","voice[+preset]: classic, clear, en, en-us",         "voice name[+variant]",                 OptionGroup::Voice},
+  {VoicesOption,         "voices",         nullptr,"list the voices and presets and exit",              "list the voices",                            OptionGroup::Voice},
+  {'s',                  nullptr,          "WPM",  "words per minute, 80..450 (default 175)",           "words per minute, 80..450 (175)",                            OptionGroup::Voice},
+  {'p',                  nullptr,          "N",    "pitch level 0..99, larger is higher (default 50)",  "pitch adjustment 0..99 (50)",                            OptionGroup::Voice},
+  {'a',                  nullptr,          "N",    "amplitude 0..200 (default 100; 50 is -6 dB)",       "amplitude 0..200 (100)",                            OptionGroup::Voice},
   {SpeedOption,          "speed",          "N",    "steps per frame 1..255; larger is slower (72)",     "",                                    OptionGroup::Voice},
   {PitchOption,          "pitch",          "N",    "glottal period 0..255; larger is lower (64)",       "",                                    OptionGroup::Voice},
   {MouthOption,          "mouth",          "N",    "first formant factor 0..255 (128 neutral)",         "",                                    OptionGroup::Voice},
   {ThroatOption,         "throat",         "N",    "second formant factor 0..255 (128 neutral)",        "",                                    OptionGroup::Voice},
   // -- Other
-  {'h',                  "help",           nullptr,"this help",                                         "the same",                            OptionGroup::Other},
-  {VersionOption,        "version",        nullptr,"the version",                                       "the same",                            OptionGroup::Other},
+  {'h',                  "help",           nullptr,"this help",                                         "help",                            OptionGroup::Other},
+  {VersionOption,        "version",        nullptr,"the version",                                       "version",                            OptionGroup::Other},
 };
 // clang-format on
 const size_t CliOptionCount = sizeof CliOptions / sizeof CliOptions[0];
@@ -99,7 +99,7 @@ std::string helpText() {
       "Speaks English TEXT (the words joined with single spaces) on the sound device.\n"
       "Without TEXT, or with TEXT '-', the text is read from standard input.\n"
       "Options take their value joined or apart (-s120, -s 120, --speed=60, --speed 60).\n";
-  constexpr size_t LabelWidth = 22, HelpWidth = 52;
+  constexpr size_t LabelWidth = 22, HelpWidth = 52;  // then the espeak-ng column
   for (int group = 0; group < 4; ++group) {
     text += std::string("\n") + GroupTitles[group] + "\n";
     text += padded("  option", LabelWidth) + padded("lofivox-cli", HelpWidth) + "espeak-ng\n";
