@@ -25,7 +25,7 @@ const Engine Engines[] = {
 
 // Presets of the four voice bytes for a few distinct characters; they apply to every
 // synthesizer. Pitch stays inside the range the engine's period arithmetic handles at the
-// preset's speed.
+// preset's speed; the fundamental of a stressed AA (tests/voice_f0.py) is in the comments.
 struct Preset {
   const char* name;
   const char* description;
@@ -33,11 +33,11 @@ struct Preset {
 };
 const Preset Presets[] = {
     // name     description                                   speed pitch mouth throat
-    {"m1", "a deeper, slower man's voice", {80, 82, 120, 118}},
-    {"f1", "a higher, brighter woman's voice", {70, 44, 140, 146}},
-    {"f2", "a high, quick woman's voice", {62, 38, 150, 152}},
-    {"child", "a small child's voice", {66, 32, 165, 165}},
-    {"croak", "a slow, low, hoarse voice", {92, 100, 108, 104}},
+    {"m1", "a deeper, slower man's voice", {80, 74, 120, 118}},      // AA4 at 139 Hz
+    {"f1", "a higher, brighter woman's voice", {70, 54, 140, 146}},  // 252 Hz
+    {"f2", "a high, quick woman's voice", {62, 52, 150, 152}},       // 283 Hz
+    {"child", "a small child's voice", {66, 51, 165, 165}},          // 324 Hz
+    {"croak", "a slow, low, hoarse voice", {92, 86, 108, 104}},      // 110 Hz
 };
 
 // Language names that mean the default voice, as espeak-ng users write them.
@@ -130,11 +130,13 @@ uint8_t pitchForLevel(int level) {
   const int l = level < LowestPitchLevel    ? LowestPitchLevel
                 : level > HighestPitchLevel ? HighestPitchLevel
                                             : level;
-  // A level step is an equal step in frequency: the period halves over 75 levels, so 0..99
-  // spans the periods 102..41, inside the range the period arithmetic handles.
-  constexpr double DefaultPitch = 64, LevelsPerOctave = 75;
-  return static_cast<uint8_t>(
-      std::lround(DefaultPitch * std::exp2((DefaultPitchLevel - l) / LevelsPerOctave)));
+  // A vowel's period is the pitch byte less its own lowering (its stress and half its first
+  // formant: 26 steps for a stressed AA of the default voice). A level step is an equal step
+  // of that period: it halves over 75 levels, so 0..99 spans the pitch bytes 86..50, about
+  // 113..283 Hz on a stressed AA, inside the range the period arithmetic handles.
+  constexpr double VowelLowering = 26, DefaultPeriod = 64 - VowelLowering, LevelsPerOctave = 75;
+  return static_cast<uint8_t>(std::lround(
+      VowelLowering + DefaultPeriod * std::exp2((DefaultPitchLevel - l) / LevelsPerOctave)));
 }
 
 namespace {

@@ -46,10 +46,10 @@ TEST(SelectVoiceTest, Specs) {
       {"classic", true, "classic", 64, ""},
       {"en", true, "classic", 64, ""},
       {"en-us", true, "classic", 64, ""},
-      {"en-us+croak", true, "classic", 100, ""},
-      {"classic+f1", true, "classic", 44, ""},
+      {"en-us+croak", true, "classic", 86, ""},
+      {"classic+f1", true, "classic", 54, ""},
       {"clear", true, "clear", 64, ""},
-      {"+m1", true, "clear", 82, ""},  // a preset alone keeps the synthesizer chosen before
+      {"+m1", true, "clear", 74, ""},  // a preset alone keeps the synthesizer chosen before
       {"fr", false, "clear", 64, "no voice 'fr'"},
       {"", false, "clear", 64, "no voice ''"},
       {"classic+", false, "clear", 64,

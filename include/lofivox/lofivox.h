@@ -167,7 +167,7 @@ constexpr int SlowestWordsPerMinute = 80, DefaultWordsPerMinute = 175, FastestWo
 uint8_t speedForWordsPerMinute(int wordsPerMinute);
 
 // espeak-ng's pitch level 0..99 (clamped) onto the pitch byte: 50 is the default pitch 64, and
-// a larger level gives a higher voice (a smaller period), monotonically.
+// a larger level gives a higher voice (a smaller period), monotonically: 0 is 86, 99 is 50.
 constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
 uint8_t pitchForLevel(int level);
 
