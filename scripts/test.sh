@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev \
+bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev libexpat1-dev \
   libasound2-plugins libgtest-dev sox python3 hyperfine
 
 echo "== build and test"
