@@ -27,7 +27,7 @@ const CliOption CliOptions[] = {
   {FramesOption,         "frames",         "FILE", "write the frame tables of every chunk as CSV",      "",                                    OptionGroup::Output},
   // -- Voice
   {'v',                  "voice",          "VOICE","voice[+preset]: classic, clear, en, en-us",         "voice name[+variant]",                 OptionGroup::Voice},
-  {VoicesOption,         "voices",         nullptr,"list the voices and presets and exit",              "list the voices",                            OptionGroup::Voice},
+  {VoicesOption,         "voices",         "[=LANG]","list the voices (of LANG) and presets, and exit", "list the voices (of a language)",                            OptionGroup::Voice},
   {'s',                  nullptr,          "WPM",  "words per minute, 80..450 (default 175)",           "words per minute, 80..450 (175)",                            OptionGroup::Voice},
   {'p',                  nullptr,          "N",    "pitch level 0..99, larger is higher (default 50)",  "pitch adjustment 0..99 (50)",                            OptionGroup::Voice},
   {'a',                  nullptr,          "N",    "amplitude 0..200 (default 100; 50 is -6 dB)",       "amplitude 0..200 (100)",                            OptionGroup::Voice},
@@ -58,6 +58,10 @@ std::string padded(std::string text, size_t width) {
 
 }  // namespace
 
+bool takesOptionalValue(const CliOption& o) {
+  return o.value != nullptr && o.value[0] == '[';
+}
+
 std::string optionLabel(const CliOption& o) {
   std::string label;
   if (o.code < 256) label = std::string("-") + static_cast<char>(o.code);
@@ -65,7 +69,7 @@ std::string optionLabel(const CliOption& o) {
     if (!label.empty()) label += ", ";
     label += std::string("--") + o.longName;
   }
-  if (o.value != nullptr) label += std::string(" ") + o.value;
+  if (o.value != nullptr) label += (takesOptionalValue(o) ? "" : " ") + std::string(o.value);
   return label;
 }
 

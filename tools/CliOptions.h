@@ -35,7 +35,8 @@ enum class OptionGroup { Input, Output, Voice, Other };
 struct CliOption {
   int code;              // the short letter, or an OptionCode
   const char* longName;  // without "--"; null when there is none
-  const char* value;     // the value's name ("FILE", "N"); null when it takes none
+  const char* value;     // the value's name ("FILE", "N"; "[=LANG]" when it may be left out,
+                         // then joined: --voices=en); null when it takes none
   const char* help;      // one line, the range and default included
   const char* espeak;    // what espeak-ng does with the same option; "" when it has none
   OptionGroup group;
@@ -44,7 +45,10 @@ struct CliOption {
 extern const CliOption CliOptions[];
 extern const size_t CliOptionCount;
 
-// "-s WPM", "-x, --phonemes", "--speed N": the option as --help and the man page name it.
+bool takesOptionalValue(const CliOption& option);
+
+// "-s WPM", "-x, --phonemes", "--speed N", "--voices[=LANG]": the option as --help and the man
+// page name it.
 std::string optionLabel(const CliOption& option);
 
 // getopt_long's short option string (values in order, '-' and ':' first) and long table.

@@ -38,6 +38,7 @@ struct Options {
   std::string device;
   bool listDevices = false;
   bool listVoices = false;
+  std::string voicesLanguage;  // --voices=LANG: only the voices of LANG
   bool quiet = false;
   std::string wavFile;  // "-" and "/dev/stdout" are standard output
   bool toStdout = false;
@@ -193,6 +194,9 @@ int parseOptions(int argc, char** argv, Options& o) {
         }
         break;
       case '?':
+        if (optopt >= 256) {
+          return usageError("option " + writtenOption(optopt, argv, optind) + " takes no value");
+        }
         return usageError("unknown option '" + writtenOption(optopt, argv, optind) + "'");
       case ':':
         return usageError("option " + writtenOption(optopt, argv, optind) + " needs a value");
@@ -213,6 +217,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         break;
       case VoicesOption:
         o.listVoices = true;
+        o.voicesLanguage = optarg != nullptr ? optarg : "";
         break;
       case 'q':
         o.quiet = true;
@@ -643,10 +648,14 @@ int inspect(const Options& o, const std::string& text) {
   return status;
 }
 
-void printVoices() {
+// Every voice speaks English; --voices=LANG for another language lists none.
+void printVoices(const std::string& language) {
+  const bool english =
+      language.empty() || language == "en" || language == "en-us" || language == "english";
   std::printf("%-16s %-8s %5s %5s %5s %6s  %s\n", "voice", "engine", "speed", "pitch", "mouth",
               "throat", "description");
   for (const VoiceInfo& v : voices()) {
+    if (!english) break;
     std::printf("%-16s %-8s %5d %5d %5d %6d  %s\n", v.name.c_str(), v.engine.c_str(), v.voice.speed,
                 v.voice.pitch, v.voice.mouth, v.voice.throat, v.description.c_str());
   }
@@ -667,7 +676,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.listDevices || options.listVoices) {
-    if (options.listVoices) printVoices();
+    if (options.listVoices) printVoices(options.voicesLanguage);
     if (options.listDevices) listDevices();
     TextOutput out{stdout, "standard output", false};
     return closeTextOutput(out) ? ExitOk : ExitFailure;
