@@ -90,8 +90,10 @@ std::vector<option> longOptions() {
   for (size_t i = 0; i < CliOptionCount; ++i) {
     const CliOption& o = CliOptions[i];
     if (o.longName == nullptr) continue;
-    table.push_back(
-        {o.longName, o.value != nullptr ? required_argument : no_argument, nullptr, o.code});
+    const int value = takesOptionalValue(o) ? optional_argument
+                      : o.value != nullptr  ? required_argument
+                                            : no_argument;
+    table.push_back({o.longName, value, nullptr, o.code});
   }
   table.push_back({nullptr, 0, nullptr, 0});
   return table;
