@@ -165,9 +165,11 @@ check cmp -s <(samples_of "$work/from-fifo.wav") <(samples_of "$work/can.wav")
 # aplay and sox read the stream to its end.
 for ((i = 0; i < 60; i++)); do cat "$here/../bench/sentences.txt"; done >"$work/long.txt"
 "$cli" -w "$work/long.wav" -f "$work/long.txt"
-: >"$raw"
-"$cli" --stdout -f "$work/long.txt" | aplay -q
-check cmp -s <(head -c "$(($(stat -c %s "$work/long.wav") - 44))" "$raw") <(samples_of "$work/long.wav")
+if command -v aplay >/dev/null; then
+  : >"$raw"
+  "$cli" --stdout -f "$work/long.txt" | aplay -q
+  check cmp -s <(head -c "$(($(stat -c %s "$work/long.wav") - 44))" "$raw") <(samples_of "$work/long.wav")
+fi
 if command -v sox >/dev/null; then
   length() { sox -t wav - -n stat 2>&1 | awk '/Length \(seconds\)/ { print $3 }'; }
   check [ "$("$cli" --stdout -f "$work/long.txt" | length)" = "$(length <"$work/long.wav")" ]
