@@ -45,9 +45,9 @@ bool isBlankText(std::string_view s) {
 struct Frame {
   Prosody prosody;
   bool skipText = false;  // <sub>, a read <phoneme>: the content is not spoken
+  int gatherInto = -1;    // inside a <say-as>: the stack index of that element's frame
   std::string sayAs;      // <say-as>: the interpretation of the gathered content
   std::string gathered;   // <say-as>: its content so far
-  bool gathering = false;
 };
 
 class Reader {
@@ -61,10 +61,10 @@ class Reader {
   void refuseEntities() { XML_StopParser(parser, XML_FALSE); }
 
   void start(const char* name, const char** attributes) {
-    Frame frame = stack.back();
-    frame.gathering = false;
-    frame.sayAs.clear();
-    frame.gathered.clear();
+    Frame frame;
+    frame.prosody = stack.back().prosody;
+    frame.skipText = stack.back().skipText;
+    frame.gatherInto = stack.back().gatherInto;
     const std::string_view element = localName(name);
     if (element == "s" || element == "p") {
       flush();
@@ -99,28 +99,33 @@ class Reader {
         }
         frame.skipText = true;
       }
-    } else if (element == "say-as") {
+    } else if (element == "say-as" && frame.gatherInto < 0 && !frame.skipText) {
       frame.sayAs = attributeOr(attributes, "interpret-as");
-      frame.gathering = !frame.skipText;
+      frame.gatherInto = static_cast<int>(stack.size());
     }
     stack.push_back(std::move(frame));
   }
 
-  void end() {
+  void end(const char* name) {
     if (stack.size() <= 1) return;
     Frame frame = std::move(stack.back());
     stack.pop_back();
-    if (frame.gathering) addText(sayAsWords(frame.sayAs, frame.gathered), frame.prosody);
+    if (frame.gatherInto == static_cast<int>(stack.size())) {
+      addText(sayAsWords(frame.sayAs, frame.gathered), frame.prosody);
+    }
+    const std::string_view element = localName(name);
+    if (element == "s" || element == "p") flush();
   }
 
   void characters(const char* s, int length) {
-    Frame& frame = stack.back();
+    const Frame& frame = stack.back();
     if (frame.skipText) return;
-    if (frame.gathering) {
-      frame.gathered.append(s, static_cast<size_t>(length));
-      return;
+    const std::string_view text(s, static_cast<size_t>(length));
+    if (frame.gatherInto >= 0) {
+      stack[static_cast<size_t>(frame.gatherInto)].gathered.append(text);
+    } else {
+      addText(text, frame.prosody);
     }
-    addText(std::string_view(s, static_cast<size_t>(length)), frame.prosody);
   }
 
   // Ends the text gathered so far as one segment.
@@ -174,8 +179,8 @@ class Reader {
 void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   static_cast<Reader*>(data)->start(name, attributes);
 }
-void XMLCALL onEnd(void* data, const XML_Char*) {
-  static_cast<Reader*>(data)->end();
+void XMLCALL onEnd(void* data, const XML_Char* name) {
+  static_cast<Reader*>(data)->end(name);
 }
 void XMLCALL onCharacters(void* data, const XML_Char* s, int length) {
   static_cast<Reader*>(data)->characters(s, length);

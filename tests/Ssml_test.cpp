@@ -54,6 +54,7 @@ TEST(ReadSsmlTest, SegmentsInOrder) {
       {"<speak>  \n </speak>", ""},
       // -- Structure: sentences and paragraphs end a segment.
       {"<speak><p><s>One.</s><s>Two.</s></p><p>Three.</p></speak>", "T(One.) T(Two.) T(Three.)"},
+      {"<s>One</s> two <p>three</p>four", "T(One) T( two ) T(three) T(four)"},
       // -- Breaks, by time and by strength.
       {"Hello <break time=\"500ms\"/> world", "T(Hello ) B500 T( world)"},
       {"a<break time=\"1.5s\"/>b", "T(a) B1500 T(b)"},
@@ -72,6 +73,8 @@ TEST(ReadSsmlTest, SegmentsInOrder) {
       {"<say-as interpret-as=\"digits\">2024</say-as>", "T(two zero two four)"},
       {"<say-as interpret-as=\"telephone\">555-12</say-as>", "T(five five five one two)"},
       {"<say-as interpret-as=\"unknown\">as is</say-as>", "T(as is)"},
+      {"<say-as interpret-as=\"digits\">1<x>2</x><say-as interpret-as=\"x\">3</say-as></say-as>",
+       "T(one two three)"},
       {"<sub alias=\"World Wide Web\">WWW</sub>", "T(World Wide Web)"},
       {"<phoneme alphabet=\"x-lofivox\" ph=\"/HEH4LOW\">hello</phoneme>", "P(/HEH4LOW)"},
       {"<phoneme alphabet=\"ipa\" ph=\"h\">hello</phoneme>", "T(hello)"},
