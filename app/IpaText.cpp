@@ -2,6 +2,7 @@
 // Tested by tests/Inspect_test.cpp.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lofivox/lofivox.h"
 
@@ -91,21 +92,38 @@ const IpaRow* rowAt(std::string_view text, size_t i) {
 
 std::string ipaText(std::string_view phonemeText) {
   std::string out;
+  // Where the consonants since the word's start or its last vowel begin in `out`: a stress
+  // mark goes before the syllable, which takes all of them in a word's first syllable and
+  // the last one after a vowel (one consonant between two vowels starts the second syllable).
+  std::vector<size_t> consonants;
+  bool vowelInWord = false;
   for (size_t i = 0; i < phonemeText.size();) {
     const IpaRow* row = rowAt(phonemeText, i);
     if (row == nullptr) {
       const char c = phonemeText[i++];
       if (c >= '1' && c <= '9') continue;  // a stray stress digit
       out += c == '-' ? ',' : c;
+      consonants.clear();
+      vowelInWord = false;
       continue;
     }
     i += std::strlen(row->name);
-    // Stress 1..4 is primary, 5..8 secondary; the mark stands before the vowel.
-    if (row->vowel && i < phonemeText.size() && phonemeText[i] >= '1' && phonemeText[i] <= '9') {
-      out += phonemeText[i] <= '4' ? "ˈ" : "ˌ";
+    if (!row->vowel) {
+      consonants.push_back(out.size());
+      out += row->ipa;
+      continue;
+    }
+    // Stress 1..4 is primary, 5..8 secondary.
+    if (i < phonemeText.size() && phonemeText[i] >= '1' && phonemeText[i] <= '9') {
+      const char* mark = phonemeText[i] <= '4' ? "ˈ" : "ˌ";
       ++i;
+      size_t at = out.size();
+      if (!consonants.empty()) at = vowelInWord ? consonants.back() : consonants.front();
+      out.insert(at, mark);
     }
     out += row->ipa;
+    consonants.clear();
+    vowelInWord = true;
   }
   return out;
 }

@@ -72,8 +72,11 @@ TEST(IpaTextTest, Names) {
     const char* ipa;
   };
   const Case cases[] = {
-      {"/HEH4LOW", "hˈɛloʊ"},
-      {"DHIHS IHZ AH5 TEH4ST.", "ðɪs ɪz ˌʌ tˈɛst."},
+      {"/HEH4LOW", "ˈhɛloʊ"},
+      {"/HEHLOW4", "hɛˈloʊ"},
+      {"DHIHS IHZ AH5 TEH4ST.", "ðɪs ɪz ˌʌ ˈtɛst."},
+      {"STREY4NJER", "ˈstɹeɪndʒɝ"},
+      {"IHKSPEH4KT", "ɪksˈpɛkt"},  // after a vowel only the last consonant
       {"SHIY SEHLZ SIY-SHEHLZ?", "ʃi sɛlz si,ʃɛlz?"},
       {"NX DX Q CH J", "ŋ ɾ ʔ tʃ dʒ"},
       {"AY7 OY1 UW8", "ˌaɪ ˈɔɪ ˌu"},

@@ -122,9 +122,9 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 std::vector<std::string> phonemePieces(std::string_view text, const RenderOptions& options,
                                        RenderResult* result = nullptr);
 
-// Phoneme text written in the International Phonetic Alphabet (UTF-8): stress marks before
-// stressed vowels, words kept apart, pause marks as punctuation. Names it does not know are
-// kept as they stand.
+// Phoneme text written in the International Phonetic Alphabet (UTF-8): a stress mark for each
+// stress digit, before its syllable; words kept apart, pause marks as punctuation. Names it
+// does not know are kept as they stand.
 std::string ipaText(std::string_view phonemeText);
 
 // One entry of the processed phoneme list, after rewriting, stress, lengths and plosives:
