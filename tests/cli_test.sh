@@ -187,6 +187,7 @@ full=(
   "--ipa hello"
   "--trace hello"
   "--voices"
+  "--help"
   "-q --timings /dev/full hello"
   "-q --frames /dev/full hello"
 )

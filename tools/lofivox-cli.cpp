@@ -178,6 +178,8 @@ int takeValue(int code, const char* value, Options& o) {
   return -1;
 }
 
+int closeStandardOutput();
+
 // Returns -1 when the options are good, else the exit status to leave with.
 int parseOptions(int argc, char** argv, Options& o) {
   const std::string letters = shortOptions();
@@ -202,10 +204,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         return usageError("option " + writtenOption(optopt, argv, optind) + " needs a value");
       case 'h':
         std::fputs(helpText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? ExitOk : ExitFailure;
+        return closeStandardOutput();
       case VersionOption:
         std::puts(Version);
-        return ExitOk;
+        return closeStandardOutput();
       case PhoneticOption:
         o.phonetic = true;
         break;
@@ -345,6 +347,12 @@ bool closeTextOutput(TextOutput& out) {
   if (!ok) error("cannot write " + out.name + ": " + std::strerror(problem ? problem : EIO));
   out.file = nullptr;
   return ok;
+}
+
+// Standard output as the last text output of the run: its write error, if any, told once.
+int closeStandardOutput() {
+  TextOutput out{stdout, "standard output", false};
+  return closeTextOutput(out) ? ExitOk : ExitFailure;
 }
 
 // Where the phoneme text goes: standard error when the audio goes to standard output.
@@ -636,10 +644,7 @@ int inspect(const Options& o, const std::string& text) {
     printPhonemeLines(o, phonemePieces(text, options, &result));
   }
   int status = ExitOk;
-  if (phonemeStream(o) == stdout) {
-    TextOutput out{stdout, "standard output", false};
-    if (!closeTextOutput(out)) status = ExitFailure;
-  }
+  if (phonemeStream(o) == stdout) status = closeStandardOutput();
   if (status == ExitOk) status = reportResult(o, result, false);
   if (!o.timingsFile.empty() || !o.framesFile.empty()) {
     const int rendered = speak(o, text, true);
@@ -678,8 +683,7 @@ int main(int argc, char** argv) {
   if (options.listDevices || options.listVoices) {
     if (options.listVoices) printVoices(options.voicesLanguage);
     if (options.listDevices) listDevices();
-    TextOutput out{stdout, "standard output", false};
-    return closeTextOutput(out) ? ExitOk : ExitFailure;
+    return closeStandardOutput();
   }
   if (options.words.empty() && options.inputFile.empty() && !options.readStdin &&
       isatty(STDIN_FILENO)) {
