@@ -124,6 +124,8 @@ def main():
         "entity-declaration": b'<!DOCTYPE speak [<!ENTITY a "b">]><speak>&a;</speak>',
         "broken": b"<speak>unclosed <b>",
         "long-word": b"<speak>" + sized(b"ABRACADABRA", 600) + b"</speak>",
+        "deep": b"<speak>" + b'<emphasis level="strong">' * 60 + b"x" + b"</emphasis>" * 60
+                + b"</speak>",
     }
     write("Ssml_fuzz", ssml)
 

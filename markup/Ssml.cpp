@@ -70,9 +70,8 @@ bool readNumber(std::string_view text, double& number) {
          text.find_first_of("xXpPnN") == std::string_view::npos;  // no hex, inf or nan
 }
 
-double atLeastZero(double v) {
-  return v < 0 ? 0 : v;
-}
+// The largest factor kept: no voice byte follows further, and nesting cannot overflow.
+constexpr double LargestFactor = 100;
 
 const char* const DigitNames[10] = {"zero", "one", "two",   "three", "four",
                                     "five", "six", "seven", "eight", "nine"};
@@ -106,6 +105,11 @@ std::string spelled(std::string_view text) {
 
 }  // namespace
 
+double heldFactor(double factor) {
+  if (!(factor > 0)) return 0;  // negative, or not a number
+  return factor < LargestFactor ? factor : LargestFactor;
+}
+
 bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor) {
   const std::string_view v = trimmed(value);
   if (v.empty()) return false;
@@ -121,31 +125,31 @@ bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor
   double number = 0;
   if (endsWith(v, "%")) {
     if (!readNumber(v.substr(0, v.size() - 1), number)) return false;
-    factor = atLeastZero(relative ? factor * (1 + number / 100) : factor * number / 100);
+    factor = heldFactor(relative ? factor * (1 + number / 100) : factor * number / 100);
     return true;
   }
   if (which == ProsodyValue::Pitch && endsWith(v, "st")) {
     if (!relative || !readNumber(v.substr(0, v.size() - 2), number)) return false;
-    factor *= std::exp2(number / 12);
+    factor = heldFactor(factor * std::exp2(number / 12));
     return true;
   }
   if (which == ProsodyValue::Pitch && endsWith(v, "Hz")) {
     if (!readNumber(v.substr(0, v.size() - 2), number)) return false;
     const double hz = relative ? factor * DefaultVoiceHz + number : number;
-    factor = atLeastZero(hz / DefaultVoiceHz);
+    factor = heldFactor(hz / DefaultVoiceHz);
     return true;
   }
   if (which == ProsodyValue::Volume && endsWith(v, "dB")) {
     if (!readNumber(v.substr(0, v.size() - 2), number) || number > 60) return false;
-    factor *= std::pow(10, number / 20);
+    factor = heldFactor(factor * std::pow(10, number / 20));
     return true;
   }
   if (!readNumber(v, number)) return false;
   if (which == ProsodyValue::Rate) {
-    factor = atLeastZero(factor * number);  // a bare number multiplies the rate
+    factor = heldFactor(factor * number);  // a bare number multiplies the rate
   } else if (which == ProsodyValue::Volume) {
     // SSML's volume scale 0..100, where 100 is the normal level; "+10" is relative.
-    factor = atLeastZero(relative ? factor * (100 + number) / 100 : number / 100);
+    factor = heldFactor(relative ? factor * (100 + number) / 100 : number / 100);
   } else {
     return false;  // a bare pitch number has no unit
   }

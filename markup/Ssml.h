@@ -51,6 +51,9 @@ std::string sayAsWords(std::string_view interpretAs, std::string_view text);
 enum class ProsodyValue { Rate, Pitch, Volume };
 bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor);
 
+// A prosody factor held inside 0..100 (0 for anything that is not a number).
+double heldFactor(double factor);
+
 // A <break>: its time ("500ms", "1.5s") or else its strength ("none".."x-strong"); medium when
 // neither is readable.
 int breakMilliseconds(std::string_view time, std::string_view strength);

@@ -161,9 +161,9 @@ class Reader {
     };
     for (const Level& l : Levels) {
       if (level == l.name) {
-        prosody.rate *= l.change.rate;
-        prosody.pitch *= l.change.pitch;
-        prosody.volume *= l.change.volume;
+        prosody.rate = heldFactor(prosody.rate * l.change.rate);
+        prosody.pitch = heldFactor(prosody.pitch * l.change.pitch);
+        prosody.volume = heldFactor(prosody.volume * l.change.volume);
         return;
       }
     }

@@ -139,6 +139,9 @@ TEST(ProsodyValueTest, NamedAndRelativeValues) {
       {ProsodyValue::Volume, "nandB", 1, false, 1},
       {ProsodyValue::Volume, "+1000dB", 1, false, 1},
       {ProsodyValue::Pitch, "12", 1, false, 1},
+      // Nested values stay finite: held at 100.
+      {ProsodyValue::Rate, "1e300", 1e300, true, 100},
+      {ProsodyValue::Volume, "+60dB", 50, true, 100},
       {ProsodyValue::Pitch, "", 1, false, 1},
   };
   for (const Case& c : cases) {
