@@ -90,6 +90,17 @@ done
 "$cli" -q -s 20 "say $long_word and $long_word" 2>"$work/err"
 check [ "$(wc -l <"$work/err")" = 2 ]
 
+# -q, -x and --ipa play nothing; without them the text is heard.
+for quiet in "-q" "-x" "--ipa" "-q -x" "-q --timings $work/q.json"; do
+  : >"$raw"
+  "$cli" $quiet hello >/dev/null
+  check [ ! -s "$raw" ]
+done
+"$cli" hello
+check [ -s "$raw" ]
+"$cli" -q -w "$work/q.wav" hello
+check valid_wav "$work/q.wav"
+
 # -- Voice options on the audio -------------------------------------------------------------
 seconds() { echo $(( ($(stat -c %s "$1") - 44) * 1000 / 22050 )); }  # milliseconds
 text="Good morning, how did you sleep last night? The train leaves at half past seven."
