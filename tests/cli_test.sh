@@ -89,6 +89,8 @@ done
 # A clamped value and a cut word each warn once.
 "$cli" -q -s 20 "say $long_word and $long_word" 2>"$work/err"
 check [ "$(wc -l <"$work/err")" = 2 ]
+"$cli" -x --timings "$work/w.json" "say $long_word" 2>"$work/err" >/dev/null
+check [ "$(wc -l <"$work/err")" = 1 ]
 
 # -q, -x and --ipa play nothing; without them the text is heard.
 for quiet in "-q" "-x" "--ipa" "-q -x" "-q --timings $work/q.json"; do

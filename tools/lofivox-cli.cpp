@@ -645,12 +645,12 @@ int inspect(const Options& o, const std::string& text) {
   }
   int status = ExitOk;
   if (phonemeStream(o) == stdout) status = closeStandardOutput();
-  if (status == ExitOk) status = reportResult(o, result, false);
+  // A rendering for the timings or frames tells the text's problems itself, once.
   if (!o.timingsFile.empty() || !o.framesFile.empty()) {
     const int rendered = speak(o, text, true);
-    if (rendered != ExitOk) status = rendered;
+    return status != ExitOk ? status : rendered;
   }
-  return status;
+  return status != ExitOk ? status : reportResult(o, result, false);
 }
 
 // Every voice speaks English; --voices=LANG for another language lists none.
