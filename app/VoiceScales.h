@@ -10,7 +10,8 @@ namespace lofivox {
 // speech that does not follow the speed byte; 1..255.
 uint8_t scaledSpeed(uint8_t speed, double rate);
 
-// The pitch byte (a period) for a fundamental `factor` times that of `pitch`; 1..255.
+// The pitch byte for a fundamental `factor` times that of `pitch`, the vowels' own lowering of
+// the period counted; 1..255.
 uint8_t scaledPitch(uint8_t pitch, double factor);
 
 // The amplitude 0..200 for a level `factor` times `amplitude`.

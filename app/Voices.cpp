@@ -73,6 +73,11 @@ std::string presetNames() {
 constexpr double FixedShareInSteps = 6.05;
 constexpr double DefaultSpeed = 72;
 
+// A vowel's period is the pitch byte less its own lowering (its stress and half its first
+// formant: 26 steps for a stressed AA of the default voice); a factor on the fundamental is a
+// factor on that period.
+constexpr double VowelLowering = 26;
+
 }  // namespace
 
 std::vector<VoiceInfo> voices() {
@@ -130,11 +135,10 @@ uint8_t pitchForLevel(int level) {
   const int l = level < LowestPitchLevel    ? LowestPitchLevel
                 : level > HighestPitchLevel ? HighestPitchLevel
                                             : level;
-  // A vowel's period is the pitch byte less its own lowering (its stress and half its first
-  // formant: 26 steps for a stressed AA of the default voice). A level step is an equal step
-  // of that period: it halves over 75 levels, so 0..99 spans the pitch bytes 86..50, about
-  // 113..283 Hz on a stressed AA, inside the range the period arithmetic handles.
-  constexpr double VowelLowering = 26, DefaultPeriod = 64 - VowelLowering, LevelsPerOctave = 75;
+  // A level step is an equal step of the vowels' period: it halves over 75 levels, so 0..99
+  // spans the pitch bytes 86..50, about 113..283 Hz on a stressed AA, inside the range the
+  // period arithmetic handles.
+  constexpr double DefaultPeriod = 64 - VowelLowering, LevelsPerOctave = 75;
   return static_cast<uint8_t>(std::lround(
       VowelLowering + DefaultPeriod * std::exp2((DefaultPitchLevel - l) / LevelsPerOctave)));
 }
@@ -155,7 +159,8 @@ uint8_t scaledSpeed(uint8_t speed, double rate) {
 
 uint8_t scaledPitch(uint8_t pitch, double factor) {
   if (!(factor > 0)) return 255;
-  return byteIn(pitch / factor, 1, 255);
+  if (pitch <= VowelLowering) return byteIn(pitch / factor, 1, 255);
+  return byteIn(VowelLowering + (pitch - VowelLowering) / factor, 1, 255);
 }
 
 int scaledAmplitude(int amplitude, double factor) {

@@ -97,7 +97,9 @@ TEST(VoiceScalesTest, FactorsOnTheBytes) {
   EXPECT_EQ(scaledSpeed(72, 0), 255);
   EXPECT_EQ(scaledSpeed(2, 100), 1);
   EXPECT_EQ(scaledPitch(64, 1), 64);
-  EXPECT_EQ(scaledPitch(64, 2), 32);
+  EXPECT_EQ(scaledPitch(64, 2), 45);  // a stressed AA's period 38 halved
+  EXPECT_EQ(scaledPitch(64, 0.5), 102);
+  EXPECT_EQ(scaledPitch(20, 2), 10);
   EXPECT_EQ(scaledPitch(64, 0.1), 255);
   EXPECT_EQ(scaledAmplitude(100, 0.5), 50);
   EXPECT_EQ(scaledAmplitude(100, 5), 200);

@@ -241,6 +241,10 @@ check grep -q '"marks": \[' "$work/b.json"
 check grep -q '{"name": "after", "ms": [0-9.]*, "sample": [0-9]*}' "$work/b.json"
 "$cli" -m -q --timings "$work/b.tsv" --timings-format tsv 'a<mark name="x"/> b'
 check grep -q "^mark:x	-	" "$work/b.tsv"
+# Prosody pitch: an octave up doubles the fundamental of a sustained vowel.
+"$cli" -m -w "$work/octave.wav" "<prosody pitch=\"+12st\"><phoneme alphabet=\"x-lofivox\" ph=\"$vowel\"/></prosody>"
+check awk -v f="$(python3 "$here/voice_f0.py" "$work/octave.wav")" -v c="$classic" \
+  'BEGIN { exit !(f > 1.9 * c && f < 2.1 * c) }'
 # Plain text through -m is the plain rendering.
 "$cli" -m -w "$work/m.wav" "Can you hear me now?"
 check cmp -s "$work/m.wav" "$work/can.wav"
