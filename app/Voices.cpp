@@ -1,4 +1,4 @@
-// The voice list (synthesizers and their presets), voice specs such as "classic+croak", and the
+// The voice list (synthesizers and their presets), voice names such as "classic+croak", and the
 // espeak-ng scales of rate and pitch mapped onto the voice bytes. Tested by
 // tests/Voices_test.cpp.
 #include <cmath>
@@ -13,7 +13,7 @@ namespace lofivox {
 
 namespace {
 
-// The synthesizers: the name a spec uses, the RenderOptions::voiceName it selects.
+// The synthesizers: the name a voice is written with, the RenderOptions::voiceName it selects.
 struct Engine {
   const char* name;
   const char* description;
@@ -92,10 +92,10 @@ std::vector<VoiceInfo> voices() {
   return list;
 }
 
-bool selectVoice(std::string_view spec, RenderOptions& options, std::string* error) {
-  const size_t plus = spec.find('+');
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error) {
+  const size_t plus = voice.find('+');
   const bool hasPreset = plus != std::string_view::npos;
-  const std::string_view name = spec.substr(0, plus);
+  const std::string_view name = voice.substr(0, plus);
   // "+croak" alone keeps the synthesizer already chosen.
   const Engine* engine = nullptr;
   if (!name.empty() || !hasPreset) {
@@ -107,10 +107,10 @@ bool selectVoice(std::string_view spec, RenderOptions& options, std::string* err
   }
   const Preset* preset = nullptr;
   if (hasPreset) {
-    preset = findPreset(spec.substr(plus + 1));
+    preset = findPreset(voice.substr(plus + 1));
     if (preset == nullptr) {
       if (error != nullptr) {
-        *error = "no voice preset '" + std::string(spec.substr(plus + 1)) + "'; the presets are " +
+        *error = "no voice preset '" + std::string(voice.substr(plus + 1)) + "'; the presets are " +
                  presetNames();
       }
       return false;

@@ -1,5 +1,5 @@
-// Tests of the voice list, voice specs, the espeak-ng scales on the voice bytes and the
-// amplitude of 8-bit samples.
+// Tests of the voice list, voice names with presets, the espeak-ng scales on the voice bytes and
+// the amplitude of 8-bit samples.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,9 +34,9 @@ TEST(VoicesTest, EverySynthesizerAndPresetIsListedOnce) {
   EXPECT_TRUE(clear);
 }
 
-TEST(SelectVoiceTest, Specs) {
+TEST(SelectVoiceTest, NamesAndPresets) {
   struct Case {
-    const char* spec;
+    const char* voice;
     bool ok;
     const char* engine;
     int pitch;  // of the voice it sets
@@ -59,10 +59,10 @@ TEST(SelectVoiceTest, Specs) {
   };
   RenderOptions options;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.voice);
     options.voice.pitch = 64;
     std::string error;
-    EXPECT_EQ(selectVoice(c.spec, options, &error), c.ok);
+    EXPECT_EQ(selectVoice(c.voice, options, &error), c.ok);
     EXPECT_EQ(options.voiceName, c.engine);
     EXPECT_EQ(options.voice.pitch, c.pitch);
     EXPECT_EQ(error, c.error);

@@ -49,7 +49,7 @@ struct Options {
   std::string timingsFile;
   std::string timingsFormat = "json";
   std::string framesFile;
-  std::string voiceSpec;
+  std::string voiceName;
   // Voice values given one by one; they win over the preset of -v.
   std::optional<uint8_t> speed, pitch, mouth, throat;
   int amplitude = 100;
@@ -121,7 +121,7 @@ int takeValue(int code, const char* value, Options& o) {
       o.wavFile = v;
       break;
     case 'v':
-      o.voiceSpec = v;
+      o.voiceName = v;
       break;
     case TimingsOption:
       o.timingsFile = v;
@@ -271,7 +271,7 @@ int parseOptions(int argc, char** argv, Options& o) {
 
 RenderOptions renderOptions(const Options& o) {
   RenderOptions options;
-  if (!o.voiceSpec.empty()) selectVoice(o.voiceSpec, options);  // checked in main
+  if (!o.voiceName.empty()) selectVoice(o.voiceName, options);  // checked in main
   if (o.speed) options.voice.speed = *o.speed;
   if (o.pitch) options.voice.pitch = *o.pitch;
   if (o.mouth) options.voice.mouth = *o.mouth;
@@ -673,10 +673,10 @@ int main(int argc, char** argv) {
   Options options;
   const int status = parseOptions(argc, argv, options);
   if (status >= 0) return status;
-  if (!options.voiceSpec.empty()) {
+  if (!options.voiceName.empty()) {
     RenderOptions check;
     std::string problem;
-    if (!selectVoice(options.voiceSpec, check, &problem)) {
+    if (!selectVoice(options.voiceName, check, &problem)) {
       return usageError(problem + "; 'lofivox-cli --voices' lists them");
     }
   }

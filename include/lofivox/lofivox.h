@@ -155,11 +155,11 @@ struct VoiceInfo {
 // Every voice and preset, in the order --voices lists them.
 std::vector<VoiceInfo> voices();
 
-// Sets options.voiceName and options.voice for a voice spec: "classic", "classic+croak",
+// Sets options.voiceName and options.voice for a voice written as "classic", "classic+croak",
 // "clear", "clear+f1", the default voice's language names "en" and "en-us" (optionally with a
 // preset), or a preset alone ("+croak", as espeak-ng accepts it). False with one sentence in
-// `error` when the spec names no voice; `options` is then unchanged.
-bool selectVoice(std::string_view spec, RenderOptions& options, std::string* error = nullptr);
+// `error` when it names no voice; `options` is then unchanged.
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr);
 
 // Words per minute as espeak-ng counts them (80..450, clamped) onto the speed byte, measured on
 // bench/sentences.txt: 175 is the default speed 72.
