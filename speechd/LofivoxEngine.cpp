@@ -14,30 +14,20 @@ namespace lofivox::speechd {
 
 namespace {
 
-// The voices the module offers, the first the default; in step with lofivox-cli's.
-const VoiceEntry Voices[] = {
-    {"classic", "en", "none"},
-};
-
-// speech-dispatcher's voice types on the classic voice: a glottal period at normal pitch
-// (larger is lower) and the two formant factors (larger shifts the formants up, as a shorter
-// vocal tract does).
+// speech-dispatcher's voice types as presets of lofivox's voice list (lofivox-cli --voices).
 struct VoiceTypeRow {
   std::string_view type;
-  uint8_t pitch;
-  uint8_t mouth;
-  uint8_t throat;
+  std::string_view voice;
 };
 constexpr VoiceTypeRow VoiceTypes[] = {
-    // type           pitch mouth throat
-    {"male1", 64, 128, 128},         // the default voice
-    {"male2", 74, 124, 122},         // lower
-    {"male3", 84, 120, 116},         // lower still
-    {"female1", 44, 146, 150},       //
-    {"female2", 40, 150, 158},       //
-    {"female3", 48, 142, 146},       //
-    {"child_male", 36, 156, 166},    //
-    {"child_female", 32, 160, 172},  //
+    {"male1", "classic"},  // the default voice, as lofivox-cli's
+    {"male2", "classic+m1"},
+    {"male3", "classic+croak"},
+    {"female1", "classic+f1"},
+    {"female2", "classic+f2"},
+    {"female3", "classic+f1"},
+    {"child_male", "classic+child"},
+    {"child_female", "classic+child"},
 };
 
 // speech-dispatcher's settings (-100..100 each) in the units of lofivox-cli's -s, -p and -a,
@@ -57,41 +47,43 @@ int amplitudeLevel(int volume) {
   return static_cast<int>(50 + 0.5 * std::clamp(volume, -100, 100));
 }
 
-// The classic voice's speed byte for a rate in words per minute: 72 at 170.
-uint8_t speedFor(double wpm) {
-  return static_cast<uint8_t>(std::clamp(std::lround(72 * 170 / wpm), 1L, 255L));
-}
-// The glottal period for a pitch level, from the voice's period at level 50: half an octave
-// up at level 100, half an octave down at 0.
-uint8_t pitchFor(double level, double normalPeriod) {
-  const double period = normalPeriod * std::pow(2.0, (50 - level) / 100);
-  return static_cast<uint8_t>(std::clamp(std::lround(period), 1L, 255L));
+uint8_t byteOf(double value) {
+  return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
 }
 
-const VoiceTypeRow& voiceType(std::string_view name) {
-  for (const VoiceTypeRow& row : VoiceTypes) {
-    if (row.type == name) return row;
-  }
-  return VoiceTypes[0];
-}
-
-// The settings and the markup's prosody as lofivox's render options. The markup's pitch is a
-// factor on the frequency, so it divides the glottal period.
-RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
+// The voice a message is said with: the synthesis voice when the server names one of ours,
+// else the preset of its voice type.
+RenderOptions voiceOptions(const Settings& settings) {
   RenderOptions options;
-  const VoiceTypeRow& type = voiceType(settings.voiceType);
-  options.voice.speed = speedFor(wordsPerMinute(settings.rate) * prosody.rate);
-  options.voice.pitch = pitchFor(pitchLevel(settings.pitch), type.pitch / prosody.pitch);
-  options.voice.mouth = type.mouth;
-  options.voice.throat = type.throat;
-  options.voiceName = Voices[0].name;
+  if (!settings.synthesisVoice.empty() && selectVoice(settings.synthesisVoice, options)) {
+    return options;
+  }
+  std::string_view spec = VoiceTypes[0].voice;
+  for (const VoiceTypeRow& row : VoiceTypes) {
+    if (row.type == settings.voiceType) spec = row.voice;
+  }
+  selectVoice(spec, options);
   return options;
 }
 
-// Gain on the samples in hundredths: 100 leaves them as rendered.
-int gainOf(const Settings& settings, const Prosody& prosody) {
-  const double level = amplitudeLevel(settings.volume) * prosody.volume;
-  return static_cast<int>(std::lround(std::clamp(level, 0.0, 200.0)));
+// The settings and the markup's prosody as lofivox's render options. The pitch level moves
+// the preset's own pitch (level 50 keeps it); the markup's pitch is a factor on the
+// frequency, so it divides the glottal period.
+constexpr double DefaultPitchByte = 64;
+RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
+  RenderOptions options = voiceOptions(settings);
+  options.voice.speed = speedForWordsPerMinute(
+      static_cast<int>(std::lround(wordsPerMinute(settings.rate) * prosody.rate)));
+  options.voice.pitch = byteOf(pitchForLevel(pitchLevel(settings.pitch)) * options.voice.pitch /
+                               DefaultPitchByte / prosody.pitch);
+  options.amplitude = static_cast<int>(
+      std::lround(std::clamp(amplitudeLevel(settings.volume) * prosody.volume, 0.0, 200.0)));
+  return options;
+}
+
+// Gain of the module's own sounds (the capitals' beep) in hundredths, as the voice's.
+int gainOf(const Settings& settings) {
+  return amplitudeLevel(settings.volume);
 }
 
 // The engine carries its noise and output state from one rendering into the next, so that a
@@ -117,14 +109,11 @@ class Speaker {
   bool say(std::string_view text, const Prosody& prosody = {}) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
     const RenderOptions options = renderOptions(settings_, prosody);
-    const int gain = gainOf(settings_, prosody);
     bool going = true;
     renderStream(text, options, [&](const uint8_t* samples, size_t count) {
       samples16_.resize(count);
       for (size_t i = 0; i < count; ++i) {
-        int value = (samples[i] - 128) * 256;  // unsigned 8-bit to signed 16-bit
-        if (gain != 100) value = std::clamp(value * gain / 100, -32768, 32767);
-        samples16_[i] = static_cast<int16_t>(value);
+        samples16_[i] = static_cast<int16_t>((samples[i] - 128) * 256);  // U8 to S16
       }
       going = output_.audio(samples16_.data(), count);
       return going;
@@ -141,7 +130,7 @@ class Speaker {
   bool beep() {
     const size_t count = static_cast<size_t>(BeepMs) * SampleRateHz / 1000;
     const size_t fade = count / 8;
-    const int gain = gainOf(settings_, {});
+    const int gain = gainOf(settings_);
     samples16_.resize(count);
     for (size_t i = 0; i < count; ++i) {
       const double edge = std::min({1.0, double(i) / fade, double(count - i) / fade});
@@ -248,7 +237,9 @@ int engineSampleRate() {
 }
 
 std::vector<VoiceEntry> engineVoices() {
-  return {std::begin(Voices), std::end(Voices)};
+  std::vector<VoiceEntry> list;
+  for (const VoiceInfo& voice : voices()) list.push_back({voice.name, "en", "none"});
+  return list;
 }
 
 bool engineHasLanguage(std::string_view language) {

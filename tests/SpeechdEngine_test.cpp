@@ -148,10 +148,14 @@ Rendered speak(MessageKind kind, std::string_view text, const Settings& settings
   return r;
 }
 
-// The library's own rendering, as 16-bit samples.
+// The library's own rendering at the server's normal settings (170 words per minute, pitch
+// level 50, amplitude 100, as lofivox-cli -s 170 -p 50 -a 100), as 16-bit samples.
 std::vector<int16_t> reference(std::string_view text) {
   std::vector<int16_t> samples;
-  renderStream(text, RenderOptions{}, [&](const uint8_t* s, size_t n) {
+  RenderOptions options;
+  options.voice.speed = speedForWordsPerMinute(170);
+  options.voice.pitch = pitchForLevel(50);
+  renderStream(text, options, [&](const uint8_t* s, size_t n) {
     for (size_t i = 0; i < n; ++i) samples.push_back(static_cast<int16_t>((s[i] - 128) * 256));
     return true;
   });
@@ -243,7 +247,8 @@ TEST_F(SpeechdEngine, RateVolumeAndPitch) {
   const std::vector<int16_t> half = speak(MessageKind::Text, text, s).samples;
   const std::vector<int16_t> full = speak(MessageKind::Text, text).samples;
   ASSERT_EQ(half.size(), full.size());
-  for (size_t i = 0; i < full.size(); i += 97) EXPECT_EQ(half[i], full[i] / 2);
+  // Within one step of the 8-bit samples the library scales.
+  for (size_t i = 0; i < full.size(); i += 97) EXPECT_NEAR(half[i], full[i] / 2, 256);
 
   // Higher pitch: shorter glottal periods, so the voice crosses zero more often.
   auto crossings = [](const std::vector<int16_t>& v) {
