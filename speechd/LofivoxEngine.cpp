@@ -69,13 +69,13 @@ RenderOptions voiceOptions(const Settings& settings) {
 // The settings and the markup's prosody as lofivox's render options. The pitch level moves
 // the preset's own pitch (level 50 keeps it); the markup's pitch is a factor on the
 // frequency, so it divides the glottal period.
-constexpr double DefaultPitchByte = 64;
 RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
   RenderOptions options = voiceOptions(settings);
   options.voice.speed = speedForWordsPerMinute(
       static_cast<int>(std::lround(wordsPerMinute(settings.rate) * prosody.rate)));
-  options.voice.pitch = byteOf(pitchForLevel(pitchLevel(settings.pitch)) * options.voice.pitch /
-                               DefaultPitchByte / prosody.pitch);
+  options.voice.pitch =
+      byteOf(static_cast<double>(options.voice.pitch) * pitchForLevel(pitchLevel(settings.pitch)) /
+             pitchForLevel(DefaultPitchLevel) / prosody.pitch);
   options.amplitude = static_cast<int>(
       std::lround(std::clamp(amplitudeLevel(settings.volume) * prosody.volume, 0.0, 200.0)));
   return options;

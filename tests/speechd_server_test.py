@@ -185,10 +185,9 @@ try:
         want = served(cli_raw("Hello world", "-s", "309", "-p", "25"))
         check("native: rate and pitch as lofivox-cli's -s and -p", len(got) == len(want) and
               all(abs(a - b) <= 1 for a, b in zip(got, want)))
-        # A voice type is its preset, the pitch level moving the preset's own pitch.
+        # A voice type is its preset, with the preset's own pitch at the normal pitch.
         got = native("Hello world", "-t", "female1", "-i", "0")
-        want = served(cli_raw("Hello world", "-v", "classic+f1", "-s", "170", "-p", "90", "-a",
-                              "50"))
+        want = served(cli_raw("Hello world", "-v", "classic+f1", "-s", "170", "-a", "50"))
         check("native: female voice at volume 0 as lofivox-cli's", len(got) == len(want) and
               all(abs(a - b) <= 1 for a, b in zip(got, want)))
 
@@ -200,13 +199,12 @@ try:
 
         check("generic module loaded", "lofivox-generic" in modules, str(modules))
         for name, say, cli_options in (
-                ("plain", (), ("-s", "170", "-p", "50", "-a", "100", "-v", "classic")),
+                ("plain", (), ("-s", "170", "-a", "100", "-v", "classic")),
                 ("rate 50 pitch -50", ("-r", "50", "-p", "-50"),
                  ("-s", "309", "-p", "25", "-a", "100", "-v", "classic")),
-                ("rate -100", ("-r", "-100"), ("-s", "80", "-p", "50", "-a", "100", "-v",
-                                                "classic")),
+                ("rate -100", ("-r", "-100"), ("-s", "80", "-a", "100", "-v", "classic")),
                 ("female voice, volume 0", ("-t", "female1", "-i", "0"),
-                 ("-s", "170", "-p", "90", "-a", "50", "-v", "classic+f1"))):
+                 ("-s", "170", "-a", "50", "-v", "classic+f1"))):
             got = generic("Hello world", *say)
             want = cli_raw("Hello world", *cli_options)
             check("generic: %s" % name, same_with_padding(got, want),
