@@ -1,0 +1,186 @@
+// Dictionary lookup: the order of the dictionaries in one function, the in-place search of the
+// generated table, and plurals and possessives built on the stem's pronunciation.
+#include "dictionary/Dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dictionary/GeneratedTable.h"
+#include "dictionary/HandList.h"
+#include "phonemes/PhonemeTable.h"
+
+namespace lofivox {
+
+namespace {
+
+bool isWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || c == '\'';
+}
+
+// The key all three dictionaries are sorted or hashed by: ASCII lower case. "" for anything
+// that is not a word of letters and apostrophes with at least one letter.
+std::string keyOf(std::string_view word) {
+  std::string key(word);
+  bool letter = false;
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!isWordCharacter(c)) return "";
+    letter = letter || c != '\'';
+  }
+  return letter ? key : "";
+}
+
+std::string_view findInHandList(std::string_view key) {
+  const HandListRow* end = HandList + HandListSize;
+  const HandListRow* row = std::lower_bound(
+      HandList, end, key, [](const HandListRow& r, std::string_view k) { return r.word < k; });
+  return row != end && row->word == key ? std::string_view(row->phonemes) : std::string_view();
+}
+
+// Binary search over the rows of the generated table as they lie in memory. `low` is always a
+// row's start and `high` a row's start or the table's end, so each probe reads whole rows.
+std::string_view findInGeneratedTable(std::string_view key) {
+  const std::string_view table(GeneratedTable, GeneratedTableSize);
+  size_t low = 0;
+  size_t high = table.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const size_t start = middle == 0 ? 0 : table.rfind('\n', middle - 1) + 1;
+    size_t end = table.find('\n', start);
+    if (end == std::string_view::npos) end = table.size();
+    const std::string_view row = table.substr(start, end - start);
+    const size_t space = std::min(row.find(' '), row.size());
+    const std::string_view word = row.substr(0, space);
+    if (word == key) return row.substr(std::min(space + 1, row.size()));
+    if (word < key) {
+      low = end + 1;
+    } else {
+      high = start;
+    }
+  }
+  return {};
+}
+
+// The name of the last phoneme of a text, read from the left as the engine's parser reads it.
+std::string lastPhoneme(std::string_view text) {
+  std::string last;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool matched = false;
+    for (int p = 0; p < PhonemeCount && !matched; ++p) {
+      const PhonemeRow& row = PhonemeTable[p];
+      if (row.nameChar2 != '*' && i + 1 < text.size() && text[i] == row.nameChar1 &&
+          text[i + 1] == row.nameChar2) {
+        last.assign(text.substr(i, 2));
+        i += 2;
+        matched = true;
+      }
+    }
+    for (int p = 0; p < PhonemeCount && !matched; ++p) {
+      const PhonemeRow& row = PhonemeTable[p];
+      if (row.nameChar2 == '*' && text[i] == row.nameChar1) {
+        last.assign(1, text[i]);
+        i += 1;
+        matched = true;
+      }
+    }
+    if (!matched) ++i;  // a stress digit
+  }
+  return last;
+}
+
+// The plural or possessive ending after the stem's last sound: IX Z after a hissing sound,
+// S after another voiceless one, Z after the rest.
+std::string endingAfter(std::string_view stem) {
+  static constexpr const char* Hissing[] = {"S", "Z", "SH", "ZH", "CH", "J"};
+  static constexpr const char* Voiceless[] = {"P", "T", "K", "KX", "F", "TH"};
+  const std::string last = lastPhoneme(stem);
+  for (const char* name : Hissing) {
+    if (last == name) return "IXZ";
+  }
+  for (const char* name : Voiceless) {
+    if (last == name) return "S";
+  }
+  return "Z";
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+void Dictionary::addUserEntries(const std::vector<DictionaryEntry>& entries) {
+  for (const DictionaryEntry& entry : entries) {
+    DictionaryEntry clean;
+    if (cleanUserEntry(entry, clean, nullptr)) userEntries[clean.word] = clean.phonemes;
+  }
+}
+
+std::string Dictionary::lookup(std::string_view word, PronunciationSource* source) const {
+  if (source != nullptr) *source = PronunciationSource::None;
+  const std::string key = keyOf(word);
+  if (key.empty()) return "";
+  std::string phonemes = lookupWhole(key, source);
+  if (phonemes.empty()) phonemes = lookupThroughStem(key, source);
+  return phonemes;
+}
+
+// The order of the dictionaries: the user's entries, the hand-kept list, the generated table.
+// The letter rules come after them, in the reading path.
+std::string Dictionary::lookupWhole(const std::string& key, PronunciationSource* source) const {
+  auto found = [source](std::string_view phonemes, PronunciationSource from) {
+    if (source != nullptr) *source = from;
+    return std::string(phonemes);
+  };
+  if (const auto user = userEntries.find(key); user != userEntries.end()) {
+    return found(user->second, PronunciationSource::User);
+  }
+  if (const std::string_view hand = findInHandList(key); !hand.empty()) {
+    return found(hand, PronunciationSource::HandList);
+  }
+  if (const std::string_view generated = findInGeneratedTable(key); !generated.empty()) {
+    return found(generated, PronunciationSource::Generated);
+  }
+  return "";
+}
+
+// A word not found whole may be a possessive ("smith's", "dogs'") or a plural ("dogs",
+// "boxes", "copies") of one that is. tools/gen-dictionary.py follows the same steps, so that
+// the generated table holds exactly the words these steps would say wrongly.
+std::string Dictionary::lookupThroughStem(const std::string& key,
+                                          PronunciationSource* source) const {
+  if (endsWith(key, "'s") && key.size() > 2) {
+    const std::string stem = lookupWhole(key.substr(0, key.size() - 2), source);
+    return stem.empty() ? "" : stem + endingAfter(stem);
+  }
+  if (endsWith(key, "s'") && key.size() > 2) {
+    const std::string plural = key.substr(0, key.size() - 1);
+    std::string phonemes = lookupWhole(plural, source);
+    return phonemes.empty() ? lookupPlural(plural, source) : phonemes;
+  }
+  return lookupPlural(key, source);
+}
+
+std::string Dictionary::lookupPlural(const std::string& key, PronunciationSource* source) const {
+  if (!endsWith(key, "s") || endsWith(key, "ss") || key.size() < 3) return "";
+  const std::string_view word(key);
+  if (const std::string stem = lookupWhole(std::string(word.substr(0, word.size() - 1)), source);
+      !stem.empty()) {
+    return stem + endingAfter(stem);
+  }
+  const std::string_view bare = word.substr(0, word.size() - 2);
+  if (endsWith(word, "es") && (endsWith(bare, "s") || endsWith(bare, "x") || endsWith(bare, "z") ||
+                               endsWith(bare, "ch") || endsWith(bare, "sh"))) {
+    if (const std::string stem = lookupWhole(std::string(bare), source); !stem.empty()) {
+      return stem + "IXZ";
+    }
+  }
+  if (endsWith(word, "ies") && word.size() > 4) {
+    const std::string singular = std::string(word.substr(0, word.size() - 3)) + "y";
+    if (const std::string stem = lookupWhole(singular, source); !stem.empty()) return stem + "Z";
+  }
+  return "";
+}
+
+}  // namespace lofivox

@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Writes dictionary/GeneratedTable.cpp: the pronouncing dictionary's generated table.
+
+The source is the CMU Pronouncing Dictionary as Debian's festlex-cmu ships it (syllables,
+each marked stressed or unstressed). Run from the repository root after building:
+
+    python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.cpp
+
+The steps:
+  1. read every entry of the source; a word listed more than once takes its first reading,
+     or the one PREFERRED_READING names (the most common reading of a homograph);
+  2. write each reading as lofivox phoneme text (phoneme names of the inventory, stress
+     digits after the stressed vowels: 4 on the primary, 5 on every other stressed one);
+  3. run the letter rules on every word (the batch program given as the argument);
+  4. keep the words whose rules' pronunciation is wrong: other phonemes (beyond the forms
+     the engine picks by context itself), another primary stress vowel, or another set of
+     stressed vowels;
+  5. drop the kept words that the lookup finds through their stem as it is (plurals and
+     possessives), and add back every word, kept or not, that the lookup would otherwise
+     say wrongly through a stem; repeat until nothing changes.
+Words of dictionary/HandList.cpp are never in the table: the hand list is consulted first.
+
+The table is one sorted text of rows "word PHONEMES\\n", searched in place.
+"""
+
+import argparse
+import re
+import subprocess
+import sys
+
+SOURCE = "/usr/share/festival/dicts/cmu/cmudict-0.4.out"
+HAND_LIST = "dictionary/HandList.cpp"
+
+# The source's phone names that lofivox spells otherwise; the rest are upper-cased.
+PHONE_NAMES = {"hh": "/H", "jh": "J", "ng": "NX"}
+SOURCE_VOWELS = set("aa ae ah ao aw ax ay eh er ey ih iy ow oy uh uw".split())
+
+# Homographs whose first reading in the source is not the most common one: the source's
+# part-of-speech tag of the reading to take.
+PREFERRED_READING = {
+    "does": "v",      # "it does", not the plural of doe
+    "lead": "v",      # "to lead", not the metal
+    "live": "v",      # "we live", not "a live show"
+    "lives": "v",
+    "minute": "n",    # sixty seconds, not "tiny"
+    "putting": "v",   # putting a thing down, not golf
+    "reading": "v",   # not the town
+}
+
+# Words said without stress in running speech: the source marks many of them stressed, which
+# would give every "of" and "to" the pitch of a content word. Their stress marks are dropped.
+UNSTRESSED_WORDS = set("""
+a an the and or but nor if as at by for from in into of off on onto to up upon with
+am are be been is was were has had have do does did shall should will would can could may
+might must i me my you your he him his she her it its we us our they them their
+that than this these those there then so not no
+""".split())
+
+# The inventory's names, two-character ones first as the engine's parser reads them.
+TWO = ("IY IH EH AE AA AH AO UH AX IX ER UX OH RX LX WX YX WH NX DX SH TH /H /X ZH DH CH "
+       "EY AY OY AW OW UW GX KX UL UM UN").split()
+ONE = list("RLWYMNQSFZVJBDGPTK")
+VOWELS = set("IY IH EH AE AA AH AO UH AX IX ER UX OH EY AY OY AW OW UW".split())
+DIPHTHONGS = {"EY", "AY", "OY", "AW", "OW", "UW"}
+# Forms the engine picks by context, or that only differ in a way the rules cannot know: a
+# rules' pronunciation that differs from the dictionary's only by these is right.
+SAME_AS = {"IX": ["IH"], "UX": ["UW"], "RX": ["R"], "LX": ["L"], "DX": ["T"], "KX": ["K"],
+           "GX": ["G"], "OH": ["OW"], "/X": ["/H"], "WH": ["W"], "UL": ["AX", "L"],
+           "UM": ["AX", "M"], "UN": ["AX", "N"], "Q": []}
+
+SIBILANTS = {"S", "Z", "SH", "ZH", "CH", "J"}
+VOICELESS = {"P", "T", "K", "F", "TH", "KX"}
+
+
+def read_source(path):
+    """word -> list of (tag, [(phones, stressed)])."""
+    line_re = re.compile(r'^\("([^"]*)" (\S*) \((.*)\)\)$')
+    syllable_re = re.compile(r"\(\(([a-z ]*)\) ([01])\)")
+    entries = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = line_re.match(line.strip())
+            if not m:
+                continue
+            word = m.group(1).lower()
+            if not re.fullmatch(r"[a-z']+", word):
+                continue
+            syllables = [(s.split(), st == "1") for s, st in syllable_re.findall(m.group(3))]
+            entries.setdefault(word, []).append((m.group(2), syllables))
+    return entries
+
+
+def read_hand_list(path):
+    row_re = re.compile(r'^\s*\{"([^"]+)",\s*"([^"]*)"\},')
+    hand = {}
+    with open(path) as f:
+        for line in f:
+            m = row_re.match(line)
+            if m:
+                hand[m.group(1)] = m.group(2)
+    return hand
+
+
+def chosen_reading(word, readings):
+    wanted = PREFERRED_READING.get(word)
+    for tag, syllables in readings:
+        if tag == wanted:
+            return syllables
+    return readings[0][1]
+
+
+def primary_syllable(syllables, stressed):
+    """The source marks stress without telling primary from secondary. The primary is taken
+    to be the last stressed syllable that an unstressed one follows (in-for-MA-tion,
+    YES-ter-day), else the first stressed one (AARD-vark)."""
+    followed = [i for i in stressed if any(not syllables[j][1] for j in range(i + 1, len(syllables)))]
+    return followed[-1] if followed else stressed[0]
+
+
+def phoneme_text(word, syllables):
+    stressed = [] if word in UNSTRESSED_WORDS else [
+        i for i, (phones, st) in enumerate(syllables) if st and any(p in SOURCE_VOWELS for p in phones)]
+    primary = primary_syllable(syllables, stressed) if stressed else None
+    out = []
+    for i, (phones, _) in enumerate(syllables):
+        digit_done = False
+        for p in phones:
+            out.append(PHONE_NAMES.get(p, p.upper()))
+            if i in stressed and not digit_done and p in SOURCE_VOWELS:
+                out.append("4" if i == primary else "5")
+                digit_done = True
+    return "".join(out)
+
+
+def parse(text):
+    """Phoneme text -> [name, digit] pairs, read as the engine's parser reads it."""
+    i, out = 0, []
+    while i < len(text):
+        if text[i:i + 2] in TWO:
+            out.append([text[i:i + 2], 0])
+            i += 2
+        elif text[i] in ONE:
+            out.append([text[i], 0])
+            i += 1
+        elif text[i] in "12345678" and out:
+            out[-1][1] = int(text[i])
+            i += 1
+        else:
+            i += 1
+    return out
+
+
+def sound_key(text):
+    """What decides whether two texts say a word alike: the phonemes (context forms folded),
+    the set of stressed vowels and which of them has the strongest stress."""
+    names = []
+    for name, digit in parse(text):
+        if name in ("WX", "YX"):
+            if not (names and names[-1][0] in DIPHTHONGS):
+                names.append([name[0], digit])
+            continue
+        for k, n in enumerate(SAME_AS.get(name, [name])):
+            names.append([n, digit if k == 0 else 0])
+    vowel_digits = [d for n, d in names if n in VOWELS]
+    stressed = tuple(i for i, d in enumerate(vowel_digits) if d)
+    primary = min(stressed, key=lambda i: (vowel_digits[i], i)) if stressed else None
+    return tuple(n for n, _ in names), stressed, primary
+
+
+def ending(stem_text):
+    """The plural or possessive ending after a stem's last phoneme."""
+    names = parse(stem_text)
+    last = names[-1][0] if names else ""
+    if last in SIBILANTS:
+        return "IXZ"
+    if last in VOICELESS:
+        return "S"
+    return "Z"
+
+
+def through_stem(word, whole):
+    """The lookup's reading of a word that is not found whole: a plural or possessive built on
+    a stem that is. Keep in step with Dictionary::lookupThroughStem."""
+    if word.endswith("'s") and len(word) > 2:
+        stem = whole(word[:-2])
+        return stem + ending(stem) if stem else ""
+    if word.endswith("s'") and len(word) > 2:
+        return whole(word[:-1]) or plural(word[:-1], whole)
+    return plural(word, whole)
+
+
+def plural(word, whole):
+    if not word.endswith("s") or word.endswith("ss") or len(word) < 3:
+        return ""
+    stem = whole(word[:-1])
+    if stem:
+        return stem + ending(stem)
+    if word.endswith("es") and re.search(r"(s|x|z|ch|sh)$", word[:-2]):
+        stem = whole(word[:-2])
+        if stem:
+            return stem + "IXZ"
+    if word.endswith("ies") and len(word) > 4:
+        stem = whole(word[:-3] + "y")
+        if stem:
+            return stem + "Z"
+    return ""
+
+
+def letter_rules(program, words):
+    result = subprocess.run([program], input="".join(w + "\n" for w in words),
+                            capture_output=True, text=True, check=True)
+    lines = result.stdout.split("\n")
+    if len(lines) < len(words):
+        sys.exit("gen-dictionary: the letter rules program gave too few lines")
+    return dict(zip(words, lines))
+
+
+def select(truth, rules, hand):
+    """The table: word -> text, as small as the lookup allows while saying every word right."""
+    keys = {w: sound_key(t) for w, t in truth.items()}
+    table = {w: t for w, t in truth.items()
+             if w not in hand and sound_key(rules[w]) != keys[w]}
+
+    def whole_without(skip):
+        return lambda w: hand.get(w) or (table.get(w, "") if w != skip else "")
+
+    for w in sorted(table, key=len, reverse=True):
+        derived = through_stem(w, whole_without(w))
+        if derived and sound_key(derived) == keys[w]:
+            del table[w]
+
+    def whole(w):
+        return hand.get(w) or table.get(w, "")
+
+    changed = True
+    while changed:
+        changed = False
+        for w, t in truth.items():
+            if w in hand or w in table:
+                continue
+            said = through_stem(w, whole) or rules[w]
+            if sound_key(said) != keys[w]:
+                table[w] = t
+                changed = True
+    return table
+
+
+HEADER = """\
+// The pronouncing dictionary's generated table: the words of the CMU Pronouncing Dictionary
+// (festlex-cmu's cmudict-0.4.out, see dictionary/LICENSE-cmudict.txt) whose pronunciation the
+// letter rules get wrong, as lofivox phoneme text. Generated by tools/gen-dictionary.py; do not
+// edit. To remake it, from the repository root after building:
+//   python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.cpp
+// {kept} of the source's {words} words; rows "word PHONEMES\\n" sorted by word, searched in
+// place by dictionary/Dictionary.cpp. Checked by the ctest dictionary_table_test.
+#include "dictionary/GeneratedTable.h"
+
+namespace lofivox {{
+
+// clang-format off
+const char GeneratedTable[] =
+"""
+
+FOOTER = """\
+    ;
+// clang-format on
+
+const size_t GeneratedTableSize = sizeof GeneratedTable - 1;
+
+}  // namespace lofivox
+"""
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("rules", help="the batch letter-rules program (build/translate-words)")
+    ap.add_argument("--source", default=SOURCE)
+    ap.add_argument("--hand-list", default=HAND_LIST)
+    a = ap.parse_args()
+
+    entries = read_source(a.source)
+    hand = read_hand_list(a.hand_list)
+    truth = {w: phoneme_text(w, chosen_reading(w, r)) for w, r in entries.items()}
+    rules = letter_rules(a.rules, sorted(truth))
+    table = select(truth, rules, hand)
+
+    out = sys.stdout
+    out.write(HEADER.format(kept=len(table), words=len(truth)))
+    for w in sorted(table):
+        out.write('    "%s %s\\n"\n' % (w, table[w]))
+    out.write(FOOTER)
+    print("gen-dictionary: %d words in the source, %d kept" % (len(truth), len(table)),
+          file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
