@@ -54,4 +54,8 @@ std::string userEntryProblem(const DictionaryEntry& entry);
 bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
                         std::vector<std::string>& problems);
 
+// The same for a file's contents in memory; `name` stands for FILE in the problems.
+void parseUserDictionary(std::string_view text, const std::string& name,
+                         std::vector<DictionaryEntry>& entries, std::vector<std::string>& problems);
+
 }  // namespace lofivox

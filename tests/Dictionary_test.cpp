@@ -214,6 +214,10 @@ TEST(DictionaryTest, ReportsAFileThatCannotBeRead) {
     EXPECT_EQ(problems[0].rfind(std::string(path) + ": cannot be read: ", 0), 0u) << problems[0];
     EXPECT_TRUE(entries.empty());
   }
+  std::vector<DictionaryEntry> entries;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(readUserDictionary("/dev/zero", entries, problems));
+  EXPECT_EQ(problems, std::vector<std::string>{"/dev/zero: cannot be read: larger than 16 MiB"});
 }
 
 // Every row of both built-in lists is a lower-case word and phoneme text the user dictionary
