@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextPieces.h"
 #include "dictionary/GeneratedTable.h"
 #include "dictionary/HandList.h"
 #include "lofivox/lofivox.h"
@@ -37,7 +38,10 @@ const char* nameOf(Source source) {
 // The letter rules' phoneme text of one word, word gaps trimmed.
 std::string rulesSay(const std::string& word) {
   std::string text;
-  for (const std::string& piece : translate(word)) text += piece;
+  size_t position = 0;
+  do {
+    text += nextEnglishPiece(word, position).phonemes;
+  } while (position < word.size());
   const size_t first = text.find_first_not_of(' ');
   const size_t last = text.find_last_not_of(' ');
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
