@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -242,21 +243,46 @@ TEST(DictionaryTest, BuiltInListsAreSortedAndSayable) {
   ASSERT_EQ(table.back(), '\n');
   previous.clear();
   size_t rows = 0;
+  size_t known = 0;
   for (size_t start = 0; start < table.size();) {
     const size_t end = table.find('\n', start);
     const std::string_view row = table.substr(start, end - start);
-    const size_t space = row.find(' ');
-    ASSERT_NE(space, std::string_view::npos) << row;
+    // "word PHONEMES", or "word" alone for a word the letter rules say right.
+    const size_t space = std::min(row.find(' '), row.size());
     const std::string word(row.substr(0, space));
-    const std::string phonemes(row.substr(space + 1));
     ASSERT_LT(previous, word);
-    ASSERT_EQ(userEntryProblem({word, phonemes}), "") << row;
+    if (space < row.size()) {
+      ASSERT_EQ(userEntryProblem({word, std::string(row.substr(space + 1))}), "") << row;
+    } else {
+      known += 1;
+    }
     for (char c : word) ASSERT_TRUE((c >= 'a' && c <= 'z') || c == '\'') << row;
     previous = word;
     start = end + 1;
     ++rows;
   }
   EXPECT_GT(rows, 50000u);
+  EXPECT_GT(known, 1000u);
+}
+
+TEST(DictionaryTest, KnowsWordsAlsoWhenTheRulesSayThem) {
+  struct KnowsCase {
+    const char* word;
+    bool known;
+  };
+  const KnowsCase cases[] = {
+      {"people", true},  // said right by the rules: lookup leaves it to them
+      {"PEOPLE", true},  // in capitals it is still a word, not letters to spell
+      {"eleven", true}, {"lofivox", true}, {"Smith's", true}, {"dogs", true},
+      {"zorp", true},  // a user entry
+      {"xyzzy", false}, {"zorps", true},   {"", false},       {"'", false},
+  };
+  Dictionary dictionary;
+  dictionary.addUserEntries({{"zorp", "ZAO4RP"}});
+  for (const KnowsCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(dictionary.knows(c.word), c.known);
+  }
 }
 
 }  // namespace
