@@ -8,10 +8,10 @@ cd "$source_dir"
 fresh=$(mktemp)
 trap 'rm -f "$fresh"' EXIT
 python3 tools/gen-dictionary.py "$rules" > "$fresh"
-if ! cmp -s "$fresh" dictionary/GeneratedTable.cpp; then
-  echo "dictionary/GeneratedTable.cpp differs from what tools/gen-dictionary.py makes now:"
-  diff "$fresh" dictionary/GeneratedTable.cpp | head -40
-  echo "remake it: python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.cpp"
+if ! cmp -s "$fresh" dictionary/GeneratedTable.inc; then
+  echo "dictionary/GeneratedTable.inc differs from what tools/gen-dictionary.py makes now:"
+  diff "$fresh" dictionary/GeneratedTable.inc | head -40
+  echo "remake it: python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.inc"
   exit 1
 fi
 echo "dictionary table: regenerated, identical"
