@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the pronouncing dictionary's table and compares it with the committed one.
+# Regenerates the pronouncing dictionary's table and compares it with the committed one, then
+# checks that the built lookup, with the letter rules after it, says every source word as the
+# source has it.
 # usage: tests/dictionary_table_test.sh SOURCE_DIR TRANSLATE_WORDS
 set -euo pipefail
 source_dir=$1
@@ -15,3 +17,4 @@ if ! cmp -s "$fresh" dictionary/GeneratedTable.inc; then
   exit 1
 fi
 echo "dictionary table: regenerated, identical"
+python3 tools/gen-dictionary.py "$rules" --check-lookup

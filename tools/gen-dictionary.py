@@ -364,16 +364,35 @@ FOOTER = """\
 """
 
 
+def check_lookup(program, truth, hand):
+    """Runs the built lookup (the program with --dictionary, the letter rules after it) on
+    every source word: each must sound as its reading here, hand-list words aside."""
+    words = sorted(w for w in truth if w not in hand)
+    result = subprocess.run([program, "--dictionary"], input="".join(w + "\n" for w in words),
+                            capture_output=True, text=True, check=True)
+    said = [line.split("\t")[0] for line in result.stdout.split("\n")]
+    wrong = [(w, t) for w, t in zip(words, said) if sound_key(t) != sound_key(truth[w])]
+    for w, t in wrong[:20]:
+        print("wrong: %s said %s, the dictionary has %s" % (w, t, truth[w]), file=sys.stderr)
+    print("gen-dictionary: %d of %d source words said as the source has them" %
+          (len(words) - len(wrong), len(words)), file=sys.stderr)
+    return not wrong and len(said) >= len(words)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("rules", help="the batch letter-rules program (build/translate-words)")
     ap.add_argument("--source", default=SOURCE)
     ap.add_argument("--hand-list", default=HAND_LIST)
+    ap.add_argument("--check-lookup", action="store_true",
+                    help="instead of writing the table, check the built lookup on every word")
     a = ap.parse_args()
 
     entries = read_source(a.source)
     hand = read_hand_list(a.hand_list)
     truth = {w: phoneme_text(w, chosen_reading(w, r)) for w, r in entries.items()}
+    if a.check_lookup:
+        sys.exit(0 if check_lookup(a.rules, truth, hand) else 1)
     rules = letter_rules(a.rules, sorted(truth))
     table = select(truth, rules, hand)
     known = known_only(truth, table, hand)
