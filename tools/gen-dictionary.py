@@ -20,7 +20,8 @@ The steps:
      say wrongly through a stem; repeat until nothing changes.
   6. give the other words that the lookup would not know as words a row without phonemes,
      so that the reading path can ask whether a word in capitals is an English word.
-Words of dictionary/HandList.cpp are never in the table: the hand list is consulted first.
+Words of dictionary/HandList.cpp, and their plurals and possessives, are never in the table:
+the hand list is consulted first, and the lookup builds those forms on it.
 
 The table is one sorted text, one row per word, searched in place (see stored_rows).
 """
@@ -29,6 +30,7 @@ import argparse
 import re
 import subprocess
 import sys
+import zlib
 
 SOURCE = "/usr/share/festival/dicts/cmu/cmudict-0.4.out"
 HAND_LIST = "dictionary/HandList.cpp"
@@ -247,11 +249,17 @@ def letter_rules(program, words):
     return dict(zip(words, lines))
 
 
+def hand_made(word, hand):
+    """Words of the hand list, and their plurals and possessives: these are said as the hand
+    list has them, not as the source does ("emails" after "email")."""
+    return word in hand or any(stem in hand for stem, _ in stems_of(word))
+
+
 def select(truth, rules, hand):
     """The table: word -> text, as small as the lookup allows while saying every word right."""
     keys = {w: sound_key(t) for w, t in truth.items()}
     table = {w: t for w, t in truth.items()
-             if w not in hand and sound_key(rules[w]) != keys[w]}
+             if not hand_made(w, hand) and sound_key(rules[w]) != keys[w]}
 
     def whole_without(skip):
         return lambda w: hand.get(w) or (table.get(w, "") if w != skip else "")
@@ -268,7 +276,7 @@ def select(truth, rules, hand):
     while changed:
         changed = False
         for w, t in truth.items():
-            if w in hand or w in table:
+            if hand_made(w, hand) or w in table:
                 continue
             said = through_stem(w, whole) or rules[w]
             if sound_key(said) != keys[w]:
@@ -294,10 +302,11 @@ def known_only(truth, table, hand):
 
 
 # The stored form. Each row is one word: a character telling how many letters it shares with
-# the row before ('0' + count; '0' on every RESTART-th row, so that a search can start there),
-# the word's other letters, and for a word with phonemes a space and one code character per
-# phoneme (with its stress digit). The codes are fixed here, not chosen from the data, so that
-# a regenerated table changes only where its words do.
+# the row before ('0' + count), the word's other letters, and for a word with phonemes a space
+# and one code character per phoneme (with its stress digit). A row that shares nothing is one
+# a search can start from; about one word in RESTART, chosen by a hash of the word itself, is
+# stored so. Both the codes and those words are fixed by the words, not by their places, so
+# that a regenerated table changes only in the rows of the words that change and their next.
 RESTART = 16
 CODE_CHARACTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c) not in '"\\?']
 CODED_VOWELS = "IY IH EH AE AA AH AO UH AX ER UW EY AY OY AW OW".split()
@@ -319,9 +328,9 @@ def coded(text):
 def stored_rows(table, known):
     """(stored row, plain row) for every word, in order."""
     rows, previous = [], ""
-    for k, w in enumerate(sorted(set(table) | known)):
+    for w in sorted(set(table) | known):
         shared = 0
-        if k % RESTART:
+        if zlib.crc32(w.encode()) % RESTART:
             while shared < min(len(w), len(previous)) and w[shared] == previous[shared]:
                 shared += 1
         shared = min(shared, 40)
@@ -366,8 +375,9 @@ FOOTER = """\
 
 def check_lookup(program, truth, hand):
     """Runs the built lookup (the program with --dictionary, the letter rules after it) on
-    every source word: each must sound as its reading here, hand-list words aside."""
-    words = sorted(w for w in truth if w not in hand)
+    every source word: each must sound as its reading here, hand-list words (and their plurals
+    and possessives) aside."""
+    words = sorted(w for w in truth if not hand_made(w, hand))
     result = subprocess.run([program, "--dictionary"], input="".join(w + "\n" for w in words),
                             capture_output=True, text=True, check=True)
     said = [line.split("\t")[0] for line in result.stdout.split("\n")]
