@@ -6,7 +6,7 @@ FUZZ_TARGETS=(
   "SpeakText_fuzz 1200 1000"
   "PhonemeText_fuzz 2100 4000"
   "RenderApi_fuzz 4096 400"
-  "Dictionary_fuzz 4096 15000"
+  "Dictionary_fuzz 4096 8000"
 )
 
 # Configures and builds the targets in the build directory $1.

@@ -308,7 +308,8 @@ def known_only(truth, table, hand):
 # stored so. Both the codes and those words are fixed by the words, not by their places, so
 # that a regenerated table changes only in the rows of the words that change and their next.
 RESTART = 16
-CODE_CHARACTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c) not in '"\\?']
+# '0' stands only at the start of a restart row, so that a search finds those rows by it alone.
+CODE_CHARACTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c) not in '"\\?0']
 CODED_VOWELS = "IY IH EH AE AA AH AO UH AX ER UW EY AY OY AW OW".split()
 CODED_CONSONANTS = "P B T D K G CH J F V TH DH S Z SH ZH /H M N NX L R W Y".split()
 CODED = [v + d for v in CODED_VOWELS for d in ("", "4", "5")] + CODED_CONSONANTS
