@@ -123,6 +123,14 @@ std::vector<Stem> stemsOf(const std::string& key) {
   return stems;
 }
 
+// The source spells names such as O'Brien, D'Angelo and L'Oreal without their apostrophe:
+// the key to try when the word as written is not found, or "".
+std::string withoutNameApostrophe(const std::string& key) {
+  const bool name =
+      key.size() >= 5 && key[1] == '\'' && (key[0] == 'o' || key[0] == 'd' || key[0] == 'l');
+  return name ? key.substr(0, 1) + key.substr(2) : "";
+}
+
 }  // namespace
 
 void Dictionary::addUserEntries(const std::vector<DictionaryEntry>& entries) {
@@ -136,6 +144,13 @@ std::string Dictionary::lookup(std::string_view word, PronunciationSource* sourc
   if (source != nullptr) *source = PronunciationSource::None;
   const std::string key = keyOf(word);
   if (key.empty()) return "";
+  std::string phonemes = lookupKey(key, source);
+  if (!phonemes.empty()) return phonemes;
+  const std::string name = withoutNameApostrophe(key);
+  return name.empty() ? "" : lookupKey(name, source);
+}
+
+std::string Dictionary::lookupKey(const std::string& key, PronunciationSource* source) const {
   std::string phonemes;
   // A word listed without phonemes is one the letter rules say right: no stem is tried.
   if (lookupWhole(key, phonemes, source)) return phonemes;
@@ -150,6 +165,11 @@ std::string Dictionary::lookup(std::string_view word, PronunciationSource* sourc
 bool Dictionary::knows(std::string_view word) const {
   const std::string key = keyOf(word);
   if (key.empty()) return false;
+  const std::string name = withoutNameApostrophe(key);
+  return knowsKey(key) || (!name.empty() && knowsKey(name));
+}
+
+bool Dictionary::knowsKey(const std::string& key) const {
   std::string phonemes;
   if (lookupWhole(key, phonemes, nullptr)) return true;
   for (const Stem& stem : stemsOf(key)) {

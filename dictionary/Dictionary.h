@@ -35,6 +35,8 @@ class Dictionary {
   bool knows(std::string_view word) const;
 
  private:
+  std::string lookupKey(const std::string& key, PronunciationSource* source) const;
+  bool knowsKey(const std::string& key) const;
   bool lookupWhole(const std::string& key, std::string& phonemes,
                    PronunciationSource* source) const;
 
