@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev libexpat1-dev \
-  libasound2-plugins alsa-utils libgtest-dev sox python3 hyperfine \
+  libasound2-plugins alsa-utils libgtest-dev sox python3 hyperfine festlex-cmu \
   speech-dispatcher
 
 echo "== build and test"
