@@ -34,10 +34,19 @@ phonetic=(
   "WAH5N TUW5 THRIY5 FOH5R FAY5V SIH5KS SEH5VAXN EY5T NAY5N TEH5N ILEH5VAXN TWEH5LV THER5TIYN FOH5RTIYN FIH5FTIYN SIH5KSTIYN"
 )
 
+# English goes through the letter rules alone, as before the reading stages, once the
+# program has that switch; GOLDEN_READING=1 renders it through the reading stages instead
+# (their own sums: bench/golden-reading.sha256).
+english=()
+if [[ ${GOLDEN_READING:-0} != 1 ]] && "$cli" --help 2>&1 | grep -q -- '--rules-only'; then
+  english=(--rules-only)
+fi
+
 i=0
 render() {  # name, arguments of lofivox-cli
   local name=$1
   shift
+  if [[ $1 != --phonetic ]]; then set -- "${english[@]}" "$@"; fi
   # A refused text is an output too: its status and message are kept beside the sums.
   if ! "$cli" -w "$work/$name.wav" "$@" >"$work/$name.out" 2>&1; then
     echo "status $?" >>"$work/$name.out"

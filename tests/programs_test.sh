@@ -8,7 +8,8 @@ cli=$2
 source "$(dirname "$0")/harness.sh"
 
 # -- lofivox-cli writes valid WAV files ----------------------------------------------------
-check "$cli" -w "$work/can.wav" "Can you hear me now?"
+# The classic program reads with the letter rules alone: lofivox-cli does too with --rules-only.
+check "$cli" --rules-only -w "$work/can.wav" "Can you hear me now?"
 check valid_wav "$work/can.wav"
 if command -v sox >/dev/null; then
   check bash -c "sox --i '$work/can.wav' | grep -q 'Sample Rate *: 22050'"
@@ -16,7 +17,7 @@ if command -v sox >/dev/null; then
 fi
 check "$cli" --phonetic -w "$work/demo2.wav" "AYNS TSWAY DRAY"
 check valid_wav "$work/demo2.wav"
-"$cli" --stdout "Can you hear me now?" > "$work/stdout.wav"
+"$cli" --rules-only --stdout "Can you hear me now?" > "$work/stdout.wav"
 check cmp -s "$work/stdout.wav" "$work/can.wav"
 
 # -- lofivox plays through ALSA -------------------------------------------------------------
@@ -90,7 +91,7 @@ printf '%s' "$long" > "$work/long.txt"
 check [ $? = 0 ]
 check [ ! -s "$work/err" ]
 # The words of the printed lines are the words of the text, each as it translates alone.
-expected=$(for w in $long; do "$cli" -x -- "$w" | tr -d ' '; done | tr '\n' ' ')
+expected=$(for w in $long; do "$cli" --rules-only -x -- "$w" | tr -d ' '; done | tr '\n' ' ')
 printed=$(sed 's/^Phonemics: //' "$work/phonemics" | tr -d '\233' | tr -s ' \n' '\n\n' | grep -v '^$' | tr '\n' ' ')
 check [ "$printed" = "$expected" ]
 check [ "$(grep -c '^Phonemics: ' "$work/phonemics")" -ge 5 ]

@@ -13,6 +13,7 @@
 
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
+#include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
@@ -35,6 +36,10 @@ const char Usage[] =
     "Input:\n"
     "  -f FILE              read the text from FILE (any length)\n"
     "  --phonetic           the text is phoneme text, one utterance per line\n"
+    "  --rules-only         English straight to the letter rules: no normaliser, no\n"
+    "                       dictionaries, no inline [[phonemes]] (the reading before them)\n"
+    "  --dict FILE          a user dictionary: word<TAB>phoneme text lines; it wins over\n"
+    "                       $XDG_CONFIG_HOME/lofivox/dict.tsv (or ~/.config/lofivox/dict.tsv)\n"
     "\n"
     "Output (default: play on the sound device):\n"
     "  -d DEVICE            play on this ALSA device instead of \"default\"\n"
@@ -50,6 +55,8 @@ const char Usage[] =
     "                       line: index phoneme length stress name; no audio\n"
     "  --timings FILE       write when each rendered phoneme sounds (JSON)\n"
     "  --timings-format F   json (default) or tsv\n"
+    "  --words FILE         write when each spoken input word sounds, with its byte range\n"
+    "                       in the text (format as --timings-format)\n"
     "  --frames FILE        write the frame tables of every rendered chunk as CSV\n"
     "\n"
     "Voice (each 0..255):\n"
@@ -81,6 +88,9 @@ struct Options {
   std::string timingsFormat = "json";
   std::string framesFile;
   Voice voice;
+  bool rulesOnly = false;
+  std::string dictFile;
+  std::string wordsFile;
 };
 
 void error(const std::string& message) {
@@ -124,6 +134,8 @@ int parseOptions(int argc, char** argv, Options& o) {
       return ExitOk;
     } else if (arg == "--phonetic") {
       o.phonetic = true;
+    } else if (arg == "--rules-only") {
+      o.rulesOnly = true;
     } else if (arg == "--list-devices") {
       o.listDevices = true;
     } else if (arg == "--stdout") {
@@ -135,7 +147,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--trace") {
       o.trace = true;
     } else if (arg == "-f" || arg == "-d" || arg == "-w" || arg == "--timings" ||
-               arg == "--timings-format" || arg == "--frames") {
+               arg == "--timings-format" || arg == "--frames" || arg == "--dict" ||
+               arg == "--words") {
       const char* v = value();
       if (v == nullptr) return usageError("option " + arg + " needs a value");
       if (arg == "-f") o.inputFile = v;
@@ -143,6 +156,8 @@ int parseOptions(int argc, char** argv, Options& o) {
       if (arg == "-w") o.wavFile = v;
       if (arg == "--timings") o.timingsFile = v;
       if (arg == "--frames") o.framesFile = v;
+      if (arg == "--dict") o.dictFile = v;
+      if (arg == "--words") o.wordsFile = v;
       if (arg == "--timings-format") {
         o.timingsFormat = v;
         if (o.timingsFormat != "json" && o.timingsFormat != "tsv") {
@@ -248,6 +263,34 @@ bool closeWaveOutput(FILE* file, const std::string& path, long length) {
   return ok;
 }
 
+// The reading stages' options: --rules-only, and the user's dictionaries (the config file's
+// when present, then --dict's, whose entries win). False when --dict's file cannot be read.
+bool readingOptions(const Options& o, RenderOptions& options) {
+  options.rulesOnly = o.rulesOnly;
+  if (o.rulesOnly || o.phonetic) return true;
+  std::vector<std::string> problems;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string path;
+  if (config != nullptr && *config == '/') {
+    path = std::string(config) + "/lofivox/dict.tsv";
+  } else if (home != nullptr && *home != '\0') {
+    path = std::string(home) + "/.config/lofivox/dict.tsv";
+  }
+  struct stat status;
+  if (!path.empty() && stat(path.c_str(), &status) == 0) {
+    readUserDictionary(path, options.dictionaryEntries, problems);
+  }
+  bool ok = true;
+  if (!o.dictFile.empty()) ok = readUserDictionary(o.dictFile, options.dictionaryEntries, problems);
+  for (const std::string& problem : problems) error(problem);
+  return ok;
+}
+
+void reportNotices(const RenderResult& result) {
+  for (const std::string& notice : result.notices) error(notice);
+}
+
 std::string traceName(uint8_t p) {
   if (p == 0) return "_";
   if (p == PhraseMarker) return "|";
@@ -255,8 +298,20 @@ std::string traceName(uint8_t p) {
 }
 
 int printTrace(const Options& o, const std::string& text) {
-  const std::string input = o.phonetic ? text : foldEnglishText(text);
   int status = ExitOk;
+  // The reading path's pieces are phoneme text already: traced as such, one per line.
+  if (!o.phonetic && !o.rulesOnly) {
+    RenderOptions options;
+    if (!readingOptions(o, options)) return ExitFailure;
+    const RenderResult result = translate(text, options);
+    reportNotices(result);
+    std::string lines;
+    for (const std::string& piece : result.phonemes) lines += piece + "\n";
+    Options phonetic = o;
+    phonetic.phonetic = true;
+    return printTrace(phonetic, lines);
+  }
+  const std::string input = o.phonetic ? text : foldEnglishText(text);
   size_t position = 0;
   bool first = true;
   while (first || position < input.size()) {
@@ -292,21 +347,92 @@ int printTrace(const Options& o, const std::string& text) {
 std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
   }
   return out + "\"";
+}
+
+// A word's text for a TSV field: tabs and line breaks become spaces.
+std::string tsvField(std::string s) {
+  for (char& c : s) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return s;
+}
+
+// One row per spoken input word: its text, byte range, and when its first phoneme starts
+// and its last ends.
+bool writeWords(const Options& o, const RenderResult& result, const std::string& text) {
+  struct Row {
+    int word;
+    int64_t textStart, textEnd;
+    double startMs, endMs;
+    int64_t startSample, endSample;
+  };
+  std::vector<Row> rows;
+  for (const PhonemeTiming& t : result.timings) {
+    if (t.word < 0) continue;
+    if (!rows.empty() && rows.back().word == t.word) {
+      rows.back().endMs = t.endMs;
+      rows.back().endSample = t.endSample;
+      continue;
+    }
+    rows.push_back(
+        {t.word, t.textStart, t.textEnd, t.startMs, t.endMs, t.startSample, t.endSample});
+  }
+  FILE* file = openOutput(o.wordsFile);
+  if (file == nullptr) return false;
+  auto wordText = [&](const Row& r) {
+    const size_t start = static_cast<size_t>(r.textStart), end = static_cast<size_t>(r.textEnd);
+    return start <= end && end <= text.size() ? text.substr(start, end - start) : std::string();
+  };
+  if (o.timingsFormat == "tsv") {
+    std::fprintf(file,
+                 "word\ttext\ttext_start\ttext_end\tstart_ms\tend_ms\tstart_sample\tend_sample\n");
+    for (const Row& r : rows) {
+      std::fprintf(file, "%d\t%s\t%lld\t%lld\t%.3f\t%.3f\t%lld\t%lld\n", r.word,
+                   tsvField(wordText(r)).c_str(), static_cast<long long>(r.textStart),
+                   static_cast<long long>(r.textEnd), r.startMs, r.endMs,
+                   static_cast<long long>(r.startSample), static_cast<long long>(r.endSample));
+    }
+  } else {
+    std::fprintf(file, "{\"sampleRate\": %d, \"words\": [", SampleRateHz);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Row& r = rows[i];
+      std::fprintf(
+          file,
+          "%s\n  {\"word\": %d, \"text\": %s, \"textStart\": %lld, \"textEnd\": %lld, "
+          "\"startMs\": %.3f, \"endMs\": %.3f, \"startSample\": %lld, \"endSample\": %lld}",
+          i ? "," : "", r.word, jsonString(wordText(r)).c_str(),
+          static_cast<long long>(r.textStart), static_cast<long long>(r.textEnd), r.startMs,
+          r.endMs, static_cast<long long>(r.startSample), static_cast<long long>(r.endSample));
+    }
+    std::fprintf(file, "\n]}\n");
+  }
+  return closeOutput(file, o.wordsFile);
 }
 
 bool writeTimings(const Options& o, const RenderResult& result) {
   FILE* file = openOutput(o.timingsFile);
   if (file == nullptr) return false;
   if (o.timingsFormat == "tsv") {
-    std::fprintf(file, "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\n");
+    std::fprintf(file,
+                 "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\tword\t"
+                 "text_start\ttext_end\n");
     for (const PhonemeTiming& t : result.timings) {
-      std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\n", t.name.c_str(), t.stress,
-                   t.startMs, t.endMs, static_cast<long long>(t.startSample),
-                   static_cast<long long>(t.endSample), t.piece);
+      std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\t%d\t%lld\t%lld\n", t.name.c_str(),
+                   t.stress, t.startMs, t.endMs, static_cast<long long>(t.startSample),
+                   static_cast<long long>(t.endSample), t.piece, t.word,
+                   static_cast<long long>(t.textStart), static_cast<long long>(t.textEnd));
     }
   } else {
     std::fprintf(file, "{\"sampleRate\": %d, \"samples\": %lld, \"phonemes\": [", SampleRateHz,
@@ -315,10 +441,12 @@ bool writeTimings(const Options& o, const RenderResult& result) {
       const PhonemeTiming& t = result.timings[i];
       std::fprintf(file,
                    "%s\n  {\"name\": %s, \"stress\": %d, \"startMs\": %.3f, \"endMs\": %.3f, "
-                   "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d}",
+                   "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d, \"word\": %d, "
+                   "\"textStart\": %lld, \"textEnd\": %lld}",
                    i ? "," : "", jsonString(t.name).c_str(), t.stress, t.startMs, t.endMs,
                    static_cast<long long>(t.startSample), static_cast<long long>(t.endSample),
-                   t.piece);
+                   t.piece, t.word, static_cast<long long>(t.textStart),
+                   static_cast<long long>(t.textEnd));
     }
     std::fprintf(file, "\n]}\n");
   }
@@ -359,12 +487,15 @@ int speak(const Options& o, const std::string& text) {
         std::fprintf(phonemeOut, "%s\n", piece.text.c_str());
       }
     } else {
-      std::string problem;
-      for (const std::string& line : translate(text, &problem)) {
+      RenderOptions options;
+      if (!readingOptions(o, options)) return ExitFailure;
+      const RenderResult result = translate(text, options);
+      for (const std::string& line : result.phonemes) {
         std::fprintf(phonemeOut, "%s\n", line.c_str());
       }
-      if (!problem.empty()) {
-        error(problem);
+      reportNotices(result);
+      if (!result.ok) {
+        error(result.error);
         status = ExitFailure;
       }
     }
@@ -375,7 +506,8 @@ int speak(const Options& o, const std::string& text) {
   RenderOptions options;
   options.voice = o.voice;
   options.phonetic = o.phonetic;
-  options.collectTimings = !o.timingsFile.empty();
+  if (!readingOptions(o, options)) return ExitFailure;
+  options.collectTimings = !o.timingsFile.empty() || !o.wordsFile.empty();
   options.collectFrames = !o.framesFile.empty();
 
   Destination to;
@@ -411,6 +543,7 @@ int speak(const Options& o, const std::string& text) {
   if (o.phonemes) {
     for (const std::string& line : result.phonemes) std::fprintf(phonemeOut, "%s\n", line.c_str());
   }
+  reportNotices(result);
   if (!result.ok && to.problem.empty()) {
     error(result.error);
     status = ExitFailure;
@@ -449,6 +582,7 @@ int speak(const Options& o, const std::string& text) {
   }
   if (!o.timingsFile.empty() && !writeTimings(o, result)) status = ExitFailure;
   if (!o.framesFile.empty() && !writeFrames(o, result)) status = ExitFailure;
+  if (!o.wordsFile.empty() && !writeWords(o, result, text)) status = ExitFailure;
   return status;
 }
 

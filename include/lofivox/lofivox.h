@@ -47,9 +47,9 @@ struct RenderOptions {
   int amplitude = 100;                // 0..200; 100 is the voice's normal level
   bool phonetic = false;              // the text is phoneme text, one piece per line
   bool ssml = false;                  // the text is SSML markup
-  bool rulesOnly = false;  // English goes straight to the letter rules: no normaliser,
-                           // dictionaries or inline phonemes
-  std::string dictionaryPath;                      // a user dictionary file, read per rendering
+  bool rulesOnly = false;             // English goes straight to the letter rules: no normaliser,
+                                      // dictionaries or inline phonemes
+  std::string dictionaryPath;         // a user dictionary file, read per rendering
   std::vector<DictionaryEntry> dictionaryEntries;  // user entries; they win over the file's
   bool collectTimings = false;                     // fill RenderResult::timings (and marks)
   bool collectFrames = false;                      // fill RenderResult::frames
@@ -65,9 +65,9 @@ struct PhonemeTiming {
   int64_t endSample;  // one past the entry's last sample
   double startMs;
   double endMs;
-  int word = -1;            // index of the input word it belongs to; -1 for none (a pause)
-  int64_t textStart = -1;   // byte range of that word in the input text, end exclusive;
-  int64_t textEnd = -1;     // -1 for none
+  int word = -1;           // index of the input word it belongs to; -1 for none (a pause)
+  int64_t textStart = -1;  // byte range of that word in the input text, end exclusive;
+  int64_t textEnd = -1;    // -1 for none
 };
 
 // Where a named mark of the input (an SSML <mark>) falls in the audio.
@@ -90,15 +90,24 @@ struct RenderResult {
   std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
+  std::vector<std::string> notices;  // what the reading left unsaid or could not use: characters
+                                     // it cannot say, refused inline phonemes, bad user
+                                     // dictionary lines; one sentence each; ok stays as it is
   std::vector<FrameRow> frames;
   SampleFormat format = SampleFormat::U8;  // of the samples handed out
-  int64_t samples = 0;  // samples produced
+  int64_t samples = 0;                     // samples produced
 };
 
 // English text to phoneme text, one string per piece (a piece is what the engine takes in one
-// request). Long texts are cut at sentence ends, then commas, then between words. `error`
-// tells of a word too long for the engine, which is translated as far as it fits.
+// request), read as renderWave reads it by default: normaliser, dictionaries, letter rules.
+// Long texts are cut at sentence ends, then commas, then between words. `error` tells of a
+// word too long for the engine, which is translated as far as it fits (letter rules only).
 std::vector<std::string> translate(std::string_view english, std::string* error = nullptr);
+
+// The phoneme text of every piece as renderWave would speak the text with these options
+// (phonetic, rulesOnly and the dictionaries count; nothing is rendered): the result's
+// phonemes, ok, error and notices are filled.
+RenderResult translate(std::string_view text, const RenderOptions& options);
 
 // Renders the text into a complete RIFF/WAVE image in memory.
 std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& options,

@@ -1,0 +1,235 @@
+// The reading path: normalised words to phoneme text pieces, packed sentence by sentence.
+#include "app/ReadingPath.h"
+
+#include <iterator>
+
+#include "app/TextPieces.h"
+#include "dictionary/Dictionary.h"
+#include "normalizer/Normalizer.h"
+#include "phonemes/PhonemeTable.h"
+
+namespace lofivox {
+
+namespace {
+
+// The letter names said for a single capital letter, by letter.
+// clang-format off
+const char* const LetterNames[26] = {
+  "EY4", "BIY4", "SIY4", "DIY4", "IY4", "EH4F", "JIY4", "EY4CH", "AY4", "JEY4",     // A..J
+  "KEY4", "EH4L", "EH4M", "EH4N", "OW4", "PIY4", "KYUW4", "AA4R", "EH4S", "TIY4",   // K..T
+  "YUW4", "VIY4", "DAH4BUL YUW4", "EH4KS", "WAY4", "ZIY4",                            // U..Z
+};
+// clang-format on
+
+// Room in the phoneme list: the stages after the parser add entries (stop releases, glides,
+// phrase markers), and a piece must leave them room in the 256 entries.
+constexpr int MaxPieceEntries = 200;
+
+int phonemeNumber(std::string_view text, size_t& i) {
+  const char c1 = text[i];
+  const char c2 = i + 1 < text.size() ? text[i + 1] : '\0';
+  for (int p = 0; p < PhonemeCount; ++p) {
+    const PhonemeRow& row = PhonemeTable[p];
+    if (row.nameChar1 == c1 && row.nameChar2 != '*' && row.nameChar2 == c2) {
+      i += 2;
+      return p;
+    }
+  }
+  for (int p = 0; p < PhonemeCount; ++p) {
+    const PhonemeRow& row = PhonemeTable[p];
+    if (row.nameChar2 == '*' && row.nameChar1 == c1) {
+      i += 1;
+      return p;
+    }
+  }
+  return -1;
+}
+
+// Entries the phoneme text will take in the list once the stages have run, counted high.
+int estimateEntries(std::string_view text) {
+  int entries = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] >= '1' && text[i] <= '8') {
+      ++i;
+      continue;
+    }
+    const int p = phonemeNumber(text, i);
+    if (p < 0) {
+      ++i;
+      continue;
+    }
+    const uint8_t a = flagsA(static_cast<uint8_t>(p)), b = flagsB(static_cast<uint8_t>(p));
+    entries += 1;
+    if (a & Stop) entries += 2;
+    if (a & Diphthong) entries += 1;
+    if (b & Punctuation) entries += 1;
+    if (p == ph::CH || p == ph::J || p >= ph::UL) entries += 1;
+  }
+  return entries;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
+char markOf(Pause p) {
+  switch (p) {
+    case Pause::Comma:
+      return ',';
+    case Pause::Sentence:
+      return '.';
+    case Pause::Question:
+      return '?';
+    default:
+      return 0;
+  }
+}
+
+// One spoken word ready for a piece.
+struct Said {
+  std::string phonemes;  // with its pause mark
+  int word;
+  int segments;
+  int entries;
+  Pause pause;
+};
+
+struct Packer {
+  std::vector<ReadingPiece>& pieces;
+  ReadingPiece current;
+  int entries = 0;
+
+  bool fits(size_t bytes, int moreEntries) const {
+    const size_t joined = current.phonemes.empty() ? bytes : current.phonemes.size() + 1 + bytes;
+    return joined <= MaxPiecePhonemes && entries + moreEntries <= MaxPieceEntries;
+  }
+  void flush() {
+    if (current.phonemes.empty()) return;
+    pieces.push_back(std::move(current));
+    current = ReadingPiece();
+    entries = 0;
+  }
+  void add(const Said* first, const Said* last) {
+    for (const Said* s = first; s != last; ++s) {
+      if (!current.phonemes.empty()) current.phonemes += ' ';
+      current.phonemes += s->phonemes;
+      for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
+      entries += s->entries + 1;
+    }
+  }
+  // A run of words that should stay together if it can: whole, else cut at its weaker
+  // breaks (commas, then words).
+  void place(const Said* first, const Said* last, Pause level) {
+    size_t bytes = 0;
+    int more = 0;
+    for (const Said* s = first; s != last; ++s) {
+      bytes += s->phonemes.size() + (s == first ? 0 : 1);
+      more += s->entries + 1;
+    }
+    if (fits(bytes, more)) return add(first, last);
+    flush();
+    if (fits(bytes, more)) return add(first, last);
+    if (level == Pause::None) {  // a single word too long for a piece alone: never so, but safe
+      return add(first, last);
+    }
+    const Pause weaker = level == Pause::Sentence ? Pause::Comma : Pause::None;
+    const Said* start = first;
+    for (const Said* s = first; s != last; ++s) {
+      if (s->pause >= weaker || weaker == Pause::None) {
+        place(start, s + 1, weaker);
+        start = s + 1;
+      }
+    }
+    if (start != last) place(start, last, weaker);
+  }
+};
+
+}  // namespace
+
+int inlinePhonemesRefusedAt(std::string_view phonemes) {
+  for (size_t i = 0; i < phonemes.size();) {
+    const char c = phonemes[i];
+    if (c == ' ' || (c >= '1' && c <= '8')) {
+      ++i;
+      continue;
+    }
+    const size_t at = i;
+    if (phonemeNumber(phonemes, i) < 0) return static_cast<int>(at);
+  }
+  return -1;
+}
+
+std::string pronounceWord(std::string_view word, const Dictionary& dictionary) {
+  if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return LetterNames[word[0] - 'A'];
+  std::string phonemes = dictionary.lookup(word);
+  if (!phonemes.empty()) return trimmed(phonemes);
+  if (!translatesWhole(word, &phonemes)) return "";
+  return trimmed(phonemes);
+}
+
+Reading readText(std::string_view text, const Dictionary& dictionary) {
+  const NormalizedText normalized = normalizeText(text);
+  Reading reading;
+  std::vector<Said> said;
+  said.reserve(normalized.words.size());
+  reading.words.resize(normalized.tokens, WordPlace{0, 0});
+  for (const SpokenWord& w : normalized.words) {
+    if (w.word >= 0 && static_cast<size_t>(w.word) < reading.words.size()) {
+      reading.words[w.word] = {w.textStart, w.textEnd};
+    }
+    std::string phonemes;
+    if (w.phonemes) {
+      const int refused = inlinePhonemesRefusedAt(w.text);
+      if (refused >= 0) {
+        reading.notices.push_back("inline phonemes [[" + w.text + "]] not spoken: '" +
+                                  w.text.substr(static_cast<size_t>(refused), 2) +
+                                  "' is no phoneme name");
+      } else {
+        phonemes = trimmed(w.text);
+      }
+    } else {
+      phonemes = pronounceWord(w.text, dictionary);
+    }
+    // A word that says nothing still carries its pause.
+    if (phonemes.empty() && markOf(w.pause) == 0) continue;
+    Said s;
+    s.phonemes = std::move(phonemes);
+    int segments = 1;
+    for (char c : s.phonemes) segments += c == ' ';
+    s.entries = estimateEntries(s.phonemes);
+    if (const char mark = markOf(w.pause)) {
+      s.phonemes += mark;
+      s.entries += 2;
+    }
+    s.word = w.word;
+    s.segments = segments;
+    s.pause = w.pause;
+    said.push_back(std::move(s));
+  }
+  if (normalized.unsayable > 0) {
+    reading.notices.push_back(std::to_string(normalized.unsayable) +
+                              (normalized.unsayable == 1 ? " character" : " characters") +
+                              " that the voice cannot say (other scripts, emoji or bytes that "
+                              "are not UTF-8) left out");
+  }
+  Packer packer{reading.pieces, {}, 0};
+  size_t start = 0;
+  for (size_t k = 0; k < said.size(); ++k) {
+    if (said[k].pause >= Pause::Sentence || k + 1 == said.size()) {
+      packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
+      start = k + 1;
+    }
+  }
+  packer.flush();
+  if (reading.pieces.empty()) {
+    ReadingPiece blank;
+    translatesWhole("", &blank.phonemes);
+    reading.pieces.push_back(std::move(blank));
+  }
+  return reading;
+}
+
+}  // namespace lofivox

@@ -1,0 +1,42 @@
+// The normaliser's driver: tokens through the table of token kinds, pauses onto the words.
+#include "normalizer/Normalizer.h"
+
+#include "normalizer/TokenKinds.h"
+
+namespace lofivox {
+
+NormalizedText normalizeText(std::string_view input) {
+  const TokenizedText tokenized = tokenize(input);
+  const std::vector<Token>& tokens = tokenized.tokens;
+  NormalizedText out;
+  out.tokens = tokens.size();
+  out.unsayable = tokenized.unsayable;
+  out.words.reserve(tokens.size() + tokens.size() / 2);
+  Speech speech(tokens, out.words);
+  const std::vector<TokenKind>& kinds = tokenKinds();
+  for (size_t i = 0; i < tokens.size();) {
+    size_t count = 0;
+    for (const TokenKind& kind : kinds) {
+      count = kind.match(tokens, i);
+      if (count > 0) {
+        kind.expand(tokens, i, count, speech);
+        break;
+      }
+    }
+    // The pause behind each token read goes onto the last word said for it or before it.
+    for (size_t k = i; k < i + count; ++k) {
+      Pause p = tokens[k].pause;
+      if (tokens[k].period && !speech.periodOwned(k) && p < Pause::Sentence) p = Pause::Sentence;
+      for (size_t w = out.words.size(); w-- > 0;) {
+        if (out.words[w].word <= static_cast<int>(k)) {
+          if (out.words[w].pause < p) out.words[w].pause = p;
+          break;
+        }
+      }
+    }
+    i += count;
+  }
+  return out;
+}
+
+}  // namespace lofivox
