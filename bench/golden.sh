@@ -7,6 +7,8 @@
 #   save   writes the sums (default SUMS_FILE: BUILD_DIR/golden.sha256)
 #   check  renders again and compares; exit status 1 and the differing files when any differ
 # The classic voice's sums are kept in bench/golden-classic.sha256, and CI checks them.
+# GOLDEN_READING=1 renders English through the reading stages; their sums are kept in
+# bench/golden-reading.sha256.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +23,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# No user dictionary of whoever runs this may change what is read.
+export XDG_CONFIG_HOME=$work/config
 
 # Phoneme texts that reach every kind of output: vowels and glides, voiced and unvoiced noise,
 # the stop releases, both contours, pauses, and a phrase long enough to be cut.

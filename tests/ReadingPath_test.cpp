@@ -1,0 +1,104 @@
+// The reading path: inline phonemes, one pronunciation path for digits and words, the
+// rules-only switch, piece packing and the word of every timing.
+#include "app/ReadingPath.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/TextPieces.h"
+#include "dictionary/Dictionary.h"
+#include "lofivox/lofivox.h"
+#include "phonemes/PhonemeParser.h"
+
+using namespace lofivox;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string out;
+  for (const std::string& p : pieces) out += (out.empty() ? "" : "|") + p;
+  return out;
+}
+
+std::string read(const std::string& text) {
+  return joined(translate(text, RenderOptions()).phonemes);
+}
+
+TEST(ReadingPath, DigitsAndWordsTakeOnePath) {
+  EXPECT_EQ(read("I have 4 cats."), read("I have four cats."));
+  EXPECT_EQ(read("Dr. Smith paid $5."), read("doctor Smith paid five dollars."));
+  EXPECT_EQ(read("the FBI"), read("the F B I"));
+}
+
+TEST(ReadingPath, InlinePhonemes) {
+  // Said exactly as written, blanks and all; the rest of the text around them as usual.
+  EXPECT_EQ(read("[[DHIH4S]]"), "DHIH4S.");
+  EXPECT_EQ(read("say [[/HEH4LOW WERLD]] now"),
+            read("say").substr(0, read("say").size() - 1) + " /HEH4LOW WERLD NAW4.");
+  // A bracket without its closing pair is text; a name the engine lacks is reported.
+  EXPECT_EQ(read("[[ok"), read("ok"));
+  const RenderResult bad = translate("one [[QX9]] two", RenderOptions());
+  ASSERT_EQ(bad.notices.size(), 1u);
+  EXPECT_NE(bad.notices[0].find("QX9"), std::string::npos);
+  EXPECT_EQ(joined(bad.phonemes), read("one two"));
+}
+
+TEST(ReadingPath, RulesOnlyIsTheLetterRulesPath) {
+  RenderOptions rules;
+  rules.rulesOnly = true;
+  for (const char* text : {"Hello, world. 42 is $19.99 [[DHIHS]]!", "", "FBI etc."}) {
+    SCOPED_TRACE(text);
+    // Piece for piece what the letter rules make of the folded text.
+    const std::string folded = foldEnglishText(text);
+    std::vector<std::string> pieces;
+    size_t position = 0;
+    do {
+      const Piece p = nextEnglishPiece(folded, position);
+      if (p.text.empty() && position >= folded.size() && !pieces.empty()) break;
+      pieces.push_back(p.phonemes);
+    } while (position < folded.size());
+    EXPECT_EQ(translate(text, rules).phonemes, pieces);
+  }
+}
+
+TEST(ReadingPath, PiecesFitTheEngineAndParse) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "On 3/14/2025 at 10:30 the price was $1,234.56, or so. ";
+  const Reading reading = readText(text, Dictionary());
+  EXPECT_GT(reading.pieces.size(), 5u);
+  for (const ReadingPiece& piece : reading.pieces) {
+    ASSERT_LE(piece.phonemes.size(), MaxPiecePhonemes);
+    size_t blanks = 0;
+    for (char c : piece.phonemes) blanks += c == ' ';
+    EXPECT_EQ(piece.segmentWords.size(), blanks + 1);
+    uint8_t buffer[PhonemeTextSize];
+    piece.phonemes.copy(reinterpret_cast<char*>(buffer), piece.phonemes.size());
+    buffer[piece.phonemes.size()] = TextEnd;
+    std::copy(buffer, buffer + piece.phonemes.size() + 1, phonemeText);
+    EXPECT_TRUE(parsePhonemeText()) << piece.phonemes;
+  }
+}
+
+TEST(ReadingPath, EveryTimingKnowsItsWord) {
+  const std::string text = "Hi there, it costs $42.50 today.";
+  RenderOptions options;
+  options.collectTimings = true;
+  RenderResult result;
+  renderWave(text, options, &result);
+  ASSERT_TRUE(result.ok);
+  std::vector<std::string> words;
+  for (const PhonemeTiming& t : result.timings) {
+    if (t.word < 0) continue;
+    const std::string w = text.substr(t.textStart, t.textEnd - t.textStart);
+    if (words.empty() || words.back() != w) words.push_back(w);
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"Hi", "there", "it", "costs", "$42.50", "today"}));
+  // The pauses belong to no word.
+  bool pause = false;
+  for (const PhonemeTiming& t : result.timings) pause = pause || (t.word < 0 && t.textStart < 0);
+  EXPECT_TRUE(pause);
+}
+
+}  // namespace
