@@ -145,6 +145,14 @@ std::string mixedCaseInitialism(std::string_view text) {
 }
 
 std::string letterRunWords(std::string_view letters, bool afterDeterminer) {
+  if (letters.size() > LongestSpokenWord) {
+    std::string out;
+    for (size_t k = 0; k < letters.size(); k += LongestSpokenWord / 2) {
+      if (!out.empty()) out += ' ';
+      out += letterRunWords(letters.substr(k, LongestSpokenWord / 2), afterDeterminer);
+    }
+    return out;
+  }
   if (letters.size() == 1) return std::string(letters);
   const std::string mixed = mixedCaseInitialism(letters);
   if (!mixed.empty()) return mixed;

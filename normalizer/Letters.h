@@ -2,10 +2,14 @@
 // word (NASA), or split (MP3, COVID-19). Tested by tests/Normalizer_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace lofivox {
+
+// Longest word handed on: a longer run of letters is read in parts of half this size.
+constexpr size_t LongestSpokenWord = 40;
 
 bool isLetter(char c);
 bool isUpper(char c);
@@ -35,7 +39,8 @@ std::string mixedCaseInitialism(std::string_view text);
 // Whether a run of letters can be said as a word at all (it has a vowel and a usual start).
 bool isPronounceable(std::string_view letters);
 
-// A letter word of any case, as it is said: a word (lower case kept as written) or spelled.
+// A letter word of any case, as it is said: a word (lower case kept as written) or spelled;
+// a run longer than LongestSpokenWord in parts.
 std::string letterRunWords(std::string_view letters, bool afterDeterminer = false);
 
 }  // namespace lofivox

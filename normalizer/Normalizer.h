@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "normalizer/Letters.h"
 #include "normalizer/Tokenizer.h"
 
 namespace lofivox {
@@ -29,8 +30,5 @@ struct NormalizedText {
 };
 
 NormalizedText normalizeText(std::string_view input);
-
-// Longest word handed on: a longer run of letters is read in parts of this size.
-constexpr size_t LongestSpokenWord = 40;
 
 }  // namespace lofivox

@@ -262,8 +262,12 @@ size_t matchMoney(const Tokens& t, size_t i) {
 }
 void expandMoney(const Tokens& t, size_t i, size_t count, Speech& out) {
   if (count == 2) {
-    // "$1.2 million": the scale is said before the currency, all of it for the sum's token.
-    out.say(moneyWords(t[i].text, t[i + 1].text), i);
+    // "$1.2 million": the scale is said before the currency; the number reads the sum's
+    // token, "million dollars" the scale's.
+    const std::string words = moneyWords(t[i].text, t[i + 1].text);
+    const size_t scale = words.find(" " + t[i + 1].text + " ");
+    out.say(words.substr(0, scale), i);
+    out.say(scale == std::string::npos ? "" : words.substr(scale + 1), i + 1);
     return;
   }
   out.say(moneyWords(t[i].text), i);
@@ -781,7 +785,7 @@ bool isMixed(std::string_view s) {
       return false;
     }
   }
-  return letters && digits && isLetter(s[0]) | isDigit(s[0]);
+  return letters && digits && (isLetter(s[0]) || isDigit(s[0]));
 }
 
 size_t matchMixed(const Tokens& t, size_t i) {
@@ -827,12 +831,6 @@ size_t matchWords(const Tokens& t, size_t i) {
 }
 
 void sayLetterRun(const Tokens& t, size_t i, std::string_view run, Speech& out) {
-  if (run.size() > LongestSpokenWord) {
-    for (size_t k = 0; k < run.size(); k += LongestSpokenWord / 2) {
-      out.say(letterRunWords(run.substr(k, LongestSpokenWord / 2)), i);
-    }
-    return;
-  }
   out.say(letterRunWords(run, afterDeterminer(t, i)), i);
 }
 
@@ -877,7 +875,11 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
     } else if (isDigit(s[a])) {
       b = a + numberPrefix(s.substr(a));
       if (b == a) b = a + 1;
-      const std::string digits = s.substr(a, b - a);
+      std::string digits = s.substr(a, b - a);
+      if (numberWordsOf(digits).empty()) {  // separators out of place: the digits alone
+        for (b = a; b < s.size() && isDigit(s[b]);) ++b;
+        digits = s.substr(a, b - a);
+      }
       out.say(digits.size() > 15 ? digitWords(digits, false) : numberWordsOf(digits), i);
     } else {
       size_t n = 0;

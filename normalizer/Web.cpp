@@ -76,6 +76,8 @@ std::string partWords(std::string_view part) {
     const std::string_view run = part.substr(i, j - i);
     if (digits) {
       append(out, run.size() <= 4 ? numberWords(run) : digitWords(run, false));
+    } else if (run.size() > LongestSpokenWord) {
+      append(out, letterRunWords(lowercase(run)));
     } else if (isPronounceable(run) || run.size() == 1) {
       append(out, run.size() == 1 ? spellLetters(run) : lowercase(run));
     } else {
