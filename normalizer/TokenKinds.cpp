@@ -350,8 +350,10 @@ void expandPhone(const Tokens& t, size_t i, size_t count, Speech& out) {
 std::string rangeEnd(std::string_view s) {
   if (isYear(s)) return yearWords(valueOf(s));
   if (!moneyWords(s).empty()) return moneyWords(s);
-  if (!timeWords(s).empty() && s.find_first_of("aApP") != std::string_view::npos)
-    return timeWords(s);
+  if (!timeWords(s).empty()) return timeWords(s);
+  if (s.size() > 1 && s.back() == '%' && isNumber(s.substr(0, s.size() - 1))) {
+    return numberWordsOf(s.substr(0, s.size() - 1)) + " percent";
+  }
   if (!s.empty() && s[0] != '-' && s[0] != '+' && isNumber(s)) return numberWordsOf(s);
   return "";
 }
@@ -460,7 +462,7 @@ bool parseFraction(std::string_view s, unsigned& n, unsigned& d) {
   if (!isPlainInteger(a) || !isPlainInteger(b) || a.size() > 3 || b.size() > 3) return false;
   n = valueOf(a);
   d = valueOf(b);
-  return d >= 2 && (d <= 12 || d == 16 || d == 32 || d == 64 || d == 100);
+  return d >= 2 && (d <= 10 || d == 16 || d == 32 || d == 64 || d == 100);
 }
 
 std::string fractionWords(unsigned n, unsigned d) {
@@ -638,11 +640,11 @@ const Abbreviation* abbreviationFor(const Tokens& t, size_t i) {
 
 size_t matchAbbreviation(const Tokens& t, size_t i) {
   if (abbreviationFor(t, i) != nullptr) return 1;
-  // A month alone: "Jan. and Feb.".
-  return monthNumber(t[i].text) != 0 && t[i].period &&
-                 t[i].text != monthName(monthNumber(t[i].text))
-             ? 1
-             : 0;
+  // A month alone: "Jan. and Feb.", "Jan 2020".
+  const unsigned month = monthNumber(t[i].text);
+  if (month == 0 || t[i].text == monthName(month)) return 0;
+  const Token* next = after(t, i);
+  return t[i].period || (next != nullptr && isYear(next->text)) ? 1 : 0;
 }
 void expandAbbreviation(const Tokens& t, size_t i, size_t, Speech& out) {
   const Abbreviation* a = abbreviationFor(t, i);
@@ -726,6 +728,8 @@ void expandSign(const Tokens& t, size_t i, size_t, Speech& out) {
   out.say(std::string(symbolName(s)) + " " + numberWordsOf(s.substr(1)), i);
 }
 
+bool parseFraction(std::string_view s, unsigned& n, unsigned& d);
+
 // -- Slash compounds
 // ---------------------------------------------------------------------------------------------------------------
 // "and/or", "24/7", "w/o", "his/her".
@@ -735,7 +739,10 @@ size_t matchSlashCompound(const Tokens& t, size_t i) {
   if (s == "24/7" || s == "w/o" || s == "w/" || s == "W/O") return 1;
   const size_t slash = s.find('/');
   if (slash == std::string::npos || s.find('/', slash + 1) != std::string::npos) return 0;
-  return isWord(s.substr(0, slash)) && isWord(s.substr(slash + 1)) ? 1 : 0;
+  const std::string a = s.substr(0, slash), b = s.substr(slash + 1);
+  unsigned n, d;
+  if (isPlainInteger(a) && isPlainInteger(b)) return parseFraction(s, n, d) ? 0 : 1;  // "50/50"
+  return isWord(a) && isWord(b) ? 1 : 0;
 }
 void expandSlashCompound(const Tokens& t, size_t i, size_t, Speech& out) {
   const std::string& s = t[i].text;
@@ -744,6 +751,7 @@ void expandSlashCompound(const Tokens& t, size_t i, size_t, Speech& out) {
   if (s == "w/") return out.say("with", i);
   const size_t slash = s.find('/');
   const std::string a = s.substr(0, slash), b = s.substr(slash + 1);
+  if (isDigits(a)) return out.say(numberWords(a) + " " + numberWords(b), i);
   static constexpr std::string_view Pronouns[] = {"he", "she", "his", "her", "him", "hers"};
   const bool pronouns =
       std::find(std::begin(Pronouns), std::end(Pronouns), lowercase(a)) != std::end(Pronouns) &&
@@ -803,7 +811,13 @@ void expandMixed(const Tokens& t, size_t i, size_t, Speech& out) {
     const bool digits = isDigit(s[a]);
     while (b < s.size() && s[b] != '-' && isDigit(s[b]) == digits) ++b;
     const std::string run = s.substr(a, b - a);
-    if (digits) {
+    const std::string suffix = digits ? lowercase(s.substr(b, 2)) : "";
+    const bool ordinal = (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th") &&
+                         (b + 2 == s.size() || !isLetter(s[b + 2])) && isPlainInteger(run);
+    if (ordinal) {
+      out.say(ordinalWords(valueOf(run)), i);  // "3rd-party"
+      b += 2;
+    } else if (digits) {
       out.say(run.size() <= 4 ? numberWordsOf(run) : digitWords(run, false), i);
     } else {
       out.say(run.size() <= 3 && !isLower(run[0]) ? spellLetters(run) : letterRunWords(run), i);
@@ -845,6 +859,7 @@ void expandWords(const Tokens& t, size_t i, size_t, Speech& out) {
     return;
   }
   if (s == "OK") return out.say("okay", i);
+  if (s == "WWI" || s == "WWII") return out.say(s == "WWI" ? "World War one" : "World War two", i);
   size_t a = 0;
   while (a < s.size()) {
     size_t b = s.find('-', a);
@@ -871,7 +886,13 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
       while (b < s.size() &&
              (isLetter(s[b]) || (s[b] == '\'' && b + 1 < s.size() && isLetter(s[b + 1]))))
         ++b;
-      sayLetterRun(t, i, std::string_view(s).substr(a, b - a), out);
+      const std::string_view run = std::string_view(s).substr(a, b - a);
+      // Short capitals among signs are letters: "AT&T", "C++".
+      if (run.size() <= 3 && isAllCaps(run)) {
+        out.say(spellLetters(run), i);
+      } else {
+        sayLetterRun(t, i, run, out);
+      }
     } else if (isDigit(s[a])) {
       b = a + numberPrefix(s.substr(a));
       if (b == a) b = a + 1;
@@ -881,6 +902,11 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
         digits = s.substr(a, b - a);
       }
       out.say(digits.size() > 15 ? digitWords(digits, false) : numberWordsOf(digits), i);
+    } else if (s[a] == '.' && a > 0 && a + 1 < s.size() &&
+               (isLetter(s[a + 1]) || isDigit(s[a + 1])) &&
+               (isLetter(s[a - 1]) || isDigit(s[a - 1]))) {
+      out.say("dot", i);  // "file.txt", "v1.2.3"
+      b = a + 1;
     } else {
       size_t n = 0;
       const std::string_view name = symbolName(std::string_view(s).substr(a), &n);

@@ -89,6 +89,7 @@ const UnitRow Units[] = {
   {"psi", false, "P S I", "P S I"},
   {"kcal", false, "kilocalorie", "kilocalories"},
   {"px", false, "pixel", "pixels"},
+  {"x", true, "times", "times"},  // a factor: "2x", "1.5 x"
 };
 // clang-format on
 
