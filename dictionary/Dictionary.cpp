@@ -39,7 +39,9 @@ std::string_view findInHandList(std::string_view key) {
 
 // Binary search over the rows of the generated table as they lie in memory. `low` is always a
 // row's start and `high` a row's start or the table's end, so each probe reads whole rows.
-std::string_view findInGeneratedTable(std::string_view key) {
+// True when the word has a row; `phonemes` is then its phoneme text, empty for a word that the
+// letter rules say right.
+bool findInGeneratedTable(std::string_view key, std::string_view& phonemes) {
   const std::string_view table(GeneratedTable, GeneratedTableSize);
   size_t low = 0;
   size_t high = table.size();
@@ -51,14 +53,17 @@ std::string_view findInGeneratedTable(std::string_view key) {
     const std::string_view row = table.substr(start, end - start);
     const size_t space = std::min(row.find(' '), row.size());
     const std::string_view word = row.substr(0, space);
-    if (word == key) return row.substr(std::min(space + 1, row.size()));
+    if (word == key) {
+      phonemes = row.substr(std::min(space + 1, row.size()));
+      return true;
+    }
     if (word < key) {
       low = end + 1;
     } else {
       high = start;
     }
   }
-  return {};
+  return false;
 }
 
 // The name of the last phoneme of a text, read from the left as the engine's parser reads it.
@@ -108,6 +113,45 @@ bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// A word a plural or possessive may be built on, and the ending it then takes: BySound for the
+// ending after the stem's last sound.
+constexpr const char* BySound = nullptr;
+struct Stem {
+  std::string word;
+  const char* ending;
+};
+
+void addPluralStems(const std::string& key, std::vector<Stem>& stems) {
+  if (!endsWith(key, "s") || endsWith(key, "ss") || key.size() < 3) return;
+  stems.push_back({key.substr(0, key.size() - 1), BySound});
+  const std::string bare = key.substr(0, key.size() - 2);
+  if (endsWith(key, "es") && (endsWith(bare, "s") || endsWith(bare, "x") || endsWith(bare, "z") ||
+                              endsWith(bare, "ch") || endsWith(bare, "sh"))) {
+    stems.push_back({bare, "IXZ"});
+  }
+  if (endsWith(key, "ies") && key.size() > 4) {
+    stems.push_back({key.substr(0, key.size() - 3) + "y", "Z"});
+  }
+}
+
+// The stems of a word not found whole, in the order tried: a possessive ("smith's") is built
+// on its word, a plural possessive ("dogs'") on its plural, a plural ("dogs", "boxes",
+// "copies") on its singular. tools/gen-dictionary.py follows the same steps (stems_of), so
+// that the generated table holds exactly the words these steps would say wrongly.
+std::vector<Stem> stemsOf(const std::string& key) {
+  std::vector<Stem> stems;
+  if (endsWith(key, "'s") && key.size() > 2) {
+    stems.push_back({key.substr(0, key.size() - 2), BySound});
+  } else if (endsWith(key, "s'") && key.size() > 2) {
+    const std::string plural = key.substr(0, key.size() - 1);
+    stems.push_back({plural, ""});
+    addPluralStems(plural, stems);
+  } else {
+    addPluralStems(key, stems);
+  }
+  return stems;
+}
+
 }  // namespace
 
 void Dictionary::addUserEntries(const std::vector<DictionaryEntry>& entries) {
@@ -121,9 +165,22 @@ std::string Dictionary::lookup(std::string_view word, PronunciationSource* sourc
   if (source != nullptr) *source = PronunciationSource::None;
   const std::string key = keyOf(word);
   if (key.empty()) return "";
-  std::string phonemes = lookupWhole(key, source);
-  if (phonemes.empty()) phonemes = lookupThroughStem(key, source);
-  return phonemes;
+  if (std::string phonemes = lookupWhole(key, source); !phonemes.empty()) return phonemes;
+  for (const Stem& stem : stemsOf(key)) {
+    const std::string phonemes = lookupWhole(stem.word, source);
+    if (!phonemes.empty()) return phonemes + (stem.ending ? stem.ending : endingAfter(phonemes));
+  }
+  return "";
+}
+
+bool Dictionary::knows(std::string_view word) const {
+  const std::string key = keyOf(word);
+  if (key.empty()) return false;
+  if (listsWhole(key)) return true;
+  for (const Stem& stem : stemsOf(key)) {
+    if (listsWhole(stem.word)) return true;
+  }
+  return false;
 }
 
 // The order of the dictionaries: the user's entries, the hand-kept list, the generated table.
@@ -139,48 +196,17 @@ std::string Dictionary::lookupWhole(const std::string& key, PronunciationSource*
   if (const std::string_view hand = findInHandList(key); !hand.empty()) {
     return found(hand, PronunciationSource::HandList);
   }
-  if (const std::string_view generated = findInGeneratedTable(key); !generated.empty()) {
+  std::string_view generated;
+  if (findInGeneratedTable(key, generated) && !generated.empty()) {
     return found(generated, PronunciationSource::Generated);
   }
   return "";
 }
 
-// A word not found whole may be a possessive ("smith's", "dogs'") or a plural ("dogs",
-// "boxes", "copies") of one that is. tools/gen-dictionary.py follows the same steps, so that
-// the generated table holds exactly the words these steps would say wrongly.
-std::string Dictionary::lookupThroughStem(const std::string& key,
-                                          PronunciationSource* source) const {
-  if (endsWith(key, "'s") && key.size() > 2) {
-    const std::string stem = lookupWhole(key.substr(0, key.size() - 2), source);
-    return stem.empty() ? "" : stem + endingAfter(stem);
-  }
-  if (endsWith(key, "s'") && key.size() > 2) {
-    const std::string plural = key.substr(0, key.size() - 1);
-    std::string phonemes = lookupWhole(plural, source);
-    return phonemes.empty() ? lookupPlural(plural, source) : phonemes;
-  }
-  return lookupPlural(key, source);
-}
-
-std::string Dictionary::lookupPlural(const std::string& key, PronunciationSource* source) const {
-  if (!endsWith(key, "s") || endsWith(key, "ss") || key.size() < 3) return "";
-  const std::string_view word(key);
-  if (const std::string stem = lookupWhole(std::string(word.substr(0, word.size() - 1)), source);
-      !stem.empty()) {
-    return stem + endingAfter(stem);
-  }
-  const std::string_view bare = word.substr(0, word.size() - 2);
-  if (endsWith(word, "es") && (endsWith(bare, "s") || endsWith(bare, "x") || endsWith(bare, "z") ||
-                               endsWith(bare, "ch") || endsWith(bare, "sh"))) {
-    if (const std::string stem = lookupWhole(std::string(bare), source); !stem.empty()) {
-      return stem + "IXZ";
-    }
-  }
-  if (endsWith(word, "ies") && word.size() > 4) {
-    const std::string singular = std::string(word.substr(0, word.size() - 3)) + "y";
-    if (const std::string stem = lookupWhole(singular, source); !stem.empty()) return stem + "Z";
-  }
-  return "";
+bool Dictionary::listsWhole(const std::string& key) const {
+  std::string_view generated;
+  return userEntries.count(key) > 0 || !findInHandList(key).empty() ||
+         findInGeneratedTable(key, generated);
 }
 
 }  // namespace lofivox

@@ -30,10 +30,13 @@ class Dictionary {
   // rules produce for a word, stress digits included; "" when no dictionary knows it.
   std::string lookup(std::string_view word, PronunciationSource* source = nullptr) const;
 
+  // True when a dictionary lists the word, whole or through its stem, also when the letter
+  // rules say it right (then lookup gives ""): it is an English word, not letters to spell.
+  bool knows(std::string_view word) const;
+
  private:
   std::string lookupWhole(const std::string& key, PronunciationSource* source) const;
-  std::string lookupThroughStem(const std::string& key, PronunciationSource* source) const;
-  std::string lookupPlural(const std::string& key, PronunciationSource* source) const;
+  bool listsWhole(const std::string& key) const;
 
   std::unordered_map<std::string, std::string> userEntries;  // lower-case word -> phonemes
 };
@@ -53,5 +56,9 @@ std::string userEntryProblem(const DictionaryEntry& entry);
 // the file cannot be read (then `problems` tells why).
 bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
                         std::vector<std::string>& problems);
+
+// The same for a file's contents in memory; `name` stands for FILE in the problems.
+void parseUserDictionary(std::string_view text, const std::string& name,
+                         std::vector<DictionaryEntry>& entries, std::vector<std::string>& problems);
 
 }  // namespace lofivox

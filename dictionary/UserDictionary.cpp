@@ -1,8 +1,8 @@
 // The user dictionary: checking one entry (with the engine's own phoneme parser) and reading
 // the `word<TAB>phoneme text` file, bad lines reported by file and line and skipped.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
@@ -15,6 +15,9 @@ namespace {
 
 // Longer phoneme text than the letter rules give any word would not fit the engine's pieces.
 constexpr size_t MaxEntryPhonemes = 120;
+// A user dictionary is a few thousand lines at most; a larger "file" (a device, a wrong path)
+// is refused rather than read into memory without end.
+constexpr size_t MaxUserDictionaryBytes = size_t{16} << 20;
 
 std::string_view trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -100,35 +103,60 @@ std::string userEntryProblem(const DictionaryEntry& entry) {
   return cleanUserEntry(entry, clean, &why) ? "" : why;
 }
 
-bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
-                        std::vector<std::string>& problems) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    problems.push_back(path + ": cannot be read: " + std::strerror(errno));
-    return false;
-  }
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
+void parseUserDictionary(std::string_view text, const std::string& name,
+                         std::vector<DictionaryEntry>& entries,
+                         std::vector<std::string>& problems) {
+  int number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
     const std::string_view content = trimmed(line);
     if (content.empty() || content.front() == '#') continue;
     const size_t tab = line.find('\t');
     std::string why;
     DictionaryEntry clean;
-    if (tab == std::string::npos) {
+    if (tab == std::string_view::npos) {
       why = "no tab between the word and its phoneme text";
     } else {
-      cleanUserEntry({line.substr(0, tab), line.substr(tab + 1)}, clean, &why);
+      cleanUserEntry({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))}, clean,
+                     &why);
     }
     if (!why.empty()) {
-      problems.push_back(path + ":" + std::to_string(number) + ": " + why);
+      problems.push_back(name + ":" + std::to_string(number) + ": " + why);
       continue;
     }
     entries.push_back(std::move(clean));
   }
-  if (file.bad()) {
-    problems.push_back(path + ": cannot be read: " + std::strerror(errno));
+}
+
+bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
+                        std::vector<std::string>& problems) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string text;
+  bool read = file != nullptr;
+  if (read) {
+    char block[4096];
+    size_t n;
+    while (text.size() <= MaxUserDictionaryBytes &&
+           (n = std::fread(block, 1, sizeof block, file)) > 0) {
+      text.append(block, n);
+    }
+    read = !std::ferror(file);  // a directory opens, but reading it fails
+  }
+  const int error = errno;
+  if (file != nullptr) std::fclose(file);
+  if (!read) {
+    problems.push_back(path + ": cannot be read: " + std::strerror(error));
     return false;
   }
+  if (text.size() > MaxUserDictionaryBytes) {
+    problems.push_back(path + ": cannot be read: larger than 16 MiB");
+    return false;
+  }
+  parseUserDictionary(text, path, entries, problems);
   return true;
 }
 

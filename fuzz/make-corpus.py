@@ -110,6 +110,7 @@ def main():
     api["reading-rules-only"] = b"\x46" + ENGLISH["numbers"]
     write("RenderApi_fuzz", api)
 
+<<<<<<< HEAD
     # Normalizer: written English of every kind the normaliser reads.
     norm = dict(english)
     norm.update({
@@ -129,6 +130,16 @@ def main():
         "long-run": b"a" * 300 + b" " + b"9" * 40,
     })
     write("Normalizer_fuzz", norm)
+=======
+    # Dictionary: a user dictionary file whose words are also looked up (Dictionary_fuzz.cpp).
+    dictionary = {
+        "entries": b"# comment\n\nlofivox\tLOW4FIY5VAAKS\nZorp\tzao4rp\ncaf\xc3\xa9\tKAEFEY4\r\n",
+        "bad-lines": b"no tab\ntwo words\tTUW4\n\tAX\nbad\tHELLO\nempty\t\nx\tAX4 B\n9\tAX\n",
+        "words": b"Smith's dogs' copies boxes glitches read lead live a eleven don't xyzzy '",
+        "long-phonemes": b"long\t" + b"S" * 200 + b"\n",
+    }
+    write("Dictionary_fuzz", dictionary)
+>>>>>>> dict
 
 
 if __name__ == "__main__":

@@ -18,9 +18,11 @@ The steps:
   5. drop the kept words that the lookup finds through their stem as it is (plurals and
      possessives), and add back every word, kept or not, that the lookup would otherwise
      say wrongly through a stem; repeat until nothing changes.
+  6. give the other words that the lookup would not know as words a row without phonemes,
+     so that the reading path can ask whether a word in capitals is an English word.
 Words of dictionary/HandList.cpp are never in the table: the hand list is consulted first.
 
-The table is one sorted text of rows "word PHONEMES\\n", searched in place.
+The table is one sorted text of rows "word PHONEMES\\n" or "word\\n", searched in place.
 """
 
 import argparse
@@ -109,18 +111,44 @@ def chosen_reading(word, readings):
     return readings[0][1]
 
 
-def primary_syllable(syllables, stressed):
-    """The source marks stress without telling primary from secondary. The primary is taken
-    to be the last stressed syllable that an unstressed one follows (in-for-MA-tion,
-    YES-ter-day), else the first stressed one (AARD-vark)."""
-    followed = [i for i in stressed if any(not syllables[j][1] for j in range(i + 1, len(syllables)))]
+# Where the source marks several syllables stressed, it does not say which is the primary. The
+# rule below chooses it; checked against a later release of the same dictionary, which marks
+# primary and secondary stress, it picks the right syllable for 88.9 % of the 19,864 such words (77.5 %
+# for the plain "last stressed syllable before an unstressed one").
+#
+# Endings whose own stressed syllable keeps the primary (cigar-ETTE, engin-EER).
+STRESS_TAKING_ENDINGS = re.compile(r"(ette|ettes|eer|eers|eur|eurs|esque|ique|aire|aires)$")
+# Endings whose stressed syllable is only a secondary one: suffixes that leave the stress of
+# the word before them (ALL-o-cat-ed, SEC-re-tar-y, OR-gan-ize) and the second halves of
+# compounds (NEWS-pa-pers, LONG-stand-ing).
+STRESS_LEAVING_ENDINGS = re.compile(
+    r"(ate|ated|ates|ating|ator|ators|atory|ary|aries|ory|ories|ery|eries|"
+    r"ize|ized|izes|izing|ise|ised|ising|ism|isms|ist|ists|ute|uted|uting|ude|ite|ites|ide|ides|"
+    r"ile|iles|ine|ines|ure|ures|ment|ments|er|ers|ing|ed|"
+    r"time|times|day|days|man|men|way|ways|wide|work|works|ware|side|ship|land|like|line|lines|"
+    r"house|room|book|port|ports|town|ville|burg|berg|field|ford|wood|worth|ton|stone|point|son)$")
+
+
+def primary_syllable(word, syllables, stressed):
+    """The primary among the stressed syllables: the final one for a stress-taking ending;
+    else the last one that an unstressed syllable follows (in-for-MA-tion, YES-ter-day),
+    stepping back over one in a stress-leaving ending among the last two syllables
+    (AL-lo-cat-ed); else the first (AARD-vark)."""
+    last = len(syllables) - 1
+    if STRESS_TAKING_ENDINGS.search(word) and stressed[-1] == last:
+        return stressed[-1]
+    followed = [i for i in stressed if any(not syllables[j][1] for j in range(i + 1, last + 1))]
+    if followed and STRESS_LEAVING_ENDINGS.search(word) and followed[-1] >= last - 1:
+        earlier = [i for i in stressed if i < followed[-1]]
+        if earlier:
+            return earlier[-1]
     return followed[-1] if followed else stressed[0]
 
 
 def phoneme_text(word, syllables):
     stressed = [] if word in UNSTRESSED_WORDS else [
         i for i, (phones, st) in enumerate(syllables) if st and any(p in SOURCE_VOWELS for p in phones)]
-    primary = primary_syllable(syllables, stressed) if stressed else None
+    primary = primary_syllable(word, syllables, stressed) if stressed else None
     out = []
     for i, (phones, _) in enumerate(syllables):
         digit_done = False
@@ -178,31 +206,35 @@ def ending(stem_text):
     return "Z"
 
 
+def stems_of(word):
+    """The stems a word not found whole may be said through, in the order tried, each with its
+    ending: None for the plural or possessive ending after the stem's last sound, "" for none.
+    Keep in step with stemsOf in dictionary/Dictionary.cpp."""
+    if word.endswith("'s") and len(word) > 2:
+        return [(word[:-2], None)]
+    if word.endswith("s'") and len(word) > 2:
+        return [(word[:-1], "")] + plural_stems(word[:-1])
+    return plural_stems(word)
+
+
+def plural_stems(word):
+    if not word.endswith("s") or word.endswith("ss") or len(word) < 3:
+        return []
+    stems = [(word[:-1], None)]
+    if word.endswith("es") and re.search(r"(s|x|z|ch|sh)$", word[:-2]):
+        stems.append((word[:-2], "IXZ"))
+    if word.endswith("ies") and len(word) > 4:
+        stems.append((word[:-3] + "y", "Z"))
+    return stems
+
+
 def through_stem(word, whole):
     """The lookup's reading of a word that is not found whole: a plural or possessive built on
-    a stem that is. Keep in step with Dictionary::lookupThroughStem."""
-    if word.endswith("'s") and len(word) > 2:
-        stem = whole(word[:-2])
-        return stem + ending(stem) if stem else ""
-    if word.endswith("s'") and len(word) > 2:
-        return whole(word[:-1]) or plural(word[:-1], whole)
-    return plural(word, whole)
-
-
-def plural(word, whole):
-    if not word.endswith("s") or word.endswith("ss") or len(word) < 3:
-        return ""
-    stem = whole(word[:-1])
-    if stem:
-        return stem + ending(stem)
-    if word.endswith("es") and re.search(r"(s|x|z|ch|sh)$", word[:-2]):
-        stem = whole(word[:-2])
-        if stem:
-            return stem + "IXZ"
-    if word.endswith("ies") and len(word) > 4:
-        stem = whole(word[:-3] + "y")
-        if stem:
-            return stem + "Z"
+    the first of its stems that is found whole."""
+    for stem, end in stems_of(word):
+        said = whole(stem)
+        if said:
+            return said + (ending(said) if end is None else end)
     return ""
 
 
@@ -245,14 +277,31 @@ def select(truth, rules, hand):
     return table
 
 
+def known_only(truth, table, hand):
+    """The words the rules say right that the lookup would not know as words otherwise (whole
+    or through a stem): they get rows without phonemes, so that the reading path can tell an
+    English word in capitals from letters to spell. Shorter words first, as stems come first."""
+    known = set()
+
+    def whole(w):
+        return w in hand or w in table or w in known
+
+    for w in sorted(truth, key=lambda w: (len(w), w)):
+        if whole(w) or any(whole(stem) for stem, _ in stems_of(w)):
+            continue
+        known.add(w)
+    return known
+
+
 HEADER = """\
 // The pronouncing dictionary's generated table: the words of the CMU Pronouncing Dictionary
 // (festlex-cmu's cmudict-0.4.out, see dictionary/LICENSE-cmudict.txt) whose pronunciation the
 // letter rules get wrong, as lofivox phoneme text. Generated by tools/gen-dictionary.py; do not
 // edit. To remake it, from the repository root after building:
 //   python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.cpp
-// {kept} of the source's {words} words; rows "word PHONEMES\\n" sorted by word, searched in
-// place by dictionary/Dictionary.cpp. Checked by the ctest dictionary_table_test.
+// Of the source's {words} words, {kept} have rows "word PHONEMES\\n"; {known} that the rules say
+// right, and that the lookup would not know otherwise, have rows "word\\n". Sorted by word,
+// searched in place by dictionary/Dictionary.cpp. Checked by the ctest dictionary_table_test.
 #include "dictionary/GeneratedTable.h"
 
 namespace lofivox {{
@@ -283,14 +332,15 @@ def main():
     truth = {w: phoneme_text(w, chosen_reading(w, r)) for w, r in entries.items()}
     rules = letter_rules(a.rules, sorted(truth))
     table = select(truth, rules, hand)
+    known = known_only(truth, table, hand)
 
     out = sys.stdout
-    out.write(HEADER.format(kept=len(table), words=len(truth)))
-    for w in sorted(table):
-        out.write('    "%s %s\\n"\n' % (w, table[w]))
+    out.write(HEADER.format(kept=len(table), known=len(known), words=len(truth)))
+    for w in sorted(set(table) | known):
+        out.write('    "%s %s\\n"\n' % (w, table[w]) if w in table else '    "%s\\n"\n' % w)
     out.write(FOOTER)
-    print("gen-dictionary: %d words in the source, %d kept" % (len(truth), len(table)),
-          file=sys.stderr)
+    print("gen-dictionary: %d words in the source, %d kept with phonemes, %d as words only" %
+          (len(truth), len(table), len(known)), file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 
@@ -20,9 +21,15 @@ std::string trimmedGaps(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// The letter rules alone, piece by piece as the classic path reads a text: no normaliser and
+// no dictionary, whatever the library's translate does by default.
 std::string rules(const std::string& word) {
+  const std::string folded = lofivox::foldEnglishText(word);
   std::string phonemes;
-  for (const std::string& piece : lofivox::translate(word)) phonemes += piece;
+  size_t position = 0;
+  do {
+    phonemes += lofivox::nextEnglishPiece(folded, position).phonemes;
+  } while (position < folded.size());
   return trimmedGaps(phonemes);
 }
 
