@@ -171,7 +171,8 @@ std::string pronounceWord(std::string_view word, const Dictionary& dictionary) {
 }
 
 Reading readText(std::string_view text, const Dictionary& dictionary) {
-  const NormalizedText normalized = normalizeText(text);
+  const NormalizedText normalized =
+      normalizeText(text, [&](std::string_view word) { return dictionary.knows(word); });
   Reading reading;
   std::vector<Said> said;
   said.reserve(normalized.words.size());

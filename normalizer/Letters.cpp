@@ -20,7 +20,7 @@ constexpr std::string_view SpelledInitialisms[] = {
 // Acronyms said as words although they are short or look hard.
 constexpr std::string_view WordAcronyms[] = {
   "NASA", "NATO", "UNESCO", "UNICEF", "AIDS", "OPEC", "LASER", "RADAR",   // organisations, words
-  "SCUBA", "FIFA", "COVID", "ASAP", "GIF", "SARS",                        // ...
+  "SCUBA", "FIFA", "COVID", "ASAP", "GIF", "SARS", "JSON",                        // ...
 };
 
 // Short common words that text in capitals uses as words ("IT IS OVER").
@@ -130,10 +130,11 @@ bool isPronounceable(std::string_view letters) {
   return true;
 }
 
-bool saysCapitalsAsWord(std::string_view caps, bool afterDeterminer) {
+bool saysCapitalsAsWord(std::string_view caps, bool afterDeterminer, const WordKnown* known) {
   if (listed(WordAcronyms, caps)) return true;
   if (listed(CommonShortWords, caps)) return !afterDeterminer;
   if (listed(SpelledInitialisms, caps)) return false;
+  if (caps.size() >= 4 && known != nullptr && *known && (*known)(caps)) return true;
   return caps.size() >= 4 && isPronounceable(caps);
 }
 
@@ -144,12 +145,12 @@ std::string mixedCaseInitialism(std::string_view text) {
   return "";
 }
 
-std::string letterRunWords(std::string_view letters, bool afterDeterminer) {
+std::string letterRunWords(std::string_view letters, bool afterDeterminer, const WordKnown* known) {
   if (letters.size() > LongestSpokenWord) {
     std::string out;
     for (size_t k = 0; k < letters.size(); k += LongestSpokenWord / 2) {
       if (!out.empty()) out += ' ';
-      out += letterRunWords(letters.substr(k, LongestSpokenWord / 2), afterDeterminer);
+      out += letterRunWords(letters.substr(k, LongestSpokenWord / 2), afterDeterminer, known);
     }
     return out;
   }
@@ -157,8 +158,8 @@ std::string letterRunWords(std::string_view letters, bool afterDeterminer) {
   const std::string mixed = mixedCaseInitialism(letters);
   if (!mixed.empty()) return mixed;
   if (isAllCaps(letters)) {
-    return saysCapitalsAsWord(letters, afterDeterminer) ? lowercase(letters)
-                                                        : spellLetters(letters);
+    return saysCapitalsAsWord(letters, afterDeterminer, known) ? lowercase(letters)
+                                                               : spellLetters(letters);
   }
   // Written in small letters, only a word without any vowel is spelled ("ls", "cd").
   if (letters.size() <= 4 && std::none_of(letters.begin(), letters.end(), isVowel)) {

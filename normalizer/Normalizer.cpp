@@ -5,14 +5,14 @@
 
 namespace lofivox {
 
-NormalizedText normalizeText(std::string_view input) {
+NormalizedText normalizeText(std::string_view input, const WordKnown& known) {
   const TokenizedText tokenized = tokenize(input);
   const std::vector<Token>& tokens = tokenized.tokens;
   NormalizedText out;
   out.tokens = tokens.size();
   out.unsayable = tokenized.unsayable;
   out.words.reserve(tokens.size() + tokens.size() / 2);
-  Speech speech(tokens, out.words);
+  Speech speech(tokens, out.words, &known);
   const std::vector<TokenKind>& kinds = tokenKinds();
   for (size_t i = 0; i < tokens.size();) {
     size_t count = 0;

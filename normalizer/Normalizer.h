@@ -29,6 +29,8 @@ struct NormalizedText {
   size_t unsayable = 0;  // characters dropped: other scripts, emoji, bytes that are not UTF-8
 };
 
-NormalizedText normalizeText(std::string_view input);
+// `known`, when set, tells which words in capitals are English words to say rather than
+// letters to spell.
+NormalizedText normalizeText(std::string_view input, const WordKnown& known = {});
 
 }  // namespace lofivox

@@ -18,8 +18,8 @@ namespace lofivox {
 
 using Tokens = std::vector<Token>;
 
-Speech::Speech(const Tokens& t, std::vector<SpokenWord>& w)
-    : tokens(t), words(w), owned(t.size(), false) {}
+Speech::Speech(const Tokens& t, std::vector<SpokenWord>& w, const WordKnown* known)
+    : tokens(t), words(w), owned(t.size(), false), knownWords(known) {}
 
 void Speech::say(std::string_view text, size_t token) {
   size_t i = 0;
@@ -845,7 +845,7 @@ size_t matchWords(const Tokens& t, size_t i) {
 }
 
 void sayLetterRun(const Tokens& t, size_t i, std::string_view run, Speech& out) {
-  out.say(letterRunWords(run, afterDeterminer(t, i)), i);
+  out.say(letterRunWords(run, afterDeterminer(t, i), out.known()), i);
 }
 
 void expandWords(const Tokens& t, size_t i, size_t, Speech& out) {

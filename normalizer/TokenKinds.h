@@ -14,7 +14,8 @@ namespace lofivox {
 // Where a row writes its words.
 class Speech {
  public:
-  Speech(const std::vector<Token>& tokens, std::vector<SpokenWord>& words);
+  Speech(const std::vector<Token>& tokens, std::vector<SpokenWord>& words,
+         const WordKnown* known = nullptr);
 
   // Words separated by blanks, all reading token `token`.
   void say(std::string_view words, size_t token);
@@ -25,11 +26,14 @@ class Speech {
   // The token's period belongs to its abbreviation: it ends no sentence.
   void ownPeriod(size_t token);
   bool periodOwned(size_t token) const { return owned[token]; }
+  // The dictionary's test for words in capitals; null when there is none.
+  const WordKnown* known() const { return knownWords; }
 
  private:
   const std::vector<Token>& tokens;
   std::vector<SpokenWord>& words;
   std::vector<bool> owned;
+  const WordKnown* knownWords;
 };
 
 struct TokenKind {

@@ -235,6 +235,19 @@ TEST(Normalizer, LettersSymbolsAddresses) {
   });
 }
 
+TEST(Normalizer, CapitalsTheDictionaryKnowsAreWords) {
+  const WordKnown known = [](std::string_view w) { return w == "RHYTHM" || w == "ABCD"; };
+  auto said = [&](const char* text) {
+    std::string out;
+    for (const SpokenWord& w : normalizeText(text, known).words)
+      out += (out.empty() ? "" : " ") + w.text;
+    return out;
+  };
+  EXPECT_EQ(spoken("RHYTHM"), "R H Y T H M");
+  EXPECT_EQ(said("RHYTHM"), "rhythm");
+  EXPECT_EQ(said("the FBI"), "the F B I");  // a listed initialism stays spelled
+}
+
 TEST(Normalizer, PunctuationLayoutAndUnsayable) {
   // Quotation marks and brackets are not read; a line break in a paragraph is a blank, a
   // blank line ends a sentence, and so does a list item.
