@@ -170,17 +170,37 @@ std::string pronounceWord(std::string_view word, const Dictionary& dictionary) {
   return trimmed(phonemes);
 }
 
-Reading readText(std::string_view text, const Dictionary& dictionary) {
-  const NormalizedText normalized =
-      normalizeText(text, [&](std::string_view word) { return dictionary.knows(word); });
-  Reading reading;
-  std::vector<Said> said;
-  said.reserve(normalized.words.size());
-  reading.words.resize(normalized.tokens, WordPlace{0, 0});
+namespace {
+
+// Texts are read in blocks of at most this many bytes, cut at a paragraph's end where one
+// falls inside, else at a line break, else at a blank: the tokens of a block are short-lived,
+// so a book costs no more working memory than a chapter.
+constexpr size_t ReadingBlock = 1 << 16;
+
+size_t blockEnd(std::string_view text, size_t from) {
+  if (text.size() - from <= ReadingBlock) return text.size();
+  const std::string_view block = text.substr(from, ReadingBlock);
+  size_t cut = block.rfind("\n\n");
+  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.rfind('\n');
+  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.find_last_of(" \t");
+  if (cut != std::string_view::npos && cut >= ReadingBlock / 2) return from + cut + 1;
+  // No blank at all: cut between two characters, never inside one's UTF-8 bytes.
+  size_t at = ReadingBlock;
+  while (at > 1 && (static_cast<uint8_t>(block[at]) & 0xC0) == 0x80) --at;
+  return from + at;
+}
+
+// The words of one block, offsets and word numbers counted from the text's start.
+void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& dictionary,
+               Reading& reading, std::vector<Said>& said, size_t& unsayable) {
+  const NormalizedText normalized = normalizeText(
+      text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
+  const int firstWord = static_cast<int>(reading.words.size());
+  reading.words.resize(reading.words.size() + normalized.tokens, WordPlace{0, 0});
+  unsayable += normalized.unsayable;
   for (const SpokenWord& w : normalized.words) {
-    if (w.word >= 0 && static_cast<size_t>(w.word) < reading.words.size()) {
-      reading.words[w.word] = {w.textStart, w.textEnd};
-    }
+    const int word = firstWord + w.word;
+    reading.words[word] = {from + w.textStart, from + w.textEnd};
     std::string phonemes;
     if (w.phonemes) {
       const int refused = inlinePhonemesRefusedAt(w.text);
@@ -205,26 +225,40 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
       s.phonemes += mark;
       s.entries += 2;
     }
-    s.word = w.word;
+    s.word = word;
     s.segments = segments;
     s.pause = w.pause;
     said.push_back(std::move(s));
   }
-  if (normalized.unsayable > 0) {
-    reading.notices.push_back(std::to_string(normalized.unsayable) +
-                              (normalized.unsayable == 1 ? " character" : " characters") +
+}
+
+}  // namespace
+
+Reading readText(std::string_view text, const Dictionary& dictionary) {
+  Reading reading;
+  Packer packer{reading.pieces, {}, 0};
+  size_t unsayable = 0;
+  std::vector<Said> said;
+  for (size_t from = 0; from < text.size();) {
+    const size_t to = blockEnd(text, from);
+    said.clear();
+    readBlock(text, from, to, dictionary, reading, said, unsayable);
+    size_t start = 0;
+    for (size_t k = 0; k < said.size(); ++k) {
+      if (said[k].pause >= Pause::Sentence || k + 1 == said.size()) {
+        packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
+        start = k + 1;
+      }
+    }
+    from = to;
+  }
+  packer.flush();
+  if (unsayable > 0) {
+    reading.notices.push_back(std::to_string(unsayable) +
+                              (unsayable == 1 ? " character" : " characters") +
                               " that the voice cannot say (other scripts, emoji or bytes that "
                               "are not UTF-8) left out");
   }
-  Packer packer{reading.pieces, {}, 0};
-  size_t start = 0;
-  for (size_t k = 0; k < said.size(); ++k) {
-    if (said[k].pause >= Pause::Sentence || k + 1 == said.size()) {
-      packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
-      start = k + 1;
-    }
-  }
-  packer.flush();
   if (reading.pieces.empty()) {
     ReadingPiece blank;
     translatesWhole("", &blank.phonemes);

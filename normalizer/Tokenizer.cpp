@@ -12,15 +12,15 @@ namespace {
 // The folded text, one source range per byte.
 struct Folded {
   std::string text;
-  std::vector<uint32_t> from;  // input offset of the character that made each byte
-  std::vector<uint32_t> to;    // input offset just past it
+  std::vector<size_t> from;  // input offset of the character that made each byte
+  std::vector<size_t> to;    // input offset just past it
   size_t unsayable = 0;
 
   void add(std::string_view bytes, size_t start, size_t end) {
     for (char c : bytes) {
       text += c;
-      from.push_back(static_cast<uint32_t>(start));
-      to.push_back(static_cast<uint32_t>(end));
+      from.push_back(start);
+      to.push_back(end);
     }
   }
 };

@@ -81,6 +81,30 @@ TEST(ReadingPath, PiecesFitTheEngineAndParse) {
   }
 }
 
+TEST(ReadingPath, LongTextsAreReadInBlocksWithoutLosingAWord) {
+  // Over 64 KiB: read block by block, the word places still counted from the text's start.
+  std::string text;
+  while (text.size() < 150000) text += "Alpha beta $5.\n\nGamma delta 1999, epsilon\n";
+  std::string noBlanks(70000, 'x');  // nowhere to cut but between characters
+  text += noBlanks;
+  const Reading reading = readText(text, Dictionary());
+  size_t tokens = 0;
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n')) ++i;
+    if (i >= text.size()) break;
+    ++tokens;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\n') ++i;
+  }
+  ASSERT_EQ(reading.words.size(), tokens + 1);  // the long run is cut once, at 64 KiB
+  for (size_t w = 0; w + 2 < reading.words.size(); ++w) {
+    const std::string word = text.substr(reading.words[w].textStart,
+                                         reading.words[w].textEnd - reading.words[w].textStart);
+    EXPECT_TRUE(word == "Alpha" || word == "beta" || word == "$5" || word == "Gamma" ||
+                word == "delta" || word == "1999" || word == "epsilon")
+        << w << ": " << word;
+  }
+}
+
 TEST(ReadingPath, EveryTimingKnowsItsWord) {
   const std::string text = "Hi there, it costs $42.50 today.";
   RenderOptions options;
