@@ -56,6 +56,10 @@ bool parseIsoDate(std::string_view text, unsigned& year, unsigned& month, unsign
 }
 
 bool parseSlashDate(std::string_view text, unsigned& year, unsigned& month, unsigned& day) {
+  if (text.size() == 10 && text[4] == '/' && text[7] == '/') {  // "2024/03/05"
+    return number(text.substr(0, 4), 4, 4, year) && number(text.substr(5, 2), 2, 2, month) &&
+           number(text.substr(8, 2), 2, 2, day) && realDate(month, day);
+  }
   const size_t a = text.find('/');
   if (a == std::string_view::npos) return false;
   const size_t b = text.find('/', a + 1);

@@ -12,7 +12,7 @@ std::string dayWords(std::string_view day);
 
 // "YYYY-MM-DD" with a real month and day.
 bool parseIsoDate(std::string_view text, unsigned& year, unsigned& month, unsigned& day);
-// "M/D/YYYY" or "M/D/YY" (the American order).
+// "M/D/YYYY" or "M/D/YY" (the American order), or "YYYY/MM/DD".
 bool parseSlashDate(std::string_view text, unsigned& year, unsigned& month, unsigned& day);
 
 // "March fourteenth twenty twenty five"; a year of 0 is left out.

@@ -120,6 +120,16 @@ bool isPronounceable(std::string_view letters) {
   size_t lead = 0;
   while (lead < w.size() && !isVowel(w[lead])) ++lead;
   if (lead >= 2 && !listed(Onsets, std::string_view(w).substr(0, lead))) return false;
+  // A word ends in at most two consonants, or in one of the usual clusters of three.
+  size_t tail = 0;
+  while (tail < w.size() && !isVowel(w[w.size() - 1 - tail])) ++tail;
+  static constexpr std::string_view Codas[] = {"nds", "nts", "rst", "ngs", "nks", "rts", "sts",
+                                               "lds", "mps", "nch", "tch", "rch", "rth", "ght",
+                                               "sks", "xts", "rds", "rks", "lts", "nth", "sts"};
+  if (tail >= 3 && std::find(std::begin(Codas), std::end(Codas),
+                             std::string_view(w).substr(w.size() - 3)) == std::end(Codas)) {
+    return false;
+  }
   // Four consonants in a row, or three vowels, are not said in one breath.
   size_t consonants = 0, vowels = 0;
   for (char c : w) {

@@ -21,6 +21,8 @@ const Currency Currencies[] = {
   {"$", "dollar", "dollars", "cent", "cents"},                   // dollar sign
   {"\xC2\xA3", "pound", "pounds", "penny", "pence"},             // £
   {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},            // €
+  {"\xC2\xA5", "yen", "yen", "sen", "sen"},                      // ¥
+  {"\xE2\x82\xB9", "rupee", "rupees", "paisa", "paise"},         // ₹
 };
 
 // Scale letters written straight after a sum: "$5M", "$2bn", "$3k".

@@ -8,7 +8,7 @@
 
 namespace lofivox {
 
-// Whether `text` starts with a currency sign ($, £, €) followed by a digit.
+// Whether `text` starts with a currency sign ($, £, €, ¥, ₹) followed by a digit.
 bool startsWithCurrency(std::string_view text);
 
 // A sum written with its sign ("$42.50", "€10", "5¢", "$5M"); `scale`, when not empty, is the

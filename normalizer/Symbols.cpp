@@ -42,6 +42,8 @@ const SymbolRow Symbols[] = {
   {"\xC2\xA3", "pounds"},          // £ pound sign without a number
   {"\xE2\x82\xAC", "euros"},       // € euro sign without a number
   {"\xC2\xA2", "cents"},           // ¢ cent sign without a number
+  {"\xC2\xA5", "yen"},             // ¥ yen sign without a number
+  {"\xE2\x82\xB9", "rupees"},     // ₹ rupee sign without a number
   {"\xC2\xBD", "one half"},        // ½
   {"\xC2\xBC", "one quarter"},     // ¼
   {"\xC2\xBE", "three quarters"},  // ¾

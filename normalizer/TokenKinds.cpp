@@ -469,7 +469,22 @@ std::string fractionWords(unsigned n, unsigned d) {
   return cardinalWords(n) + " " + denominatorWords(d, n != 1);
 }
 
+// "2½": a whole number and a fraction sign.
+std::string vulgarFractionWords(std::string_view s) {
+  static constexpr struct {
+    std::string_view sign, words;
+  } Signs[] = {{"\xC2\xBD", "a half"}, {"\xC2\xBC", "a quarter"}, {"\xC2\xBE", "three quarters"}};
+  for (const auto& f : Signs) {
+    if (s.size() > f.sign.size() && s.substr(s.size() - f.sign.size()) == f.sign &&
+        isPlainInteger(s.substr(0, s.size() - f.sign.size()))) {
+      return numberWords(s.substr(0, s.size() - f.sign.size())) + " and " + std::string(f.words);
+    }
+  }
+  return "";
+}
+
 size_t matchFraction(const Tokens& t, size_t i) {
+  if (!vulgarFractionWords(t[i].text).empty()) return 1;
   unsigned n, d;
   const Token* next = after(t, i);
   if (isPlainInteger(t[i].text) && next != nullptr && parseFraction(next->text, n, d) && n < d)
@@ -485,6 +500,7 @@ void expandFraction(const Tokens& t, size_t i, size_t count, Speech& out) {
     out.say(n == 1 ? "a " + denominatorWords(d, false) : fractionWords(n, d), i + 1);
     return;
   }
+  if (!vulgarFractionWords(t[i].text).empty()) return out.say(vulgarFractionWords(t[i].text), i);
   parseFraction(t[i].text, n, d);
   out.say(n == 1 && d == 2 ? "one half" : fractionWords(n, d), i);
 }
@@ -604,6 +620,21 @@ void expandMonthDay(const Tokens& t, size_t i, size_t, Speech& out) {
   out.say(dayWords(t[i + 1].text), i + 1);
 }
 
+// -- Day and month
+// "5 January", "21st March": said "the fifth of January". Before numbers' plain reading.
+
+size_t matchDayMonth(const Tokens& t, size_t i) {
+  const Token* next = after(t, i);
+  if (next == nullptr || dayWords(t[i].text).empty()) return 0;
+  const unsigned m = monthNumber(next->text);
+  return m != 0 && (next->text == monthName(m) || next->period) ? 2 : 0;
+}
+void expandDayMonth(const Tokens& t, size_t i, size_t, Speech& out) {
+  out.say("the " + dayWords(t[i].text) + " of", i);
+  out.say(monthName(monthNumber(t[i + 1].text)), i + 1);
+  if (t[i + 1].period) periodEndsSentenceIfCapitalFollows(t, i + 1, out);
+}
+
 // -- Abbreviations
 // ----------------------------------------------------------------------------------------------------------
 // Titles before names, street words after them, and the rest with their period. Before
@@ -633,7 +664,7 @@ const Abbreviation* abbreviationFor(const Tokens& t, size_t i) {
     if (k.period || k.text.find('.') != std::string::npos) return a;
   }
   if (const Abbreviation* a = findAbbreviation(k.text, U::Weekday)) {
-    if (k.period) return a;
+    if (k.period || k.pause == Pause::Comma) return a;  // "Mon.", "Mon, Jan 5"
   }
   return nullptr;
 }
@@ -671,9 +702,10 @@ void expandAbbreviation(const Tokens& t, size_t i, size_t, Speech& out) {
 
 bool countsWithRoman(std::string_view w) {
   static constexpr std::string_view Words[] = {
-      "War",     "Chapter", "Part",   "Volume",  "Vol",      "Book",  "Act",  "Scene",
-      "Section", "Phase",   "Stage",  "Level",   "Type",     "Class", "Bowl", "Apollo",
-      "Rocky",   "Episode", "Season", "Article", "Appendix", "Round"};
+      "War",     "Chapter", "Part",   "Volume",  "Vol",      "Book",      "Act",      "Scene",
+      "Section", "Phase",   "Stage",  "Level",   "Type",     "Class",     "Bowl",     "Apollo",
+      "Rocky",   "Episode", "Season", "Article", "Appendix", "Round",     "Title",    "Fantasy",
+      "Mark",    "Mk",      "Grade",  "Series",  "Division", "Amendment", "Schedule", "Game"};
   return std::find(std::begin(Words), std::end(Words), w) != std::end(Words);
 }
 
@@ -817,6 +849,12 @@ void expandMixed(const Tokens& t, size_t i, size_t, Speech& out) {
     if (ordinal) {
       out.say(ordinalWords(valueOf(run)), i);  // "3rd-party"
       b += 2;
+    } else if (digits && b < s.size() && s[b] == 's' && b + 1 == s.size() &&
+               !decadeWords(run + "s").empty()) {
+      out.say(decadeWords(run + "s"), i);  // "mid-1990s"
+      b += 1;
+    } else if (digits && isYear(run) && a > 0) {
+      out.say(yearWords(valueOf(run)), i);  // "pre-1945"
     } else if (digits) {
       out.say(run.size() <= 4 ? numberWordsOf(run) : digitWords(run, false), i);
     } else {
@@ -937,6 +975,7 @@ const std::vector<TokenKind> Kinds = {
     {"decade", matchDecade, expandDecade},
     {"measure", matchMeasure, expandMeasure},
     {"slash-compound", matchSlashCompound, expandSlashCompound},
+    {"day-month", matchDayMonth, expandDayMonth},
     {"fraction", matchFraction, expandFraction},
     {"ordinal", matchOrdinal, expandOrdinal},
     {"year", matchYear, expandYear},

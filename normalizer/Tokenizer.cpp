@@ -42,6 +42,8 @@ bool isKeptSign(uint32_t c) {
     case 0x00AE:  // ®
     case 0x2122:  // ™
     case 0x00A7:  // §
+    case 0x00A5:  // ¥
+    case 0x20B9:  // ₹
       return true;
     default:
       return false;

@@ -20,7 +20,7 @@ enum class Pause : uint8_t {
 };
 
 struct Token {
-  std::string text;  // folded to ASCII; a few signs kept in UTF-8 (£ € ¢ ° × ÷ ± ½ ¼ ¾)
+  std::string text;  // folded to ASCII; a few signs kept in UTF-8 (£ € ¥ ₹ ¢ ° × ÷ ± ½ ¼ ¾ ...)
   size_t start = 0;  // byte range of the written token in the input, end exclusive
   size_t end = 0;
   Pause pause = Pause::None;  // from the punctuation behind it (not its one period) and layout

@@ -89,6 +89,12 @@ const UnitRow Units[] = {
   {"psi", false, "P S I", "P S I"},
   {"kcal", false, "kilocalorie", "kilocalories"},
   {"px", false, "pixel", "pixels"},
+  {"fps", false, "frame per second", "frames per second"},
+  {"rpm", false, "R P M", "R P M"},
+  {"ppm", false, "part per million", "parts per million"},
+  {"hp", false, "horsepower", "horsepower"},
+  {"yr", false, "year", "years"},
+  {"yrs", false, "year", "years"},
   {"x", true, "times", "times"},  // a factor: "2x", "1.5 x"
 };
 // clang-format on

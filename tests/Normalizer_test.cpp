@@ -153,6 +153,10 @@ TEST(Normalizer, DatesAndTimes) {
       {"6am", "six A M"},
       {"23:59", "twenty three fifty nine"},
       {"Thurs. at noon", "Thursday at noon"},
+      {"9 June 1944", "the ninth of June nineteen forty four"},
+      {"Tue, Mar 3", "Tuesday March third"},
+      {"2001/09/11", "September eleventh two thousand one"},
+      {"the mid-1980s", "the mid nineteen eighties"},
   });
 }
 
@@ -165,6 +169,8 @@ TEST(Normalizer, MoneyPercentFractionsUnits) {
       {"£2.50", "two pounds and fifty pence"},
       {"€99", "ninety nine euros"},
       {"25¢", "twenty five cents"},
+      {"¥300", "three hundred yen"},
+      {"1¾ cups", "one and three quarters cups"},
       {"8%", "eight percent"},
       {"1/3", "one third"},
       {"2 1/4 miles", "two and a quarter miles"},
@@ -216,6 +222,7 @@ TEST(Normalizer, LettersSymbolsAddresses) {
       {"the CIA", "the C I A"},
       {"NATO", "nato"},
       {"SQL", "S Q L"},
+      {"ESPN", "E S P N"},  // no English word ends in "spn"
       {"GPL", "G P L"},
       {"WE ARE HERE", "we are here"},
       {"the IT desk", "the I T desk"},
