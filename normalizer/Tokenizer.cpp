@@ -317,13 +317,17 @@ TokenizedText tokenize(std::string_view input) {
       }
       if (b.out.tokens.size() == before) continue;
       // A line ends with a pause when it is a list item, the next is one, or it is short
-      // beside its paragraph's longest; otherwise the break is a blank.
+      // beside its paragraph's longest or in a paragraph of short lines; otherwise the break
+      // is a blank.
       const bool last = l + 1 == q;
       const bool listItem = isListItemStart(line);
       const bool nextListItem =
           !last && isListItemStart(std::string_view(s).substr(
                        lines[l + 1].start, lines[l + 1].end - lines[l + 1].start));
-      const bool shortLine = !last && trimmedLength(line) * 10 < longest * 6;
+      // A paragraph of short lines only (an address, a verse) pauses after each of them.
+      constexpr size_t ShortLine = 40;
+      const bool shortLine =
+          !last && (trimmedLength(line) * 10 < longest * 6 || longest < ShortLine);
       if (last || listItem || nextListItem || shortLine) b.addPause(Pause::Sentence);
     }
     p = q;

@@ -259,13 +259,17 @@ TEST(Normalizer, PunctuationLayoutAndUnsayable) {
   // Quotation marks and brackets are not read; a line break in a paragraph is a blank, a
   // blank line ends a sentence, and so does a list item.
   EXPECT_EQ(spoken("\"Yes,\" (she said)"), "Yes she said");
-  const NormalizedText t =
-      normalizeText("one two three four five six\nseven\n\neight\n- nine\n- ten");
-  ASSERT_EQ(t.words.size(), 10u);
-  EXPECT_EQ(t.words[5].pause, Pause::None);      // a wrapped line runs on
-  EXPECT_EQ(t.words[6].pause, Pause::Sentence);  // the paragraph's end
-  EXPECT_EQ(t.words[7].pause, Pause::Sentence);  // before a list item
-  EXPECT_EQ(t.words[8].pause, Pause::Sentence);  // a list item
+  const NormalizedText t = normalizeText(
+      "one two three four five six seven eight nine\nten eleven twelve thirteen fourteen\n\n"
+      "eight\n- nine\n- ten");
+  ASSERT_EQ(t.words.size(), 17u);
+  EXPECT_EQ(t.words[8].pause, Pause::None);       // a wrapped line runs on
+  EXPECT_EQ(t.words[13].pause, Pause::Sentence);  // the paragraph's end
+  EXPECT_EQ(t.words[14].pause, Pause::Sentence);  // before a list item
+  EXPECT_EQ(t.words[15].pause, Pause::Sentence);  // a list item
+  const NormalizedText address = normalizeText("Jane Roe\n12 Elm Rd.\nSpringfield");
+  ASSERT_EQ(address.words.size(), 6u);
+  EXPECT_EQ(address.words[1].pause, Pause::Sentence);
   // Other scripts and emoji are dropped and counted; accents fold.
   const NormalizedText u = normalizeText("na\xC3\xAFve \xE4\xBD\xA0 ok \xF0\x9F\x98\x80");
   EXPECT_EQ(u.unsayable, 2u);
