@@ -962,34 +962,37 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
 }
 
 // The table. Each row's comment above its functions says why it stands where it does.
+// clang-format off
 const std::vector<TokenKind> Kinds = {
-    {"inline-phonemes", matchInlinePhonemes, expandInlinePhonemes},
-    {"web-address", matchWebAddress, expandWebAddress},
-    {"numeric-date", matchNumericDate, expandNumericDate},
-    {"clock-time", matchClockTime, expandClockTime},
-    {"ratio", matchRatio, expandRatio},
-    {"money", matchMoney, expandMoney},
-    {"phone", matchPhone, expandPhone},
-    {"range", matchRange, expandRange},
-    {"percent", matchPercent, expandPercent},
-    {"decade", matchDecade, expandDecade},
-    {"measure", matchMeasure, expandMeasure},
-    {"slash-compound", matchSlashCompound, expandSlashCompound},
-    {"day-month", matchDayMonth, expandDayMonth},
-    {"fraction", matchFraction, expandFraction},
-    {"ordinal", matchOrdinal, expandOrdinal},
-    {"year", matchYear, expandYear},
-    {"number", matchNumber, expandNumber},
-    {"code", matchCode, expandCode},
-    {"month-day", matchMonthDay, expandMonthDay},
-    {"abbreviation", matchAbbreviation, expandAbbreviation},
-    {"roman", matchRoman, expandRoman},
-    {"sign", matchSign, expandSign},
-    {"dotted-letters", matchDottedLetters, expandDottedLetters},
-    {"mixed", matchMixed, expandMixed},
-    {"words", matchWords, expandWords},
-    {"anything", matchAnything, expandAnything},
+  // name               match                 expand                  why here
+  {"inline-phonemes", matchInlinePhonemes, expandInlinePhonemes},  // the user's own: untouched
+  {"web-address",     matchWebAddress,     expandWebAddress},      // dots, digits, signs inside
+  {"numeric-date",    matchNumericDate,    expandNumericDate},     // before phones, ranges, fractions
+  {"clock-time",      matchClockTime,      expandClockTime},       // before ratios and numbers
+  {"ratio",           matchRatio,          expandRatio},           // a colon without minutes
+  {"money",           matchMoney,          expandMoney},           // the sign said after the sum
+  {"phone",           matchPhone,          expandPhone},           // before ranges: 555-1234
+  {"range",           matchRange,          expandRange},           // before plain numbers
+  {"percent",         matchPercent,        expandPercent},         // before plain numbers
+  {"decade",          matchDecade,         expandDecade},          // its "s" is no unit
+  {"measure",         matchMeasure,        expandMeasure},         // before plain numbers
+  {"slash-compound",  matchSlashCompound,  expandSlashCompound},   // 24/7 before fractions
+  {"day-month",       matchDayMonth,       expandDayMonth},        // a day number before a month
+  {"fraction",        matchFraction,       expandFraction},        // after dates (two slashes)
+  {"ordinal",         matchOrdinal,        expandOrdinal},         // digits with an ending
+  {"year",            matchYear,           expandYear},            // four digits, before numbers
+  {"number",          matchNumber,         expandNumber},          // what digits are left
+  {"code",            matchCode,           expandCode},            // hashes, before words
+  {"month-day",       matchMonthDay,       expandMonthDay},        // before abbreviations
+  {"abbreviation",    matchAbbreviation,   expandAbbreviation},    // before capitals and Romans
+  {"roman",           matchRoman,          expandRoman},           // before capitals: VIII
+  {"sign",            matchSign,           expandSign},            // signs alone, #5
+  {"dotted-letters",  matchDottedLetters,  expandDottedLetters},   // U.S., before words
+  {"mixed",           matchMixed,          expandMixed},           // MP3, COVID-19
+  {"words",           matchWords,          expandWords},           // letters, hyphens, capitals
+  {"anything",        matchAnything,       expandAnything},        // last: every token matches
 };
+// clang-format on
 
 }  // namespace
 
