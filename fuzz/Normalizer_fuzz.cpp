@@ -46,7 +46,9 @@ void checkWords(std::string_view text) {
   }
   for (size_t k = 0; k < tokens.size(); ++k) {
     bool content = tokens[k].phonemes;
-    for (char c : tokens[k].text) content = content || isWordByte(c) || (c >= '0' && c <= '9');
+    for (char c : tokens[k].text) {
+      content = content || (isWordByte(c) && c != '\'') || (c >= '0' && c <= '9');
+    }
     if (content) FUZZ_CHECK(said[k]);
   }
 }
