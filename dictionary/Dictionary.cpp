@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dictionary/GeneratedTable.h"
 #include "dictionary/HandList.h"
+#include "dictionary/TableSearch.h"
 #include "phonemes/PhonemeTable.h"
 
 namespace lofivox {
@@ -35,35 +35,6 @@ std::string_view findInHandList(std::string_view key) {
   const HandListRow* row = std::lower_bound(
       HandList, end, key, [](const HandListRow& r, std::string_view k) { return r.word < k; });
   return row != end && row->word == key ? std::string_view(row->phonemes) : std::string_view();
-}
-
-// Binary search over the rows of the generated table as they lie in memory. `low` is always a
-// row's start and `high` a row's start or the table's end, so each probe reads whole rows.
-// True when the word has a row; `phonemes` is then its phoneme text, empty for a word that the
-// letter rules say right.
-bool findInGeneratedTable(std::string_view key, std::string_view& phonemes) {
-  const std::string_view table(GeneratedTable, GeneratedTableSize);
-  size_t low = 0;
-  size_t high = table.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    const size_t start = middle == 0 ? 0 : table.rfind('\n', middle - 1) + 1;
-    size_t end = table.find('\n', start);
-    if (end == std::string_view::npos) end = table.size();
-    const std::string_view row = table.substr(start, end - start);
-    const size_t space = std::min(row.find(' '), row.size());
-    const std::string_view word = row.substr(0, space);
-    if (word == key) {
-      phonemes = row.substr(std::min(space + 1, row.size()));
-      return true;
-    }
-    if (word < key) {
-      low = end + 1;
-    } else {
-      high = start;
-    }
-  }
-  return false;
 }
 
 // The name of the last phoneme of a text, read from the left as the engine's parser reads it.
@@ -196,15 +167,14 @@ std::string Dictionary::lookupWhole(const std::string& key, PronunciationSource*
   if (const std::string_view hand = findInHandList(key); !hand.empty()) {
     return found(hand, PronunciationSource::HandList);
   }
-  std::string_view generated;
-  if (findInGeneratedTable(key, generated) && !generated.empty()) {
+  if (std::string generated; findInGeneratedTable(key, generated) && !generated.empty()) {
     return found(generated, PronunciationSource::Generated);
   }
   return "";
 }
 
 bool Dictionary::listsWhole(const std::string& key) const {
-  std::string_view generated;
+  std::string generated;
   return userEntries.count(key) > 0 || !findInHandList(key).empty() ||
          findInGeneratedTable(key, generated);
 }

@@ -17,7 +17,7 @@ enum class PronunciationSource : uint8_t {
   None,       // no dictionary knows the word: the letter rules say it
   User,       // the user's entries
   HandList,   // the hand-kept list (dictionary/HandList.cpp)
-  Generated,  // the generated table (dictionary/GeneratedTable.cpp)
+  Generated,  // the generated table (dictionary/GeneratedTable.inc)
 };
 
 class Dictionary {

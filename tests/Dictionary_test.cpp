@@ -13,6 +13,7 @@
 #include "app/TextPieces.h"
 #include "dictionary/GeneratedTable.h"
 #include "dictionary/HandList.h"
+#include "dictionary/TableSearch.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
@@ -238,31 +239,32 @@ TEST(DictionaryTest, BuiltInListsAreSortedAndSayable) {
     previous = row.word;
   }
 
-  const std::string_view table(GeneratedTable, GeneratedTableSize);
-  ASSERT_FALSE(table.empty());
-  ASSERT_EQ(table.back(), '\n');
+  const std::vector<GeneratedRow> rows = generatedTableRows();
+  ASSERT_GT(rows.size(), 50000u);
+  ASSERT_EQ(std::string_view(GeneratedTable, GeneratedTableSize).back(), '\n');
   previous.clear();
-  size_t rows = 0;
   size_t known = 0;
-  for (size_t start = 0; start < table.size();) {
-    const size_t end = table.find('\n', start);
-    const std::string_view row = table.substr(start, end - start);
-    // "word PHONEMES", or "word" alone for a word the letter rules say right.
-    const size_t space = std::min(row.find(' '), row.size());
-    const std::string word(row.substr(0, space));
-    ASSERT_LT(previous, word);
-    if (space < row.size()) {
-      ASSERT_EQ(userEntryProblem({word, std::string(row.substr(space + 1))}), "") << row;
+  for (const GeneratedRow& row : rows) {
+    SCOPED_TRACE(row.word);
+    ASSERT_LT(previous, row.word);
+    for (char c : row.word) ASSERT_TRUE((c >= 'a' && c <= 'z') || c == '\'') << row.word;
+    if (row.phonemes.empty()) {
+      ++known;  // a word the letter rules say right
     } else {
-      known += 1;
+      ASSERT_EQ(userEntryProblem({row.word, row.phonemes}), "");
     }
-    for (char c : word) ASSERT_TRUE((c >= 'a' && c <= 'z') || c == '\'') << row;
-    previous = word;
-    start = end + 1;
-    ++rows;
+    // The search finds every row where it lies, and nothing between two rows.
+    std::string found = "?";
+    ASSERT_TRUE(findInGeneratedTable(row.word, found));
+    ASSERT_EQ(found, row.phonemes);
+    ASSERT_FALSE(findInGeneratedTable(row.word + "\x01", found));
+    previous = row.word;
   }
-  EXPECT_GT(rows, 50000u);
   EXPECT_GT(known, 1000u);
+  std::string found;
+  EXPECT_FALSE(findInGeneratedTable("", found));
+  EXPECT_FALSE(findInGeneratedTable("\x01", found));
+  EXPECT_FALSE(findInGeneratedTable("\x7f", found));
 }
 
 TEST(DictionaryTest, KnowsWordsAlsoWhenTheRulesSayThem) {

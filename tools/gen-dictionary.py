@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes dictionary/GeneratedTable.cpp: the pronouncing dictionary's generated table.
+"""Writes dictionary/GeneratedTable.inc: the pronouncing dictionary's generated table.
 
 The source is the CMU Pronouncing Dictionary as Debian's festlex-cmu ships it (syllables,
 each marked stressed or unstressed). Run from the repository root after building:
 
-    python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.cpp
+    python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.inc
 
 The steps:
   1. read every entry of the source; a word listed more than once takes its first reading,
@@ -20,15 +20,17 @@ The steps:
      say wrongly through a stem; repeat until nothing changes.
   6. give the other words that the lookup would not know as words a row without phonemes,
      so that the reading path can ask whether a word in capitals is an English word.
-Words of dictionary/HandList.cpp are never in the table: the hand list is consulted first.
+Words of dictionary/HandList.cpp, and their plurals and possessives, are never in the table:
+the hand list is consulted first, and the lookup builds those forms on it.
 
-The table is one sorted text of rows "word PHONEMES\\n" or "word\\n", searched in place.
+The table is one sorted text, one row per word, searched in place (see stored_rows).
 """
 
 import argparse
 import re
 import subprocess
 import sys
+import zlib
 
 SOURCE = "/usr/share/festival/dicts/cmu/cmudict-0.4.out"
 HAND_LIST = "dictionary/HandList.cpp"
@@ -247,11 +249,17 @@ def letter_rules(program, words):
     return dict(zip(words, lines))
 
 
+def hand_made(word, hand):
+    """Words of the hand list, and their plurals and possessives: these are said as the hand
+    list has them, not as the source does ("emails" after "email")."""
+    return word in hand or any(stem in hand for stem, _ in stems_of(word))
+
+
 def select(truth, rules, hand):
     """The table: word -> text, as small as the lookup allows while saying every word right."""
     keys = {w: sound_key(t) for w, t in truth.items()}
     table = {w: t for w, t in truth.items()
-             if w not in hand and sound_key(rules[w]) != keys[w]}
+             if not hand_made(w, hand) and sound_key(rules[w]) != keys[w]}
 
     def whole_without(skip):
         return lambda w: hand.get(w) or (table.get(w, "") if w != skip else "")
@@ -268,7 +276,7 @@ def select(truth, rules, hand):
     while changed:
         changed = False
         for w, t in truth.items():
-            if w in hand or w in table:
+            if hand_made(w, hand) or w in table:
                 continue
             said = through_stem(w, whole) or rules[w]
             if sound_key(said) != keys[w]:
@@ -293,31 +301,92 @@ def known_only(truth, table, hand):
     return known
 
 
+# The stored form. Each row is one word: a character telling how many letters it shares with
+# the row before ('0' + count), the word's other letters, and for a word with phonemes a space
+# and one code character per phoneme (with its stress digit). A row that shares nothing is one
+# a search can start from; about one word in RESTART, chosen by a hash of the word itself, is
+# stored so. Both the codes and those words are fixed by the words, not by their places, so
+# that a regenerated table changes only in the rows of the words that change and their next.
+RESTART = 16
+CODE_CHARACTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c) not in '"\\?']
+CODED_VOWELS = "IY IH EH AE AA AH AO UH AX ER UW EY AY OY AW OW".split()
+CODED_CONSONANTS = "P B T D K G CH J F V TH DH S Z SH ZH /H M N NX L R W Y".split()
+CODED = [v + d for v in CODED_VOWELS for d in ("", "4", "5")] + CODED_CONSONANTS
+CODE_OF = dict(zip(CODED, CODE_CHARACTERS))
+
+
+def coded(text):
+    out, names = [], parse(text)
+    for name, digit in names:
+        key = name + (str(digit) if digit else "")
+        if key not in CODE_OF:
+            sys.exit("gen-dictionary: no code for %s in %s" % (key, text))
+        out.append(CODE_OF[key])
+    return "".join(out)
+
+
+def stored_rows(table, known):
+    """(stored row, plain row) for every word, in order."""
+    rows, previous = [], ""
+    for w in sorted(set(table) | known):
+        shared = 0
+        if zlib.crc32(w.encode()) % RESTART:
+            while shared < min(len(w), len(previous)) and w[shared] == previous[shared]:
+                shared += 1
+        shared = min(shared, 40)
+        stored = chr(ord("0") + shared) + w[shared:]
+        plain = w
+        if w in table:
+            stored += " " + coded(table[w])
+            plain += " " + table[w]
+        rows.append((stored, plain))
+        previous = w
+    return rows
+
+
+def escaped(row):
+    return row.replace("\\", "\\\\").replace('"', '\\"')
+
+
 HEADER = """\
 // The pronouncing dictionary's generated table: the words of the CMU Pronouncing Dictionary
 // (festlex-cmu's cmudict-0.4.out, see dictionary/LICENSE-cmudict.txt) whose pronunciation the
 // letter rules get wrong, as lofivox phoneme text. Generated by tools/gen-dictionary.py; do not
 // edit. To remake it, from the repository root after building:
-//   python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.cpp
-// Of the source's {words} words, {kept} have rows "word PHONEMES\\n"; {known} that the rules say
-// right, and that the lookup would not know otherwise, have rows "word\\n". Sorted by word,
-// searched in place by dictionary/Dictionary.cpp. Checked by the ctest dictionary_table_test.
-#include "dictionary/GeneratedTable.h"
+//   python3 tools/gen-dictionary.py build/translate-words > dictionary/GeneratedTable.inc
+// Of the source's {words} words, {kept} have their phonemes here; {known} that the rules say
+// right, and that the lookup would not know otherwise, are listed without phonemes.
+// Included by dictionary/GeneratedTable.cpp, searched in place by dictionary/TableSearch.cpp,
+// checked by the ctest dictionary_table_test.
 
-namespace lofivox {{
+// The phoneme (and stress digit) of each code character, from '!' on.
+const char* const GeneratedPhonemeCodes[94] = {{
+{codes}}};
 
-// clang-format off
+// One row per word, sorted by word: shared letters ('0' + count), the other letters, then a
+// space and the phoneme codes. The comment is the row as plain text.
 const char GeneratedTable[] =
 """
 
 FOOTER = """\
     ;
-// clang-format on
-
-const size_t GeneratedTableSize = sizeof GeneratedTable - 1;
-
-}  // namespace lofivox
 """
+
+
+def check_lookup(program, truth, hand):
+    """Runs the built lookup (the program with --dictionary, the letter rules after it) on
+    every source word: each must sound as its reading here, hand-list words (and their plurals
+    and possessives) aside."""
+    words = sorted(w for w in truth if not hand_made(w, hand))
+    result = subprocess.run([program, "--dictionary"], input="".join(w + "\n" for w in words),
+                            capture_output=True, text=True, check=True)
+    said = [line.split("\t")[0] for line in result.stdout.split("\n")]
+    wrong = [(w, t) for w, t in zip(words, said) if sound_key(t) != sound_key(truth[w])]
+    for w, t in wrong[:20]:
+        print("wrong: %s said %s, the dictionary has %s" % (w, t, truth[w]), file=sys.stderr)
+    print("gen-dictionary: %d of %d source words said as the source has them" %
+          (len(words) - len(wrong), len(words)), file=sys.stderr)
+    return not wrong and len(said) >= len(words)
 
 
 def main():
@@ -325,19 +394,27 @@ def main():
     ap.add_argument("rules", help="the batch letter-rules program (build/translate-words)")
     ap.add_argument("--source", default=SOURCE)
     ap.add_argument("--hand-list", default=HAND_LIST)
+    ap.add_argument("--check-lookup", action="store_true",
+                    help="instead of writing the table, check the built lookup on every word")
     a = ap.parse_args()
 
     entries = read_source(a.source)
     hand = read_hand_list(a.hand_list)
     truth = {w: phoneme_text(w, chosen_reading(w, r)) for w, r in entries.items()}
+    if a.check_lookup:
+        sys.exit(0 if check_lookup(a.rules, truth, hand) else 1)
     rules = letter_rules(a.rules, sorted(truth))
     table = select(truth, rules, hand)
     known = known_only(truth, table, hand)
 
+    names = dict(zip(CODE_CHARACTERS, CODED))
+    codes = "".join('    "%s",  // 0x%02X %s\n' % (names.get(chr(c), ""), c,
+                                             "backslash" if chr(c) == "\\" else chr(c))
+                    for c in range(0x21, 0x7F))
     out = sys.stdout
-    out.write(HEADER.format(kept=len(table), known=len(known), words=len(truth)))
-    for w in sorted(set(table) | known):
-        out.write('    "%s %s\\n"\n' % (w, table[w]) if w in table else '    "%s\\n"\n' % w)
+    out.write(HEADER.format(kept=len(table), known=len(known), words=len(truth), codes=codes))
+    for stored, plain in stored_rows(table, known):
+        out.write('    "%s\\n"  // %s\n' % (escaped(stored), plain))
     out.write(FOOTER)
     print("gen-dictionary: %d words in the source, %d kept with phonemes, %d as words only" %
           (len(truth), len(table), len(known)), file=sys.stderr)
