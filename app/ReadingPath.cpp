@@ -2,6 +2,7 @@
 #include "app/ReadingPath.h"
 
 #include <iterator>
+#include <unordered_map>
 
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
@@ -192,7 +193,8 @@ size_t blockEnd(std::string_view text, size_t from) {
 
 // The words of one block, offsets and word numbers counted from the text's start.
 void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& dictionary,
-               Reading& reading, std::vector<Said>& said, size_t& unsayable) {
+               Reading& reading, std::vector<Said>& said, size_t& unsayable,
+               std::unordered_map<std::string, std::string>& pronounced) {
   const NormalizedText normalized = normalizeText(
       text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
   const int firstWord = static_cast<int>(reading.words.size());
@@ -212,7 +214,12 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
         phonemes = trimmed(w.text);
       }
     } else {
-      phonemes = pronounceWord(w.text, dictionary);
+      // Words come again and again ("the", "and"): each is looked up once per text.
+      auto known = pronounced.find(w.text);
+      if (known == pronounced.end()) {
+        known = pronounced.emplace(w.text, pronounceWord(w.text, dictionary)).first;
+      }
+      phonemes = known->second;
     }
     // A word that says nothing still carries its pause.
     if (phonemes.empty() && markOf(w.pause) == 0) continue;
@@ -239,10 +246,11 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
   Packer packer{reading.pieces, {}, 0};
   size_t unsayable = 0;
   std::vector<Said> said;
+  std::unordered_map<std::string, std::string> pronounced;  // word -> its phonemes
   for (size_t from = 0; from < text.size();) {
     const size_t to = blockEnd(text, from);
     said.clear();
-    readBlock(text, from, to, dictionary, reading, said, unsayable);
+    readBlock(text, from, to, dictionary, reading, said, unsayable, pronounced);
     size_t start = 0;
     for (size_t k = 0; k < said.size(); ++k) {
       if (said[k].pause >= Pause::Sentence || k + 1 == said.size()) {

@@ -1,6 +1,7 @@
 // The abbreviation table and the calendar names.
 #include "normalizer/Abbreviations.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "normalizer/Letters.h"
@@ -112,7 +113,11 @@ const Abbreviation* findAbbreviation(std::string_view written, AbbreviationUse u
   for (const Abbreviation& row : Abbreviations) {
     if (row.use != use) continue;
     if (row.written == written) return &row;
-    if (row.use == U::Anywhere && lowercase(row.written) == lowercase(written)) return &row;
+    if (row.use == U::Anywhere && row.written.size() == written.size() &&
+        std::equal(written.begin(), written.end(), row.written.begin(),
+                   [](char a, char b) { return (a | 0x20) == (b | 0x20); })) {
+      return &row;
+    }
   }
   return nullptr;
 }

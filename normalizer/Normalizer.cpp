@@ -15,8 +15,17 @@ NormalizedText normalizeText(std::string_view input, const WordKnown& known) {
   Speech speech(tokens, out.words, &known);
   const std::vector<TokenKind>& kinds = tokenKinds();
   for (size_t i = 0; i < tokens.size();) {
+    bool digit = false, nonLetter = tokens[i].phonemes;
+    for (char c : tokens[i].text) {
+      digit = digit || (c >= '0' && c <= '9');
+      nonLetter = nonLetter || !(isLetter(c) || c == '\'' || c == '-');
+    }
     size_t count = 0;
     for (const TokenKind& kind : kinds) {
+      if ((kind.shape == TokenShape::Digit && !digit) ||
+          (kind.shape == TokenShape::NonLetter && !nonLetter)) {
+        continue;
+      }
       count = kind.match(tokens, i);
       if (count > 0) {
         kind.expand(tokens, i, count, speech);

@@ -642,6 +642,7 @@ void expandDayMonth(const Tokens& t, size_t i, size_t, Speech& out) {
 
 const Abbreviation* abbreviationFor(const Tokens& t, size_t i) {
   const Token& k = t[i];
+  if (k.text.size() > 6 || !isLetter(k.text[0])) return nullptr;  // "approx" is the longest
   const Token* next = tokenAt(t, i + 1);
   const Token* prev = i > 0 ? &t[i - 1] : nullptr;
   const bool joinedNext = next != nullptr && k.pause == Pause::None;
@@ -962,37 +963,61 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
 }
 
 // The table. Each row's comment above its functions says why it stands where it does.
-// clang-format off
 const std::vector<TokenKind> Kinds = {
-  // name               match                 expand                  why here
-  {"inline-phonemes", matchInlinePhonemes, expandInlinePhonemes},  // the user's own: untouched
-  {"web-address",     matchWebAddress,     expandWebAddress},      // dots, digits, signs inside
-  {"numeric-date",    matchNumericDate,    expandNumericDate},     // before phones, ranges, fractions
-  {"clock-time",      matchClockTime,      expandClockTime},       // before ratios and numbers
-  {"ratio",           matchRatio,          expandRatio},           // a colon without minutes
-  {"money",           matchMoney,          expandMoney},           // the sign said after the sum
-  {"phone",           matchPhone,          expandPhone},           // before ranges: 555-1234
-  {"range",           matchRange,          expandRange},           // before plain numbers
-  {"percent",         matchPercent,        expandPercent},         // before plain numbers
-  {"decade",          matchDecade,         expandDecade},          // its "s" is no unit
-  {"measure",         matchMeasure,        expandMeasure},         // before plain numbers
-  {"slash-compound",  matchSlashCompound,  expandSlashCompound},   // 24/7 before fractions
-  {"day-month",       matchDayMonth,       expandDayMonth},        // a day number before a month
-  {"fraction",        matchFraction,       expandFraction},        // after dates (two slashes)
-  {"ordinal",         matchOrdinal,        expandOrdinal},         // digits with an ending
-  {"year",            matchYear,           expandYear},            // four digits, before numbers
-  {"number",          matchNumber,         expandNumber},          // what digits are left
-  {"code",            matchCode,           expandCode},            // hashes, before words
-  {"month-day",       matchMonthDay,       expandMonthDay},        // before abbreviations
-  {"abbreviation",    matchAbbreviation,   expandAbbreviation},    // before capitals and Romans
-  {"roman",           matchRoman,          expandRoman},           // before capitals: VIII
-  {"sign",            matchSign,           expandSign},            // signs alone, #5
-  {"dotted-letters",  matchDottedLetters,  expandDottedLetters},   // U.S., before words
-  {"mixed",           matchMixed,          expandMixed},           // MP3, COVID-19
-  {"words",           matchWords,          expandWords},           // letters, hyphens, capitals
-  {"anything",        matchAnything,       expandAnything},        // last: every token matches
+    // Each row: name, what the token must hold, match, expand; above it, why it stands here.
+    // the user's own: untouched
+    {"inline-phonemes", TokenShape::Any, matchInlinePhonemes, expandInlinePhonemes},
+    // dots, digits, signs inside
+    {"web-address", TokenShape::NonLetter, matchWebAddress, expandWebAddress},
+    // before phones, ranges, fractions
+    {"numeric-date", TokenShape::Digit, matchNumericDate, expandNumericDate},
+    // before ratios and numbers
+    {"clock-time", TokenShape::Digit, matchClockTime, expandClockTime},
+    // a colon without minutes
+    {"ratio", TokenShape::Digit, matchRatio, expandRatio},
+    // the sign said after the sum
+    {"money", TokenShape::Digit, matchMoney, expandMoney},
+    // before ranges: 555-1234
+    {"phone", TokenShape::Digit, matchPhone, expandPhone},
+    // before plain numbers
+    {"range", TokenShape::Digit, matchRange, expandRange},
+    // before plain numbers
+    {"percent", TokenShape::Digit, matchPercent, expandPercent},
+    // its "s" is no unit
+    {"decade", TokenShape::Digit, matchDecade, expandDecade},
+    // before plain numbers
+    {"measure", TokenShape::Digit, matchMeasure, expandMeasure},
+    // 24/7 before fractions
+    {"slash-compound", TokenShape::NonLetter, matchSlashCompound, expandSlashCompound},
+    // a day number before a month
+    {"day-month", TokenShape::Digit, matchDayMonth, expandDayMonth},
+    // after dates (two slashes)
+    {"fraction", TokenShape::Digit, matchFraction, expandFraction},
+    // digits with an ending
+    {"ordinal", TokenShape::Digit, matchOrdinal, expandOrdinal},
+    // four digits, before numbers
+    {"year", TokenShape::Digit, matchYear, expandYear},
+    // what digits are left
+    {"number", TokenShape::Digit, matchNumber, expandNumber},
+    // hashes, before words
+    {"code", TokenShape::Digit, matchCode, expandCode},
+    // before abbreviations
+    {"month-day", TokenShape::Any, matchMonthDay, expandMonthDay},
+    // before capitals and Romans
+    {"abbreviation", TokenShape::Any, matchAbbreviation, expandAbbreviation},
+    // before capitals: VIII
+    {"roman", TokenShape::Any, matchRoman, expandRoman},
+    // signs alone, #5
+    {"sign", TokenShape::NonLetter, matchSign, expandSign},
+    // U.S., before words
+    {"dotted-letters", TokenShape::NonLetter, matchDottedLetters, expandDottedLetters},
+    // MP3, COVID-19
+    {"mixed", TokenShape::Digit, matchMixed, expandMixed},
+    // letters, hyphens, capitals
+    {"words", TokenShape::Any, matchWords, expandWords},
+    // last: every token matches
+    {"anything", TokenShape::Any, matchAnything, expandAnything},
 };
-// clang-format on
 
 }  // namespace
 

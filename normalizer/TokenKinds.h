@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,17 @@ class Speech {
   const WordKnown* knownWords;
 };
 
+// What a token must hold for a row to be tried on it: a cheap test that spares plain words
+// the number readers.
+enum class TokenShape : uint8_t {
+  Any,        // every token
+  Digit,      // a digit somewhere
+  NonLetter,  // some character other than a letter, an apostrophe or a hyphen
+};
+
 struct TokenKind {
   const char* name;
+  TokenShape shape;
   // How many tokens from `i` on the row reads; 0 when it does not fit.
   size_t (*match)(const std::vector<Token>& tokens, size_t i);
   // Says those `count` tokens.
