@@ -65,7 +65,9 @@ struct PhonemeTiming {
   int64_t endSample;  // one past the entry's last sample
   double startMs;
   double endMs;
-  int word = -1;           // index of the input word it belongs to; -1 for none (a pause)
+  int word = -1;           // index of the input word it belongs to (whitespace-separated
+                           // words, 0-based); -1 for none: a pause, or phonetic and
+                           // rules-only renderings, which keep no words
   int64_t textStart = -1;  // byte range of that word in the input text, end exclusive;
   int64_t textEnd = -1;    // -1 for none
 };
