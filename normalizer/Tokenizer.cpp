@@ -64,6 +64,37 @@ bool isInvisible(uint32_t c) {
          c == 0xFEFF || c == 0x00AD || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+
+bool isSmallLetter(char c) {
+  return c >= 'a' && c <= 'z';
+}
+
+// A word hyphenated across a line break ("speci-\n  fied", as man pages and hard-wrapped text
+// break words) is joined again: the hyphen, the break and the next line's indent go.
+Folded joinHyphenatedBreaks(Folded f) {
+  const std::string& s = f.text;
+  if (s.find("-\n") == std::string::npos) return f;
+  Folded out;
+  out.unsayable = f.unsayable;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '-' && i > 0 && isSmallLetter(s[i - 1]) && i + 1 < s.size() && s[i + 1] == '\n') {
+      size_t j = i + 2;
+      while (j < s.size() && isSpace(s[j])) ++j;
+      if (j < s.size() && isSmallLetter(s[j])) {
+        i = j - 1;
+        continue;
+      }
+    }
+    out.text += s[i];
+    out.from.push_back(f.from[i]);
+    out.to.push_back(f.to[i]);
+  }
+  return out;
+}
+
 Folded fold(std::string_view input) {
   Folded f;
   f.text.reserve(input.size());
@@ -108,10 +139,6 @@ Folded fold(std::string_view input) {
     i = end;
   }
   return f;
-}
-
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\f' || c == '\v';
 }
 
 Pause stronger(Pause a, Pause b) {
@@ -259,7 +286,7 @@ bool isListItemStart(std::string_view line) {
 }  // namespace
 
 TokenizedText tokenize(std::string_view input) {
-  const Folded f = fold(input);
+  const Folded f = joinHyphenatedBreaks(fold(input));
   Builder b{f, {}, true};
   b.out.unsayable = f.unsayable;
   const std::string& s = f.text;

@@ -267,6 +267,13 @@ TEST(Normalizer, PunctuationLayoutAndUnsayable) {
   EXPECT_EQ(t.words[13].pause, Pause::Sentence);  // the paragraph's end
   EXPECT_EQ(t.words[14].pause, Pause::Sentence);  // before a list item
   EXPECT_EQ(t.words[15].pause, Pause::Sentence);  // a list item
+  // A word hyphenated at a line's end is one word again, its range over both lines.
+  const std::string hyphenated = "it is speci-\n   fied here";
+  const NormalizedText h = normalizeText(hyphenated);
+  ASSERT_EQ(h.words.size(), 4u);
+  EXPECT_EQ(h.words[2].text, "specified");
+  EXPECT_EQ(hyphenated.substr(h.words[2].textStart, h.words[2].textEnd - h.words[2].textStart),
+            "speci-\n   fied");
   const NormalizedText address = normalizeText("Jane Roe\n12 Elm Rd.\nSpringfield");
   ASSERT_EQ(address.words.size(), 6u);
   EXPECT_EQ(address.words[1].pause, Pause::Sentence);
