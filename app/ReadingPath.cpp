@@ -26,6 +26,10 @@ const char* const LetterNames[26] = {
 // phrase markers), and a piece must leave them room in the 256 entries.
 constexpr int MaxPieceEntries = 200;
 
+// Longest stretch of inline phoneme text without a blank that is spoken: a piece takes it
+// whole with room to spare.
+constexpr size_t LongestInlinePart = 120;
+
 int phonemeNumber(std::string_view text, size_t& i) {
   const char c1 = text[i];
   const char c2 = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -203,15 +207,33 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
   for (const SpokenWord& w : normalized.words) {
     const int word = firstWord + w.word;
     reading.words[word] = {from + w.textStart, from + w.textEnd};
-    std::string phonemes;
+    // The phoneme text of the word, in parts a piece can take: inline phoneme text may hold
+    // blanks, and each blank-separated part is placed on its own.
+    std::vector<std::string> parts;
     if (w.phonemes) {
       const int refused = inlinePhonemesRefusedAt(w.text);
+      const std::string shown = w.text.size() > 40 ? w.text.substr(0, 40) + "..." : w.text;
       if (refused >= 0) {
-        reading.notices.push_back("inline phonemes [[" + w.text + "]] not spoken: '" +
+        reading.notices.push_back("inline phonemes [[" + shown + "]] not spoken: '" +
                                   w.text.substr(static_cast<size_t>(refused), 2) +
                                   "' is no phoneme name");
       } else {
-        phonemes = trimmed(w.text);
+        for (size_t i = 0; i < w.text.size();) {
+          while (i < w.text.size() && w.text[i] == ' ') ++i;
+          size_t j = i;
+          while (j < w.text.size() && w.text[j] != ' ') ++j;
+          if (j > i) parts.push_back(w.text.substr(i, j - i));
+          i = j;
+        }
+        for (const std::string& part : parts) {
+          if (part.size() > LongestInlinePart) {
+            reading.notices.push_back("inline phonemes [[" + shown +
+                                      "]] not spoken: a stretch without blanks longer than " +
+                                      std::to_string(LongestInlinePart) + " bytes");
+            parts.clear();
+            break;
+          }
+        }
       }
     } else {
       // Words come again and again ("the", "and"): each is looked up once per text.
@@ -219,23 +241,29 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
       if (known == pronounced.end()) {
         known = pronounced.emplace(w.text, pronounceWord(w.text, dictionary)).first;
       }
-      phonemes = known->second;
+      if (!known->second.empty()) parts.push_back(known->second);
     }
     // A word that says nothing still carries its pause.
-    if (phonemes.empty() && markOf(w.pause) == 0) continue;
-    Said s;
-    s.phonemes = std::move(phonemes);
-    int segments = 1;
-    for (char c : s.phonemes) segments += c == ' ';
-    s.entries = estimateEntries(s.phonemes);
-    if (const char mark = markOf(w.pause)) {
-      s.phonemes += mark;
-      s.entries += 2;
+    if (parts.empty()) {
+      if (markOf(w.pause) == 0) continue;
+      parts.emplace_back();
     }
-    s.word = word;
-    s.segments = segments;
-    s.pause = w.pause;
-    said.push_back(std::move(s));
+    for (size_t k = 0; k < parts.size(); ++k) {
+      Said s;
+      s.phonemes = std::move(parts[k]);
+      int segments = 1;
+      for (char c : s.phonemes) segments += c == ' ';
+      s.entries = estimateEntries(s.phonemes);
+      const bool last = k + 1 == parts.size();
+      if (const char mark = last ? markOf(w.pause) : 0) {
+        s.phonemes += mark;
+        s.entries += 2;
+      }
+      s.word = word;
+      s.segments = segments;
+      s.pause = last ? w.pause : Pause::None;
+      said.push_back(std::move(s));
+    }
   }
 }
 

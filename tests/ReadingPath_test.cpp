@@ -43,6 +43,15 @@ TEST(ReadingPath, InlinePhonemes) {
   ASSERT_EQ(bad.notices.size(), 1u);
   EXPECT_NE(bad.notices[0].find("QX9"), std::string::npos);
   EXPECT_EQ(joined(bad.phonemes), read("one two"));
+  // A long phrase is placed part by part; a stretch too long for a piece is refused, said so.
+  std::string phrase;
+  for (int i = 0; i < 80; ++i) phrase += "AA4 ";
+  for (const std::string& piece : translate("[[" + phrase + "]]", RenderOptions()).phonemes) {
+    EXPECT_LE(piece.size(), MaxPiecePhonemes);
+  }
+  const RenderResult tooLong = translate("[[" + std::string(300, 'S') + "]] ok", RenderOptions());
+  ASSERT_EQ(tooLong.notices.size(), 1u);
+  EXPECT_EQ(joined(tooLong.phonemes), read("ok"));
 }
 
 TEST(ReadingPath, RulesOnlyIsTheLetterRulesPath) {
