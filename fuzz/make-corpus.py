@@ -110,7 +110,6 @@ def main():
     api["reading-rules-only"] = b"\x46" + ENGLISH["numbers"]
     write("RenderApi_fuzz", api)
 
-<<<<<<< HEAD
     # Normalizer: written English of every kind the normaliser reads.
     norm = dict(english)
     norm.update({
@@ -128,9 +127,11 @@ def main():
         "scripts": "Snow \u2603 \u96ea and \U0001F600 emoji, na\u00efve caf\u00e9.".encode(),
         "code": b"Commit 3f2a9c0d1e7b4a5c6d8e9f00112233445566778899aabbcc.",
         "long-run": b"a" * 300 + b" " + b"9" * 40,
+        "long-inline": b"Say [[" + b"AA4 " * 80 + b"]] and [[" + b"S" * 300 + b"]] [[" + b" " * 300 + b"T]]",
+        "hyphenated-break": b"It is speci-\n   fied, well-\nknown and self-\n\nmade.",
     })
     write("Normalizer_fuzz", norm)
-=======
+
     # Dictionary: a user dictionary file whose words are also looked up (Dictionary_fuzz.cpp).
     dictionary = {
         "entries": b"# comment\n\nlofivox\tLOW4FIY5VAAKS\nZorp\tzao4rp\ncaf\xc3\xa9\tKAEFEY4\r\n",
@@ -139,7 +140,6 @@ def main():
         "long-phonemes": b"long\t" + b"S" * 200 + b"\n",
     }
     write("Dictionary_fuzz", dictionary)
->>>>>>> dict
 
 
 if __name__ == "__main__":
