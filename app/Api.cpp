@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/MarkupRender.h"
 #include "app/ReadingPath.h"
+#include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
-#include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
@@ -131,83 +132,30 @@ Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
   return phonetic ? nextPhoneticPiece(text, position) : nextEnglishPiece(text, position);
 }
 
-// The letter rules alone, piece by piece, as before the reading stages.
-std::vector<std::string> translateByRules(std::string_view english, std::string* error) {
-  const std::string folded = foldEnglishText(english);
-  std::vector<std::string> pieces;
-  size_t position = 0;
-  do {
-    const Piece piece = nextEnglishPiece(folded, position);
-    if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
-    pieces.push_back(piece.phonemes);
-    if (piece.cut && error != nullptr && error->empty()) {
-      *error = "a word too long for the engine was cut short";
-    }
-  } while (position < folded.size());
-  return pieces;
-}
-
-// The dictionaries of one rendering: the built-in ones, the user's file, then the user's
-// entries, later ones winning.
-Dictionary dictionaryFor(const RenderOptions& options, std::vector<std::string>& notices) {
-  Dictionary dictionary;
-  if (!options.dictionaryPath.empty()) {
-    std::vector<DictionaryEntry> entries;
-    readUserDictionary(options.dictionaryPath, entries, notices);
-    dictionary.addUserEntries(entries);
-  }
-  for (const DictionaryEntry& entry : options.dictionaryEntries) {
-    const std::string why = userEntryProblem(entry);
-    if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
-  }
-  dictionary.addUserEntries(options.dictionaryEntries);
-  return dictionary;
-}
-
-Reading readWithOptions(std::string_view text, const RenderOptions& options,
-                        std::vector<std::string>& notices) {
-  const Dictionary dictionary = dictionaryFor(options, notices);
-  Reading reading = readText(text, dictionary);
-  notices.insert(notices.end(), reading.notices.begin(), reading.notices.end());
-  return reading;
-}
-
 }  // namespace
 
 std::vector<std::string> translate(std::string_view english, std::string* error) {
   std::vector<std::string> notices;
-  const Reading reading = readWithOptions(english, RenderOptions(), notices);
+  const Reading reading = readText(english, RenderOptions(), notices);
   std::vector<std::string> pieces;
   for (const ReadingPiece& piece : reading.pieces) pieces.push_back(piece.phonemes);
   if (error != nullptr) error->clear();
   return pieces;
 }
 
-RenderResult translate(std::string_view text, const RenderOptions& options) {
-  RenderResult result;
-  if (options.phonetic) {
-    size_t position = 0;
-    while (position < text.size()) {
-      const Piece piece = nextPhoneticPiece(text, position);
-      if (piece.text.empty()) break;
-      if (piece.cut)
-        fail(result, "a line too long for the engine was cut at a pause or word break");
-      result.phonemes.push_back(piece.text);
-    }
-  } else if (options.rulesOnly) {
-    std::string error;
-    result.phonemes = translateByRules(text, &error);
-    if (!error.empty()) fail(result, error);
-  } else {
-    const Reading reading = readWithOptions(text, options, result.notices);
-    for (const ReadingPiece& piece : reading.pieces) result.phonemes.push_back(piece.phonemes);
-  }
-  return result;
-}
-
 RenderResult renderStream(std::string_view text, const RenderOptions& options,
-                          const SampleSink& sink) {
+                          const SampleSink& givenSink) {
+  if (options.ssml) return renderMarkup(text, options, givenSink);
   RenderResult result;
+  // Another amplitude scales each piece's samples on their way out.
+  const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
+  std::vector<uint8_t> levelled;
+  const SampleSink scaled = [&](const uint8_t* samples, size_t count) {
+    levelled.resize(count);
+    result.clippedSamples += scaleLevel(samples, levelled.data(), count, amplitude);
+    return givenSink(levelled.data(), count);
+  };
+  const SampleSink& sink = amplitude == NormalAmplitude ? givenSink : scaled;
   voiceSettings.speed = options.voice.speed;
   voiceSettings.pitch = options.voice.pitch;
   voiceSettings.mouth = options.voice.mouth;
@@ -217,7 +165,7 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
                              : reading        ? std::string()
                                               : foldEnglishText(text);
   Reading plan;
-  if (reading) plan = readWithOptions(text, options, result.notices);
+  if (reading) plan = readText(text, options, result.notices);
 
   Collection state{&result, &options, 0, 0, 0};
   collection = &state;
@@ -268,10 +216,11 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
       const Piece piece = nextPiece(folded, position, options.phonetic);
       if (!first && piece.text.empty()) break;
       first = false;
-      if (piece.cut) {
-        fail(result, options.phonetic
-                         ? "a line too long for the engine was cut at a pause or word break"
-                         : "a word too long for the engine was spoken only as far as it fits");
+      if (piece.cut && options.phonetic) {
+        fail(result, "a line too long for the engine was cut at a pause or word break");
+      }
+      if (piece.cut && !options.phonetic && result.warning.empty()) {
+        result.warning = LongWordWarning;
       }
       if (!speakPiece(piece, options.phonetic)) break;
     }

@@ -6,6 +6,7 @@
 
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
+#include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
 
@@ -300,6 +301,24 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
     translatesWhole("", &blank.phonemes);
     reading.pieces.push_back(std::move(blank));
   }
+  return reading;
+}
+
+Reading readText(std::string_view text, const RenderOptions& options,
+                 std::vector<std::string>& notices) {
+  Dictionary dictionary;
+  if (!options.dictionaryPath.empty()) {
+    std::vector<DictionaryEntry> entries;
+    readUserDictionary(options.dictionaryPath, entries, notices);
+    dictionary.addUserEntries(entries);
+  }
+  for (const DictionaryEntry& entry : options.dictionaryEntries) {
+    const std::string why = userEntryProblem(entry);
+    if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
+  }
+  dictionary.addUserEntries(options.dictionaryEntries);
+  Reading reading = readText(text, dictionary);
+  notices.insert(notices.end(), reading.notices.begin(), reading.notices.end());
   return reading;
 }
 

@@ -12,6 +12,7 @@
 namespace lofivox {
 
 class Dictionary;
+struct RenderOptions;
 
 struct ReadingPiece {
   std::string phonemes;           // phoneme text, without its end byte; at most 254 bytes
@@ -31,6 +32,12 @@ struct Reading {
 };
 
 Reading readText(std::string_view text, const Dictionary& dictionary);
+
+// The same with the dictionaries of the options: the built-in ones, then the user's file
+// (options.dictionaryPath), then the user's entries, later ones winning. Bad dictionary lines
+// and entries, and the reading's own notices, are added to `notices`.
+Reading readText(std::string_view text, const RenderOptions& options,
+                 std::vector<std::string>& notices);
 
 // The phoneme text of one spoken word: a letter's name, the dictionary's, else the letter
 // rules'; "" for a word that says nothing.

@@ -22,8 +22,15 @@ std::string joined(const std::vector<std::string>& pieces) {
   return out;
 }
 
+// The phoneme text, notices and all, as a rendering with these options reads the text.
+RenderResult reading(const std::string& text, const RenderOptions& options = RenderOptions()) {
+  RenderResult result;
+  phonemePieces(text, options, &result);
+  return result;
+}
+
 std::string read(const std::string& text) {
-  return joined(translate(text, RenderOptions()).phonemes);
+  return joined(reading(text).phonemes);
 }
 
 TEST(ReadingPath, DigitsAndWordsTakeOnePath) {
@@ -39,17 +46,17 @@ TEST(ReadingPath, InlinePhonemes) {
             read("say").substr(0, read("say").size() - 1) + " /HEH4LOW WERLD NAW4.");
   // A bracket without its closing pair is text; a name the engine lacks is reported.
   EXPECT_EQ(read("[[ok"), read("ok"));
-  const RenderResult bad = translate("one [[QX9]] two", RenderOptions());
+  const RenderResult bad = reading("one [[QX9]] two");
   ASSERT_EQ(bad.notices.size(), 1u);
   EXPECT_NE(bad.notices[0].find("QX9"), std::string::npos);
   EXPECT_EQ(joined(bad.phonemes), read("one two"));
   // A long phrase is placed part by part; a stretch too long for a piece is refused, said so.
   std::string phrase;
   for (int i = 0; i < 80; ++i) phrase += "AA4 ";
-  for (const std::string& piece : translate("[[" + phrase + "]]", RenderOptions()).phonemes) {
+  for (const std::string& piece : reading("[[" + phrase + "]]").phonemes) {
     EXPECT_LE(piece.size(), MaxPiecePhonemes);
   }
-  const RenderResult tooLong = translate("[[" + std::string(300, 'S') + "]] ok", RenderOptions());
+  const RenderResult tooLong = reading("[[" + std::string(300, 'S') + "]] ok");
   ASSERT_EQ(tooLong.notices.size(), 1u);
   EXPECT_EQ(joined(tooLong.phonemes), read("ok"));
 }
@@ -68,7 +75,7 @@ TEST(ReadingPath, RulesOnlyIsTheLetterRulesPath) {
       if (p.text.empty() && position >= folded.size() && !pieces.empty()) break;
       pieces.push_back(p.phonemes);
     } while (position < folded.size());
-    EXPECT_EQ(translate(text, rules).phonemes, pieces);
+    EXPECT_EQ(reading(text, rules).phonemes, pieces);
   }
 }
 
