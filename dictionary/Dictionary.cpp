@@ -123,6 +123,14 @@ std::vector<Stem> stemsOf(const std::string& key) {
   return stems;
 }
 
+// The source spells names such as O'Brien, D'Angelo and L'Oreal without their apostrophe:
+// the key to try when the word as written is not found, or "".
+std::string withoutNameApostrophe(const std::string& key) {
+  const bool name =
+      key.size() >= 5 && key[1] == '\'' && (key[0] == 'o' || key[0] == 'd' || key[0] == 'l');
+  return name ? key.substr(0, 1) + key.substr(2) : "";
+}
+
 }  // namespace
 
 void Dictionary::addUserEntries(const std::vector<DictionaryEntry>& entries) {
@@ -136,10 +144,20 @@ std::string Dictionary::lookup(std::string_view word, PronunciationSource* sourc
   if (source != nullptr) *source = PronunciationSource::None;
   const std::string key = keyOf(word);
   if (key.empty()) return "";
-  if (std::string phonemes = lookupWhole(key, source); !phonemes.empty()) return phonemes;
+  std::string phonemes = lookupKey(key, source);
+  if (!phonemes.empty()) return phonemes;
+  const std::string name = withoutNameApostrophe(key);
+  return name.empty() ? "" : lookupKey(name, source);
+}
+
+std::string Dictionary::lookupKey(const std::string& key, PronunciationSource* source) const {
+  std::string phonemes;
+  // A word listed without phonemes is one the letter rules say right: no stem is tried.
+  if (lookupWhole(key, phonemes, source)) return phonemes;
   for (const Stem& stem : stemsOf(key)) {
-    const std::string phonemes = lookupWhole(stem.word, source);
-    if (!phonemes.empty()) return phonemes + (stem.ending ? stem.ending : endingAfter(phonemes));
+    if (lookupWhole(stem.word, phonemes, source) && !phonemes.empty()) {
+      return phonemes + (stem.ending ? stem.ending : endingAfter(phonemes));
+    }
   }
   return "";
 }
@@ -147,36 +165,39 @@ std::string Dictionary::lookup(std::string_view word, PronunciationSource* sourc
 bool Dictionary::knows(std::string_view word) const {
   const std::string key = keyOf(word);
   if (key.empty()) return false;
-  if (listsWhole(key)) return true;
+  const std::string name = withoutNameApostrophe(key);
+  return knowsKey(key) || (!name.empty() && knowsKey(name));
+}
+
+bool Dictionary::knowsKey(const std::string& key) const {
+  std::string phonemes;
+  if (lookupWhole(key, phonemes, nullptr)) return true;
   for (const Stem& stem : stemsOf(key)) {
-    if (listsWhole(stem.word)) return true;
+    if (lookupWhole(stem.word, phonemes, nullptr)) return true;
   }
   return false;
 }
 
 // The order of the dictionaries: the user's entries, the hand-kept list, the generated table.
-// The letter rules come after them, in the reading path.
-std::string Dictionary::lookupWhole(const std::string& key, PronunciationSource* source) const {
-  auto found = [source](std::string_view phonemes, PronunciationSource from) {
-    if (source != nullptr) *source = from;
-    return std::string(phonemes);
-  };
+// The letter rules come after them, in the reading path. True when one of them lists the word;
+// `phonemes` is then its phoneme text, "" for a word the table lists for the rules to say.
+bool Dictionary::lookupWhole(const std::string& key, std::string& phonemes,
+                             PronunciationSource* source) const {
+  PronunciationSource from = PronunciationSource::None;
   if (const auto user = userEntries.find(key); user != userEntries.end()) {
-    return found(user->second, PronunciationSource::User);
+    phonemes = user->second;
+    from = PronunciationSource::User;
+  } else if (const std::string_view hand = findInHandList(key); !hand.empty()) {
+    phonemes = hand;
+    from = PronunciationSource::HandList;
+  } else if (findInGeneratedTable(key, phonemes)) {
+    if (phonemes.empty()) return true;
+    from = PronunciationSource::Generated;
+  } else {
+    return false;
   }
-  if (const std::string_view hand = findInHandList(key); !hand.empty()) {
-    return found(hand, PronunciationSource::HandList);
-  }
-  if (std::string generated; findInGeneratedTable(key, generated) && !generated.empty()) {
-    return found(generated, PronunciationSource::Generated);
-  }
-  return "";
-}
-
-bool Dictionary::listsWhole(const std::string& key) const {
-  std::string generated;
-  return userEntries.count(key) > 0 || !findInHandList(key).empty() ||
-         findInGeneratedTable(key, generated);
+  if (source != nullptr) *source = from;
+  return true;
 }
 
 }  // namespace lofivox

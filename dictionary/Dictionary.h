@@ -35,8 +35,10 @@ class Dictionary {
   bool knows(std::string_view word) const;
 
  private:
-  std::string lookupWhole(const std::string& key, PronunciationSource* source) const;
-  bool listsWhole(const std::string& key) const;
+  std::string lookupKey(const std::string& key, PronunciationSource* source) const;
+  bool knowsKey(const std::string& key) const;
+  bool lookupWhole(const std::string& key, std::string& phonemes,
+                   PronunciationSource* source) const;
 
   std::unordered_map<std::string, std::string> userEntries;  // lower-case word -> phonemes
 };

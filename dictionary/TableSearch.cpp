@@ -19,27 +19,16 @@ std::string_view table() {
   return {GeneratedTable, GeneratedTableSize};
 }
 
-// Start of the row that holds byte `position`.
-size_t rowStart(std::string_view t, size_t position) {
-  return position == 0 ? 0 : t.rfind('\n', position - 1) + 1;  // npos + 1 is 0
-}
-
 size_t nextRow(std::string_view t, size_t start) {
   const size_t end = t.find('\n', start);
   return end == std::string_view::npos ? t.size() : end + 1;
 }
 
-size_t restartAtOrBefore(std::string_view t, size_t position) {
-  size_t start = rowStart(t, position);
-  while (start > 0 && t[start] != RestartMark) start = rowStart(t, start - 1);
-  return start;
-}
-
+// The restart mark stands nowhere else in the table (no code character is '0', and the shared
+// counts of other rows are 1 or more), so one scan for it finds the restart row.
 size_t restartAtOrAfter(std::string_view t, size_t position) {
-  size_t start = rowStart(t, position);
-  if (start < position) start = nextRow(t, start);
-  while (start < t.size() && t[start] != RestartMark) start = nextRow(t, start);
-  return start;
+  const size_t at = t.find(RestartMark, position);
+  return at == std::string_view::npos ? t.size() : at;
 }
 
 struct Row {
@@ -81,26 +70,29 @@ void rebuild(std::string& word, const Row& row) {
 
 bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
   const std::string_view t = table();
-  // The last restart row whose word is not after the key; `low` and `high` are row starts.
-  size_t found = std::string_view::npos;
-  size_t low = 0;
+  if (t.empty() || t[0] != RestartMark) return false;
+  // The last restart row whose word is not after the key. Every restart row before `low` is
+  // not after it, every one from `high` on is; each probe takes the first restart row from the
+  // middle on (a forward scan, the fast direction).
+  size_t found = 0;
+  size_t low = 1;
   size_t high = t.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
-    size_t restart = restartAtOrBefore(t, middle);
-    if (restart < low) {
-      restart = restartAtOrAfter(t, middle);
-      if (restart >= high) break;  // no restart row between low and high
+    const size_t restart = restartAtOrAfter(t, middle);
+    if (restart >= high) {
+      high = middle;
+      continue;
     }
     const Row row = rowAt(t, restart);
     if (row.rest <= key) {
       found = restart;
-      low = row.next;
+      low = restart + 1;
     } else {
       high = restart;
     }
   }
-  if (found == std::string_view::npos) return false;
+  if (rowAt(t, 0).rest > key) return false;
 
   std::string word;
   for (size_t start = found; start < t.size();) {

@@ -80,6 +80,10 @@ TEST(DictionaryTest, LooksUpWordsInEachDictionary) {
       {"copies", "KAA4PIYZ", Source::Generated},
       {"glitches", "GLIH4CHIXZ", Source::Generated},
       {"Thompsons'", "TAA4MPSAXNZ", Source::Generated},
+      // Names the source spells without their apostrophe.
+      {"O'Brien", "OWBRAY4AXN", Source::Generated},
+      {"O'Brien's", "OWBRAY4AXNZ", Source::Generated},
+      {"D'Angelo", "DAE4NJAXLOW", Source::Generated},
       // Words the letter rules say right are left to them.
       {"people", "", Source::None},
       {"nation", "", Source::None},

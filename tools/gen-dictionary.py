@@ -115,8 +115,8 @@ def chosen_reading(word, readings):
 
 # Where the source marks several syllables stressed, it does not say which is the primary. The
 # rule below chooses it; checked against a later release of the same dictionary, which marks
-# primary and secondary stress, it picks the right syllable for 88.9 % of the 19,864 such words (77.5 %
-# for the plain "last stressed syllable before an unstressed one").
+# primary and secondary stress, it picks the right syllable for 88.9 % of the 19,864 such
+# words (77.5 % for the plain "last stressed syllable before an unstressed one").
 #
 # Endings whose own stressed syllable keeps the primary (cigar-ETTE, engin-EER).
 STRESS_TAKING_ENDINGS = re.compile(r"(ette|ettes|eer|eers|eur|eurs|esque|ique|aire|aires)$")
@@ -149,7 +149,8 @@ def primary_syllable(word, syllables, stressed):
 
 def phoneme_text(word, syllables):
     stressed = [] if word in UNSTRESSED_WORDS else [
-        i for i, (phones, st) in enumerate(syllables) if st and any(p in SOURCE_VOWELS for p in phones)]
+        i for i, (phones, st) in enumerate(syllables)
+        if st and any(p in SOURCE_VOWELS for p in phones)]
     primary = primary_syllable(word, syllables, stressed) if stressed else None
     out = []
     for i, (phones, _) in enumerate(syllables):
@@ -308,7 +309,8 @@ def known_only(truth, table, hand):
 # stored so. Both the codes and those words are fixed by the words, not by their places, so
 # that a regenerated table changes only in the rows of the words that change and their next.
 RESTART = 16
-CODE_CHARACTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c) not in '"\\?']
+# '0' stands only at the start of a restart row, so that a search finds those rows by it alone.
+CODE_CHARACTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c) not in '"\\?0']
 CODED_VOWELS = "IY IH EH AE AA AH AO UH AX ER UW EY AY OY AW OW".split()
 CODED_CONSONANTS = "P B T D K G CH J F V TH DH S Z SH ZH /H M N NX L R W Y".split()
 CODED = [v + d for v in CODED_VOWELS for d in ("", "4", "5")] + CODED_CONSONANTS
