@@ -144,7 +144,7 @@ bool saysCapitalsAsWord(std::string_view caps, bool afterDeterminer, const WordK
   if (listed(WordAcronyms, caps)) return true;
   if (listed(CommonShortWords, caps)) return !afterDeterminer;
   if (listed(SpelledInitialisms, caps)) return false;
-  if (caps.size() >= 4 && known != nullptr && *known && (*known)(caps)) return true;
+  if (caps.size() >= 3 && known != nullptr && *known && (*known)(caps)) return true;
   return caps.size() >= 4 && isPronounceable(caps);
 }
 

@@ -34,7 +34,7 @@ std::string lowercase(std::string_view text);
 std::string spellLetters(std::string_view text);
 
 // A word in capitals said as a word (not spelled): a listed acronym, a common word, a
-// pronounceable one of four letters or more, or one of four letters or more that `known`
+// pronounceable one of four letters or more, or one of three letters or more that `known`
 // lists. `afterDeterminer` is set after "the", "a" and the like, where a short common word
 // in capitals is an initialism ("the US economy").
 bool saysCapitalsAsWord(std::string_view caps, bool afterDeterminer,

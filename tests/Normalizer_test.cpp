@@ -243,7 +243,7 @@ TEST(Normalizer, LettersSymbolsAddresses) {
 }
 
 TEST(Normalizer, CapitalsTheDictionaryKnowsAreWords) {
-  const WordKnown known = [](std::string_view w) { return w == "RHYTHM" || w == "ABCD"; };
+  const WordKnown known = [](std::string_view w) { return w == "RHYTHM" || w == "GAS"; };
   auto said = [&](const char* text) {
     std::string out;
     for (const SpokenWord& w : normalizeText(text, known).words)
@@ -252,6 +252,7 @@ TEST(Normalizer, CapitalsTheDictionaryKnowsAreWords) {
   };
   EXPECT_EQ(spoken("RHYTHM"), "R H Y T H M");
   EXPECT_EQ(said("RHYTHM"), "rhythm");
+  EXPECT_EQ(said("GAS"), "gas");
   EXPECT_EQ(said("the FBI"), "the F B I");  // a listed initialism stays spelled
 }
 
