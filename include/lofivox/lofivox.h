@@ -73,8 +73,8 @@ struct PhonemeTiming {
   double startMs;
   double endMs;
   int word = -1;           // index of the input word it belongs to (whitespace-separated
-                           // words, 0-based); -1 for none: a pause, or phonetic and
-                           // rules-only renderings, which keep no words
+                           // words, 0-based); -1 for none: a pause, or phonetic, SSML
+                           // and rules-only renderings, which keep no words
   int64_t textStart = -1;  // byte range of that word in the input text, end exclusive;
   int64_t textEnd = -1;    // -1 for none
 };
