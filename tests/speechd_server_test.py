@@ -53,27 +53,6 @@ def served(u8):
     return [int(SERVER_GAIN * ((b - 128) << 8)) for b in u8]
 
 
-def pitch_hz(samples, rate=22050):
-    """The median fundamental of the loudest frames: the lag of the strongest normalised
-    autocorrelation between 60 and 200 Hz (the voice's range at these settings; a narrower
-    range keeps formant peaks from passing for the fundamental)."""
-    size = 1024
-    frames = sorted(range(0, len(samples) - size, size),
-                    key=lambda i: -sum(abs(v) for v in samples[i:i + size:8]))[:4]
-    found = []
-    for start in frames:
-        f = samples[start:start + size]
-        best, best_lag = None, 1
-        for lag in range(rate // 200, rate // 60):
-            pairs = range(0, size - lag, 3)
-            c = sum(f[i] * f[i + lag] for i in pairs) / len(pairs)
-            if best is None or c > best:
-                best, best_lag = c, lag
-        found.append(rate / best_lag)
-    found.sort()
-    return found[len(found) // 2]
-
-
 T = tempfile.mkdtemp()
 server = None
 try:
@@ -173,18 +152,18 @@ try:
           "(%d against %d)" % (len(fast), len(normal)))
     check("native: rate -50 is slower", len(slow) > 1.2 * len(normal),
           "(%d against %d)" % (len(slow), len(normal)))
-    f_normal = pitch_hz(normal)
-    f_high = pitch_hz(native("Hello world, this is a test", "-p", "50"))
-    f_low = pitch_hz(native("Hello world, this is a test", "-p", "-50"))
-    check("native: pitch 50 is higher", f_high > 1.08 * f_normal,
-          "(%.0f Hz against %.0f Hz)" % (f_high, f_normal))
-    check("native: pitch -50 is lower", f_low < f_normal / 1.08,
-          "(%.0f Hz against %.0f Hz)" % (f_low, f_normal))
     if espeak_options:
         got = native("Hello world", "-r", "50", "-p", "-50")
         want = served(cli_raw("Hello world", "-s", "309", "-p", "25"))
         check("native: rate and pitch as lofivox-cli's -s and -p", len(got) == len(want) and
               all(abs(a - b) <= 1 for a, b in zip(got, want)))
+        # Pitch moves the voice as lofivox-cli's -p levels do (whose own test measures the
+        # fundamental on a sustained vowel): up for 50, down for -50.
+        for say, level in (("50", "74"), ("-50", "25")):
+            got = native("Hello world", "-p", say)
+            want = served(cli_raw("Hello world", "-s", "170", "-p", level))
+            check("native: pitch %s as -p %s" % (say, level), len(got) == len(want) and
+                  all(abs(a - b) <= 1 for a, b in zip(got, want)))
         # A voice type is its preset, with the preset's own pitch at the normal pitch.
         got = native("Hello world", "-t", "female1", "-i", "0")
         want = served(cli_raw("Hello world", "-v", "classic+f1", "-s", "170", "-a", "50"))
