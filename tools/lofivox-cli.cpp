@@ -41,8 +41,9 @@ const char Usage[] =
     "  --list-devices       list the playback devices and exit\n"
     "  -w FILE              write a WAV file instead of playing\n"
     "  --stdout             write the WAV image to standard output\n"
-    "  --raw                write bare unsigned 8-bit mono samples at 22050 Hz to standard\n"
-    "                       output; play them with: aplay -f U8 -r 22050 -c 1\n"
+    "  --raw                write bare mono samples at 22050 Hz to standard output: the\n"
+    "                       classic voice's unsigned 8-bit ones (aplay -f U8 -r 22050 -c 1)\n"
+    "                       or the clear voice's 16-bit ones (aplay -f S16_LE -r 22050 -c 1)\n"
     "  -x, --phonemes       print the phoneme text, one line per piece, and no audio unless\n"
     "                       -w, --stdout or --raw asks for it (then the phoneme text goes to\n"
     "                       standard error when the audio goes to standard output)\n"
@@ -50,9 +51,12 @@ const char Usage[] =
     "                       line: index phoneme length stress name; no audio\n"
     "  --timings FILE       write when each rendered phoneme sounds (JSON)\n"
     "  --timings-format F   json (default) or tsv\n"
-    "  --frames FILE        write the frame tables of every rendered chunk as CSV\n"
+    "  --frames FILE        write the frame tables of every rendered chunk as CSV (the clear\n"
+    "                       voice: its parameter track, one row per update)\n"
     "\n"
-    "Voice (each 0..255):\n"
+    "Voice:\n"
+    "  -v, --voice NAME     classic (default: the 8-bit three-formant voice) or clear (a\n"
+    "                       cascade/parallel formant synthesizer, 16-bit, easier to understand)\n"
     "  --speed N            generator steps per frame; larger is slower (default 72)\n"
     "  --pitch N            glottal period; larger is lower (default 64)\n"
     "  --mouth N            first formant factor; 128 is neutral (default 128)\n"
@@ -80,6 +84,7 @@ struct Options {
   std::string timingsFile;
   std::string timingsFormat = "json";
   std::string framesFile;
+  std::string voiceName = "classic";
   Voice voice;
 };
 
@@ -135,9 +140,15 @@ int parseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--trace") {
       o.trace = true;
     } else if (arg == "-f" || arg == "-d" || arg == "-w" || arg == "--timings" ||
-               arg == "--timings-format" || arg == "--frames") {
+               arg == "--timings-format" || arg == "--frames" || arg == "-v" || arg == "--voice") {
       const char* v = value();
       if (v == nullptr) return usageError("option " + arg + " needs a value");
+      if (arg == "-v" || arg == "--voice") {
+        o.voiceName = v;
+        if (o.voiceName != "classic" && o.voiceName != "clear") {
+          return usageError("unknown voice '" + o.voiceName + "' (classic or clear)");
+        }
+      }
       if (arg == "-f") o.inputFile = v;
       if (arg == "-d") o.device = v;
       if (arg == "-w") o.wavFile = v;
@@ -328,6 +339,20 @@ bool writeTimings(const Options& o, const RenderResult& result) {
 bool writeFrames(const Options& o, const RenderResult& result) {
   FILE* file = openOutput(o.framesFile);
   if (file == nullptr) return false;
+  if (o.voiceName == "clear") {
+    std::fprintf(file,
+                 "chunk,sample,f0_hz,f1_hz,f2_hz,f3_hz,f4_hz,f5_hz,f6_hz,b1_hz,b2_hz,b3_hz,fnz_hz,"
+                 "av_db,avs_db,ah_db,af_db,a2_db,a3_db,a4_db,a5_db,a6_db,ab_db\n");
+    for (const ClearFrameRow& f : result.clearFrames) {
+      std::fprintf(file,
+                   "%d,%lld,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.1f,%.1f,%.1f,"
+                   "%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f\n",
+                   f.chunk, static_cast<long long>(f.sample), f.f0, f.f1, f.f2, f.f3, f.f4, f.f5,
+                   f.f6, f.b1, f.b2, f.b3, f.fnz, f.av, f.avs, f.ah, f.af, f.a2, f.a3, f.a4, f.a5,
+                   f.a6, f.ab);
+    }
+    return closeOutput(file, o.framesFile);
+  }
   std::fprintf(file, "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise\n");
   for (const FrameRow& f : result.frames) {
     std::fprintf(file, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", f.chunk, f.frame, f.pitch, f.f1, f.f2,
@@ -374,6 +399,8 @@ int speak(const Options& o, const std::string& text) {
 
   RenderOptions options;
   options.voice = o.voice;
+  options.voiceName = o.voiceName;
+  const SampleFormat format = o.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
   options.phonetic = o.phonetic;
   options.collectTimings = !o.timingsFile.empty();
   options.collectFrames = !o.framesFile.empty();
@@ -383,13 +410,13 @@ int speak(const Options& o, const std::string& text) {
   if (!o.wavFile.empty()) {
     to.file = openWaveOutput(o.wavFile);
     if (to.file == nullptr) return ExitFailure;
-    const std::vector<uint8_t> header = waveHeader(0);
+    const std::vector<uint8_t> header = waveHeader(0, format);
     std::fwrite(header.data(), 1, header.size(), to.file);
   } else if (o.raw) {
     to.file = stdout;
   } else if (!o.toStdout) {
     std::string problem;
-    if (!openSoundStream(o.device, SampleRateHz, problem)) {
+    if (!openSoundStream(o.device, SampleRateHz, problem, format == SampleFormat::S16LE ? 16 : 8)) {
       error("cannot play: " + problem);
       return ExitFailure;
     }
@@ -423,7 +450,7 @@ int speak(const Options& o, const std::string& text) {
     }
   } else if (!o.wavFile.empty()) {
     // The sizes are known now: the header is written again over its placeholder.
-    const std::vector<uint8_t> header = waveHeader(result.samples);
+    const std::vector<uint8_t> header = waveHeader(result.samples, result.format);
     const long length = std::ftell(to.file);
     const bool sized = to.problem.empty() && length >= 0 && std::fseek(to.file, 0, SEEK_SET) == 0 &&
                        std::fwrite(header.data(), 1, header.size(), to.file) == header.size();
@@ -433,7 +460,7 @@ int speak(const Options& o, const std::string& text) {
       status = ExitFailure;
     }
   } else if (o.toStdout) {
-    const std::vector<uint8_t> header = waveHeader(result.samples);
+    const std::vector<uint8_t> header = waveHeader(result.samples, result.format);
     const bool written = std::fwrite(header.data(), 1, header.size(), stdout) == header.size() &&
                          std::fwrite(image.data(), 1, image.size(), stdout) == image.size() &&
                          std::fflush(stdout) == 0;
