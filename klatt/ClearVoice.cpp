@@ -10,7 +10,11 @@ ClearVoice::ClearVoice(const VoiceUnits& units) : tracks_(units), synthesizer_(u
 
 void ClearVoice::renderChunk(const TrackEntry* entries, int count, int32_t length,
                              std::vector<int16_t>& out) {
-  if (length <= 0) return;
+  if (length <= 0) {
+    frames_.clear();
+    positions_.clear();
+    return;
+  }
   tracks_.draw(entries, count, length, frames_, positions_);
   if (!begun_) {
     synthesizer_.begin(frames_[0]);

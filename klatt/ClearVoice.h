@@ -22,7 +22,8 @@ class ClearVoice {
   // within 0..length) to `out`.
   void renderChunk(const TrackEntry* entries, int count, int32_t length, std::vector<int16_t>& out);
 
-  // The frames of the last chunk and the sample of each, from the chunk's start.
+  // The frames of the last chunk and the sample of each, from the chunk's start (none for a
+  // chunk without samples).
   const std::vector<KlattFrame>& lastFrames() const { return frames_; }
   const std::vector<int32_t>& lastPositions() const { return positions_; }
 

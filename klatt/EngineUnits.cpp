@@ -9,8 +9,8 @@ namespace {
 // and at the default pitch 64 the level that puts the voice's median F0 at the classic
 // voice's (measured with bench/listen.sh).
 constexpr double FloorF0 = 40;
-constexpr double PitchScale = 5600;
-constexpr double PitchOffset = 16;
+constexpr double PitchScale = 6160;
+constexpr double PitchOffset = 24;
 
 // The rise of the pitch on a stressed vowel, by stress digit: 1 is the strongest emphasis,
 // 4 the usual primary stress, 6 and up lower than the phrase line.

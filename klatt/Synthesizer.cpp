@@ -15,6 +15,12 @@ constexpr double Sqrt3 = 1.7320508075688772;
 constexpr double TiltHalfTurns = 3000.0 / (ClearSampleRate / 2.0);
 constexpr double OutputScale = 5000.0;       // a vowel at 60 dB peaks near -6 dBFS
 constexpr double SinusoidalBandwidth = 200;  // Hz, of the low-pass that rounds the pulses
+// The sources' levels against the voicing, so that one dB scale serves every amplitude: set so
+// that fricatives, voice bars and aspiration sit where they do in speech against the vowels
+// (sibilants about -10 dB, /f th/ about -17 dB; bench/listen.sh measures the effect).
+constexpr double SinusoidalGain = 1.5;
+constexpr double AspirationGain = 0.25;
+constexpr double FricationGain = 1.0;
 
 // The one-pole low-pass whose gain at 3 kHz is -tilt dB: y = (1 - d) x + d y[n-1].
 Coefficients tiltCoefficients(double tiltDb) {
@@ -125,8 +131,8 @@ void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
     const double ab = ab_.next();
     // Noise is halved in the second half of each voiced period, as the glottis closes.
     const double noiseShare = (av > 0 || avs > 0) && source_.inSecondHalf() ? 0.5 : 1.0;
-    double x = av * tilt_.step(pulse) + avs * 8.0 * sinusoidal_.step(pulse) +
-               ah * 0.08 * noise * noiseShare;
+    double x = av * tilt_.step(pulse) + avs * SinusoidalGain * sinusoidal_.step(pulse) +
+               ah * AspirationGain * noise * noiseShare;
     for (int k = CascadeFormants - 1; k >= 0; --k) x = cascade_[k].step(x);
     x = nasalZero_.step(x);
     x = nasalPole_.step(x);
@@ -140,7 +146,7 @@ void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
         sign = -sign;
       }
       p -= ab * frication;
-      sum += 0.1 * p;
+      sum += FricationGain * p;
     } else {
       for (int k = 1; k < CascadeFormants; ++k) parallelGain_[k].next();
     }
