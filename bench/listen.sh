@@ -116,10 +116,8 @@ median_f0() {
 form F0
   sentence list
 endform
-values = Create TableOfReal: "f0", 0, 1
 strings = Read Strings from raw text file: list$
 n = Get number of strings
-total = 0
 for i to n
   selectObject: strings
   file$ = Get string: i
@@ -129,7 +127,6 @@ for i to n
   for f to frames
     v = Get value in frame: f, "Hertz"
     if v <> undefined
-      total += 1
       appendFileLine: list$ + ".values", fixed$ (v, 1)
     endif
   endfor
@@ -137,7 +134,7 @@ for i to n
 endfor
 PRAAT
   rm -f "$list.values"
-  praat --run "$work/f0.praat" "$list" >/dev/null 2>&1 || true
+  praat --run "$work/f0.praat" "$list" >/dev/null 2>&1 || echo "listen.sh: praat could not read the pitch of $e" >&2
   sort -n "$list.values" 2>/dev/null | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f", v[int((NR + 1) / 2)]; else print "-" }'
 }
 

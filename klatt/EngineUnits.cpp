@@ -9,7 +9,7 @@ namespace {
 // and at the default pitch 64 the level that puts the voice's median F0 at the classic
 // voice's (measured with bench/listen.sh).
 constexpr double FloorF0 = 40;
-constexpr double PitchScale = 6160;
+constexpr double PitchScale = 7000;
 constexpr double PitchOffset = 24;
 
 // The rise of the pitch on a stressed vowel, by stress digit: 1 is the strongest emphasis,

@@ -18,6 +18,8 @@ constexpr double SinusoidalBandwidth = 200;  // Hz, of the low-pass that rounds 
 // The sources' levels against the voicing, so that one dB scale serves every amplitude: set so
 // that fricatives, voice bars and aspiration sit where they do in speech against the vowels
 // (sibilants about -10 dB, /f th/ about -17 dB; bench/listen.sh measures the effect).
+// Hz and bandwidth of the two fixed top poles of the cascade (a male tract at 22050 Hz).
+constexpr double HighPoles[2][2] = {{6500, 500}, {7500, 600}};
 constexpr double SinusoidalGain = 1.5;
 constexpr double AspirationGain = 0.25;
 constexpr double FricationGain = 1.0;
@@ -84,6 +86,8 @@ double GlottalSource::next(double f0, double openQuotient) {
 
 Synthesizer::Synthesizer(double gain) : gain_(gain) {
   sinusoidal_.jump(resonatorCoefficients(0, SinusoidalBandwidth));
+  high_[0].jump(resonatorCoefficients(HighPoles[0][0], HighPoles[0][1]));
+  high_[1].jump(resonatorCoefficients(HighPoles[1][0], HighPoles[1][1]));
 }
 
 void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
@@ -133,6 +137,7 @@ void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
     const double noiseShare = (av > 0 || avs > 0) && source_.inSecondHalf() ? 0.5 : 1.0;
     double x = av * tilt_.step(pulse) + avs * SinusoidalGain * sinusoidal_.step(pulse) +
                ah * AspirationGain * noise * noiseShare;
+    x = high_[1].step(high_[0].step(x));
     for (int k = CascadeFormants - 1; k >= 0; --k) x = cascade_[k].step(x);
     x = nasalZero_.step(x);
     x = nasalPole_.step(x);

@@ -75,6 +75,7 @@ class Synthesizer {
   Resonator tilt_;        // one-pole low-pass as a resonator with c = 0
   Resonator sinusoidal_;  // low-pass at 0 Hz for quasi-sinusoidal voicing
   Resonator cascade_[CascadeFormants];
+  Resonator high_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
   Antiresonator nasalZero_;
   Resonator nasalPole_;
   Resonator parallel_[CascadeFormants];  // F2..F6 in 1..5

@@ -29,8 +29,8 @@ constexpr double QuestionRiseMs = 350, QuestionRise = 0.45;
 constexpr double ContinuationRiseMs = 250, ContinuationRise = 0.08;
 constexpr double PitchSmoothing = 0.25;  // per update: a time constant of about 10 ms
 
-constexpr double Tilt = 8;  // dB at 3 kHz
-constexpr double OpenQuotient = 0.55;
+constexpr double Tilt = 3;  // dB at 3 kHz
+constexpr double OpenQuotient = 0.45;
 
 // The values that follow the boundary rules of formants.
 struct Shape {
