@@ -6,7 +6,7 @@
 namespace lofivox::klatt {
 
 constexpr int ClearSampleRate = 22050;  // Hz, the rate of every voice of lofivox
-constexpr int UpdateSamples = 64;       // samples between two frames: 2.9 ms
+constexpr int UpdateSamples = 96;       // samples between two frames: 4.4 ms
 constexpr int CascadeFormants = 6;      // F1..F6 in the cascade; F2..F6 also in the parallel branch
 
 // Limits that keep every resonator well inside the band.

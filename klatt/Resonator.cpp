@@ -60,21 +60,21 @@ Coefficients antiresonatorCoefficients(double frequency, double bandwidth) {
 }
 
 void Glide::jump(const Coefficients& to) {
-  a_ = to.a, b_ = to.b, c_ = to.c;
+  now_ = to;
   da_ = db_ = dc_ = 0;
   target_ = to;
 }
 
 void Glide::start(const Coefficients& to, int samples) {
   // Each glide starts from the exact end of the one before, so rounding never accumulates.
-  a_ = target_.a, b_ = target_.b, c_ = target_.c;
+  now_ = target_;
   target_ = to;
   if (samples <= 0) {
     jump(to);
     return;
   }
   const double n = samples;
-  da_ = (to.a - a_) / n, db_ = (to.b - b_) / n, dc_ = (to.c - c_) / n;
+  da_ = (to.a - now_.a) / n, db_ = (to.b - now_.b) / n, dc_ = (to.c - now_.c) / n;
 }
 
 }  // namespace lofivox::klatt

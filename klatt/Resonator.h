@@ -18,58 +18,51 @@ Coefficients peakResonatorCoefficients(double frequency, double bandwidth);
 // The inverse of resonatorCoefficients: a zero pair, unit gain at 0 Hz.
 Coefficients antiresonatorCoefficients(double frequency, double bandwidth);
 
-// Coefficients move from their value at one update to the next over `samples` samples, so a
-// formant glides without a step. Lines between two sets of stable pole coefficients stay
-// stable: the stable (b, c) region of a two-pole filter is a triangle.
+// Coefficients move from their value at one update to the next in even steps, one every
+// GlideBlock samples, so a formant glides without a step. Lines between two sets of stable pole
+// coefficients stay stable: the stable (b, c) region of a two-pole filter is a triangle.
+constexpr int GlideBlock = 32;  // samples of one step: 1.45 ms
+
 class Glide {
  public:
   void jump(const Coefficients& to);
   void start(const Coefficients& to, int samples);
-  void advance() { a_ += da_, b_ += db_, c_ += dc_; }
-  double a() const { return a_; }
-  double b() const { return b_; }
-  double c() const { return c_; }
+  // The coefficients `samples` samples further on.
+  void advance(int samples) {
+    const double n = samples;
+    now_.a += da_ * n, now_.b += db_ * n, now_.c += dc_ * n;
+  }
+  const Coefficients& now() const { return now_; }
+  bool still() const { return da_ == 0 && db_ == 0 && dc_ == 0; }
 
  private:
-  double a_ = 1, b_ = 0, c_ = 0;
+  Coefficients now_{1, 0, 0};
   double da_ = 0, db_ = 0, dc_ = 0;
   Coefficients target_{1, 0, 0};
 };
 
-class Resonator {
- public:
-  void jump(const Coefficients& to) { glide_.jump(to); }
-  void start(const Coefficients& to, int samples) { glide_.start(to, samples); }
-  double step(double x) {
-    const double y = glide_.a() * x + glide_.b() * y1_ + glide_.c() * y2_;
-    y2_ = y1_;
-    y1_ = y;
-    glide_.advance();
+// y[n] = a x[n] + b y[n-1] + c y[n-2] with coefficients held by the caller for a block.
+struct Resonator {
+  double y1 = 0, y2 = 0;
+  double step(const Coefficients& k, double x) {
+    const double y = k.a * x + k.b * y1 + k.c * y2;
+    y2 = y1;
+    y1 = y;
     return y;
   }
-  void clear() { y1_ = y2_ = 0; }
-  bool quiet() const { return (y1_ < 0 ? -y1_ : y1_) + (y2_ < 0 ? -y2_ : y2_) < 1e-9; }
-
- private:
-  Glide glide_;
-  double y1_ = 0, y2_ = 0;
+  void clear() { y1 = y2 = 0; }
+  bool quiet() const { return (y1 < 0 ? -y1 : y1) + (y2 < 0 ? -y2 : y2) < 1e-6; }
 };
 
-class Antiresonator {
- public:
-  void jump(const Coefficients& to) { glide_.jump(to); }
-  void start(const Coefficients& to, int samples) { glide_.start(to, samples); }
-  double step(double x) {
-    const double y = glide_.a() * x + glide_.b() * x1_ + glide_.c() * x2_;
-    x2_ = x1_;
-    x1_ = x;
-    glide_.advance();
+// y[n] = a x[n] + b x[n-1] + c x[n-2].
+struct Antiresonator {
+  double x1 = 0, x2 = 0;
+  double step(const Coefficients& k, double x) {
+    const double y = k.a * x + k.b * x1 + k.c * x2;
+    x2 = x1;
+    x1 = x;
     return y;
   }
-
- private:
-  Glide glide_;
-  double x1_ = 0, x2_ = 0;
 };
 
 }  // namespace lofivox::klatt

@@ -3,6 +3,7 @@
 #include "klatt/Synthesizer.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "klatt/KlattMath.h"
 
@@ -10,7 +11,11 @@ namespace lofivox::klatt {
 
 namespace {
 
-constexpr double Sqrt3 = 1.7320508075688772;
+// Eight single-precision lanes: two SSE registers, one AVX register, or plain floats.
+typedef float Lanes __attribute__((vector_size(32)));
+
+// The sum of two uniform values in -32768..32767 to unit variance: sqrt(6) / 65536.
+constexpr double NoiseScale = 2.449489742783178 / 65536.0;
 // cos of 3 kHz at 22050 Hz, the frequency at which the tilt is stated.
 constexpr double TiltHalfTurns = 3000.0 / (ClearSampleRate / 2.0);
 constexpr double OutputScale = 5000.0;       // a vowel at 60 dB peaks near -6 dBFS
@@ -49,45 +54,18 @@ double clampOpenQuotient(double q) {
 }  // namespace
 
 double NoiseSource::next() {
-  double sum = 0;
-  for (int i = 0; i < 2; ++i) {
-    state_ = state_ * 1664525u + 1013904223u;
-    // Two 16-bit uniform values from the upper and lower halves of the state.
-    sum += static_cast<double>(state_ >> 16) / 65536.0 - 0.5;
-    sum += static_cast<double>((state_ >> 4) & 0xFFFF) / 65536.0 - 0.5;
-  }
-  return sum * Sqrt3;
-}
-
-double GlottalSource::next(double f0, double openQuotient) {
-  const double q = clampOpenQuotient(openQuotient);
-  const double increment = f0 / ClearSampleRate;
-  double previous = pending_;
-  phase_ += increment;
-  if (phase_ >= 1.0) phase_ -= 1.0;
-  double value = 0;
-  if (phase_ < q) {
-    const double t = phase_ / q;
-    value = (2.0 * t - 3.0 * t * t) * 1.5;  // peak of the closing phase at -1.5
-  }
-  // At closure the derivative steps from -1.5 back to 0. When that step fell between the
-  // previous sample and this one, both get the band-limited step's residue (a two-sample
-  // polynomial step), which keeps most of its energy out of the folded band.
-  const double sinceClosure = phase_ - q;
-  if (sinceClosure >= 0 && sinceClosure < increment) {
-    const double d = sinceClosure / increment;  // 0..1: how far past the step this sample is
-    constexpr double Height = 1.5;
-    value -= Height * (1.0 - d) * (1.0 - d) * 0.5;
-    previous += Height * d * d * 0.5;
-  }
-  pending_ = value;
-  return previous;
+  state_ = state_ * 1664525u + 1013904223u;
+  // Two 16-bit uniform values from the two halves of the state (the low half's lowest bits
+  // repeat with short periods, so it is taken from bit 4 up).
+  const int32_t high = static_cast<int32_t>(state_ >> 16) - 32768;
+  const int32_t low = static_cast<int32_t>((state_ >> 4) & 0xFFFF) - 32768;
+  return static_cast<double>(high + low) * NoiseScale;
 }
 
 Synthesizer::Synthesizer(double gain) : gain_(gain) {
-  sinusoidal_.jump(resonatorCoefficients(0, SinusoidalBandwidth));
-  high_[0].jump(resonatorCoefficients(HighPoles[0][0], HighPoles[0][1]));
-  high_[1].jump(resonatorCoefficients(HighPoles[1][0], HighPoles[1][1]));
+  sinusoidalK_ = resonatorCoefficients(0, SinusoidalBandwidth);
+  highK_[0] = resonatorCoefficients(HighPoles[1][0], HighPoles[1][1]);
+  highK_[1] = resonatorCoefficients(HighPoles[0][0], HighPoles[0][1]);
 }
 
 void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
@@ -98,64 +76,189 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
   ah_.start(decibelGain(frame.ah), samples);
   af_.start(decibelGain(frame.af), samples);
   ab_.start(decibelGain(frame.ab), samples);
-  tilt_.start(tiltCoefficients(frame.tilt), samples);
+  tiltGlide_.start(tiltCoefficients(frame.tilt), samples);
   for (int k = 0; k < CascadeFormants; ++k) {
-    cascade_[k].start(resonatorCoefficients(frame.f[k], frame.b[k]), samples);
+    cascadeGlide_[k].start(resonatorCoefficients(frame.f[k], frame.b[k]), samples);
     parallelGain_[k].start(k == 0 ? 0.0 : decibelGain(frame.a[k]), samples);
-    // The parallel formants are wider than the cascade's: frication excites a broad band.
-    parallel_[k].start(peakResonatorCoefficients(frame.f[k], frame.b[k]), samples);
   }
-  nasalPole_.start(resonatorCoefficients(frame.fnp, frame.bnp), samples);
-  nasalZero_.start(antiresonatorCoefficients(frame.fnz, frame.bnz), samples);
+  poleGlide_.start(resonatorCoefficients(frame.fnp, frame.bnp), samples);
+  zeroGlide_.start(antiresonatorCoefficients(frame.fnz, frame.bnz), samples);
+
+  // The parallel branch runs while frication sounds or its resonators still ring; its
+  // coefficients are worked out only then, and taken at once when it starts.
+  bool on = af_.value() > 0 || af_.target() > 0 || ab_.value() > 0 || ab_.target() > 0;
+  for (int k = 1; k < CascadeFormants && !on && parallelOn_; ++k) on = !parallel_[k].quiet();
+  if (on) {
+    for (int k = 1; k < CascadeFormants; ++k) {
+      const Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
+      if (parallelOn_) {
+        parallelGlide_[k].start(c, samples);
+      } else {
+        parallelGlide_[k].jump(c);
+      }
+    }
+  } else if (parallelOn_) {
+    for (Resonator& r : parallel_) r.clear();
+  }
+  parallelOn_ = on;
 }
 
 void Synthesizer::begin(const KlattFrame& frame) {
   setTargets(frame, 0);
+  lastFnz_ = frame.fnz;
+}
+
+// Whether anything can be heard in the coming segment: a source on, or the cascade ringing.
+bool Synthesizer::sounds() const {
+  if (av_.value() > 0 || av_.target() > 0 || avs_.value() > 0 || avs_.target() > 0 ||
+      ah_.value() > 0 || ah_.target() > 0 || parallelOn_) {
+    return true;
+  }
+  for (int i = 0; i < CascadeStages; ++i) {
+    if ((y1_[i] < 0 ? -y1_[i] : y1_[i]) + (y2_[i] < 0 ? -y2_[i] : y2_[i]) > 1e-6) return true;
+  }
+  return !nasalPole_.quiet() || !sinusoidal_.quiet() || !tilt_.quiet();
 }
 
 void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
   if (samples <= 0) return;
+  const double fnz = lastFnz_;
   setTargets(frame, samples);
-  // The parallel branch runs while frication sounds or its resonators still ring.
-  bool parallelSounds = af_.value() > 0 || af_.target() > 0 || ab_.value() > 0 || ab_.target() > 0;
-  if (!parallelSounds && parallelOn_) {
-    bool ringing = false;
-    for (int k = 1; k < CascadeFormants; ++k) ringing = ringing || !parallel_[k].quiet();
-    parallelSounds = ringing;
+  lastFnz_ = frame.fnz;
+  if (!sounds()) {
+    // Silence: nothing to filter. The states are at rest and stay so.
+    // Clearing them keeps decaying values from running into subnormal numbers, which are
+    // slow on most processors.
+    for (int n = 0; n < samples; ++n) out[n] = 0;
+    for (int i = 0; i < CascadeStages; ++i) y1_[i] = y2_[i] = 0;
+    for (Resonator* r : {&tilt_, &sinusoidal_, &nasalPole_}) r->clear();
+    nasalZero_.x1 = nasalZero_.x2 = 0;
+    return;
   }
-  if (!parallelSounds && parallelOn_) {
-    for (Resonator& r : parallel_) r.clear();
+  // With the nasal zero on the pole (fnz = fnp at both ends) the pair cancels: it is passed
+  // by, its histories kept as running it would leave them.
+  const bool nasal = fnz != frame.fnp || frame.fnz != frame.fnp;
+  // Noise is drawn only while some branch takes it; the sinusoidal voicing only while it is on.
+  const bool noisy = parallelOn_ || !ah_.off();
+  const bool sinusoidal = !avs_.off() || !sinusoidal_.quiet();
+  if (!sinusoidal) sinusoidal_.clear();
+  // The cascade runs while a source feeds it or it still rings. Left to ring down for long,
+  // its values would reach subnormal numbers, which are slow on most processors.
+  bool cascade = !av_.off() || !avs_.off() || !ah_.off();
+  for (int i = 0; i < CascadeStages && !cascade; ++i) {
+    cascade = (y1_[i] < 0 ? -y1_[i] : y1_[i]) + (y2_[i] < 0 ? -y2_[i] : y2_[i]) > 1e-6f;
   }
-  parallelOn_ = parallelSounds;
+  if (!cascade) {
+    for (int i = 0; i < CascadeStages; ++i) y1_[i] = y2_[i] = 0;
+    nasalPole_.clear();
+    nasalZero_.x1 = nasalZero_.x2 = 0;
+  }
+  for (int n = 0; n < samples; n += GlideBlock) {
+    const int m = samples - n < GlideBlock ? samples - n : GlideBlock;
+    renderBlock(m, nasal && cascade, noisy, sinusoidal, cascade, out + n);
+  }
+}
 
+void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoidal, bool cascade,
+                              int16_t* out) {
+  // The coefficients of this block, and every running value, held in locals.
+  // The resonators of both branches run in single precision, as lanes of vectors (eight
+  // cascade stages, the parallel formants in lanes 1..5): one vector operation steps them all.
+  // Coefficients are worked out in double precision and rounded once per block.
+  Lanes ka{}, kb{}, kc{}, y1{}, y2{};
+  for (int i = 0; i < CascadeStages; ++i) {
+    const Coefficients k = i < 2 ? highK_[i] : cascadeGlide_[CascadeFormants + 1 - i].now();
+    ka[i] = static_cast<float>(k.a), kb[i] = static_cast<float>(k.b);
+    kc[i] = static_cast<float>(k.c);
+    y1[i] = y1_[i], y2[i] = y2_[i];
+  }
+  const Coefficients tk = tiltGlide_.now();
+  const Coefficients zk = zeroGlide_.now(), pk = poleGlide_.now();
+  const Coefficients sk = sinusoidalK_;
+  Resonator tilt = tilt_, sine = sinusoidal_;
+  Resonator pole = nasalPole_;
+  Antiresonator zero = nasalZero_;
+  // The parallel branch: F2..F6 in lanes 1..5 (the others stay silent), each with its gain,
+  // the alternating signs folded in.
+  Lanes qa{}, qb{}, qc{}, q1{}, q2{}, g{}, dg{};
+  if (parallelOn_) {
+    for (int k = 1; k < CascadeFormants; ++k) {
+      const Coefficients c = parallelGlide_[k].now();
+      const double sign = k % 2 == 1 ? 1.0 : -1.0;
+      qa[k] = static_cast<float>(c.a), qb[k] = static_cast<float>(c.b);
+      qc[k] = static_cast<float>(c.c);
+      q1[k] = static_cast<float>(parallel_[k].y1), q2[k] = static_cast<float>(parallel_[k].y2);
+      g[k] = static_cast<float>(sign * parallelGain_[k].value());
+      dg[k] = static_cast<float>(sign * parallelGain_[k].step());
+    }
+  }
+  GlottalSource source = source_;
+  NoiseSource noiseSource = noise_;
+  double f0 = f0_.value(), av = av_.value(), avs = avs_.value(), ah = ah_.value();
+  double af = af_.value(), ab = ab_.value();
+  const double df0 = f0_.step(), dav = av_.step(), davs = avs_.step(), dah = ah_.step();
+  const double daf = af_.step(), dab = ab_.step();
+  const double openShare = clampOpenQuotient(openQuotient_.value());
+  const double inverseOpenShare = 1.0 / openShare;
+  constexpr double SamplePeriod = 1.0 / ClearSampleRate;
+  const double scale = OutputScale * gain_;
   for (int n = 0; n < samples; ++n) {
-    const double pulse = source_.next(f0_.next(), openQuotient_.next());
-    const double noise = noise_.next();
-    const double av = av_.next(), avs = avs_.next(), ah = ah_.next(), af = af_.next();
-    const double ab = ab_.next();
+    const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
+    const double noise = noisy ? noiseSource.next() : 0.0;
     // Noise is halved in the second half of each voiced period, as the glottis closes.
-    const double noiseShare = (av > 0 || avs > 0) && source_.inSecondHalf() ? 0.5 : 1.0;
-    double x = av * tilt_.step(pulse) + avs * SinusoidalGain * sinusoidal_.step(pulse) +
-               ah * AspirationGain * noise * noiseShare;
-    x = high_[1].step(high_[0].step(x));
-    for (int k = CascadeFormants - 1; k >= 0; --k) x = cascade_[k].step(x);
-    x = nasalZero_.step(x);
-    x = nasalPole_.step(x);
-    double sum = x;
-    if (parallelOn_) {
-      const double frication = af * noise * noiseShare;
-      double p = 0;
-      double sign = 1;
-      for (int k = 1; k < CascadeFormants; ++k) {
-        p += sign * parallelGain_[k].next() * parallel_[k].step(frication);
-        sign = -sign;
+    const double noiseShare = (av > 0 || avs > 0) && source.inSecondHalf() ? 0.5 : 1.0;
+    double x = av * tilt.step(tk, pulse) + ah * AspirationGain * noise * noiseShare;
+    if (sinusoidal) x += avs * SinusoidalGain * sine.step(sk, pulse);
+    // The pipeline: stage i takes stage i - 1's output of the sample before (the first takes
+    // the source), all stages at once.
+    double sum = 0;
+    if (cascade) {
+      const Lanes input{static_cast<float>(x)};
+      const Lanes in = __builtin_shufflevector(y1, input, 8, 0, 1, 2, 3, 4, 5, 6);
+      const Lanes y = ka * in + kb * y1 + kc * y2;
+      y2 = y1;
+      y1 = y;
+      // The nasal pair after F1, passed by while it cancels (its histories kept as running it
+      // would leave them).
+      sum = y1[CascadeStages - 1];
+      if (nasal) {
+        sum = pole.step(pk, zero.step(zk, sum));
+      } else {
+        zero.x2 = zero.x1, zero.x1 = sum;
+        pole.y2 = pole.y1, pole.y1 = sum;
       }
+    }
+    if (parallelOn_) {
+      const float frication = static_cast<float>(af * noise * noiseShare);
+      const Lanes q = qa * frication + qb * q1 + qc * q2;
+      q2 = q1;
+      q1 = q;
+      const Lanes out = q * g;
+      g += dg;
+      double p = static_cast<double>(out[1]) + out[2] + out[3] + out[4] + out[5];
       p -= ab * frication;
       sum += FricationGain * p;
-    } else {
-      for (int k = 1; k < CascadeFormants; ++k) parallelGain_[k].next();
     }
-    out[n] = toSample(sum * OutputScale * gain_);
+    out[n] = toSample(sum * scale);
+    f0 += df0, av += dav, avs += davs, ah += dah, af += daf, ab += dab;
+  }
+  for (int i = 0; i < CascadeStages; ++i) y1_[i] = y1[i], y2_[i] = y2[i];
+  tilt_ = tilt, sinusoidal_ = sine;
+  nasalPole_ = pole, nasalZero_ = zero;
+  source_ = source;
+  noise_ = noiseSource;
+  f0_.set(f0), av_.set(av), avs_.set(avs), ah_.set(ah), af_.set(af), ab_.set(ab);
+  openQuotient_.set(openQuotient_.value() + openQuotient_.step() * samples);
+  for (Glide& g : cascadeGlide_) g.advance(samples);
+  tiltGlide_.advance(samples);
+  zeroGlide_.advance(samples);
+  poleGlide_.advance(samples);
+  for (int k = 1; k < CascadeFormants; ++k) {
+    parallelGain_[k].set(parallelGain_[k].value() + parallelGain_[k].step() * samples);
+  }
+  if (parallelOn_) {
+    for (int k = 1; k < CascadeFormants; ++k) parallel_[k].y1 = q1[k], parallel_[k].y2 = q2[k];
+    for (Glide& gl : parallelGlide_) gl.advance(samples);
   }
 }
 

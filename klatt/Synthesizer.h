@@ -12,7 +12,8 @@
 namespace lofivox::klatt {
 
 // Noise from a 32-bit linear congruential generator with a fixed seed: the same sequence on
-// every machine. Sum of four uniform values, near Gaussian, zero mean, unit variance.
+// every machine. Sum of two uniform values (a triangular distribution), zero mean, unit
+// variance.
 class NoiseSource {
  public:
   double next();
@@ -26,12 +27,32 @@ class NoiseSource {
 // a sample so that slow pitch glides stay smooth.
 class GlottalSource {
  public:
-  // One sample at the given fundamental (Hz) and open quotient.
-  double next(double f0, double openQuotient);
+  // One sample; `increment` is F0 over the sample rate, `openShare` the open quotient and
+  // `inverseOpenShare` its inverse.
+  double next(double increment, double openShare, double inverseOpenShare) {
+    double previous = pending_;
+    phase_ += increment;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+    double value = 0;
+    if (phase_ < openShare) {
+      const double t = phase_ * inverseOpenShare;
+      value = (2.0 * t - 3.0 * t * t) * PulseHeight;
+    } else if (phase_ - openShare < increment) {
+      // The step back to 0 at closure fell between the previous sample and this one: both get
+      // the band-limited step's residue (a two-sample polynomial step), which keeps most of
+      // its energy out of the folded band.
+      const double d = (phase_ - openShare) / increment;  // how far past the step this sample is
+      value = -PulseHeight * (1.0 - d) * (1.0 - d) * 0.5;
+      previous += PulseHeight * d * d * 0.5;
+    }
+    pending_ = value;
+    return previous;
+  }
   bool inSecondHalf() const { return phase_ >= 0.5; }
 
  private:
-  double phase_ = 0;    // 0..1 within the period
+  static constexpr double PulseHeight = 1.5;  // the derivative just before closure is -1.5
+  double phase_ = 0;                          // 0..1 within the period
   double pending_ = 0;  // the previous sample, still open to the step's correction
 };
 
@@ -52,6 +73,9 @@ class Ramp {
   }
   double value() const { return value_; }
   double target() const { return target_; }
+  double step() const { return step_; }
+  void set(double value) { value_ = value; }
+  bool off() const { return value_ <= 0 && target_ <= 0; }
 
  private:
   double value_ = 0, target_ = 0, step_ = 0;
@@ -68,16 +92,30 @@ class Synthesizer {
 
  private:
   void setTargets(const KlattFrame& frame, int samples);
+  bool sounds() const;
+  void renderBlock(int samples, bool nasal, bool noisy, bool sinusoidal, bool cascade,
+                   int16_t* out);
 
   double gain_;
   NoiseSource noise_;
   GlottalSource source_;
-  Resonator tilt_;        // one-pole low-pass as a resonator with c = 0
-  Resonator sinusoidal_;  // low-pass at 0 Hz for quasi-sinusoidal voicing
-  Resonator cascade_[CascadeFormants];
-  Resonator high_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
+  Glide tiltGlide_;
+  Resonator tilt_;  // one-pole low-pass: a resonator with c = 0
+  Coefficients sinusoidalK_;
+  Resonator sinusoidal_;   // low-pass at 0 Hz for quasi-sinusoidal voicing
+  Coefficients highK_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
+  Glide cascadeGlide_[CascadeFormants];
+  Glide zeroGlide_, poleGlide_;
   Antiresonator nasalZero_;
   Resonator nasalPole_;
+  double lastFnz_ = 0;  // the nasal zero of the frame before: the pair cancels while fnz = fnp
+  // The cascade's resonators run as a pipeline: each stage takes what the stage before gave one
+  // sample earlier, so the stages of a sample do not wait for each other and run as one vector
+  // operation. Stages: the two fixed poles, then F6 .. F1; their last two outputs. The
+  // cascade's sound comes out CascadeStages - 1 samples late (0.3 ms), the same for every sound.
+  static constexpr int CascadeStages = 2 + CascadeFormants;
+  float y1_[CascadeStages] = {}, y2_[CascadeStages] = {};
+  Glide parallelGlide_[CascadeFormants];
   Resonator parallel_[CascadeFormants];  // F2..F6 in 1..5
   Ramp f0_, openQuotient_;
   Ramp av_, avs_, ah_, af_, ab_;

@@ -37,9 +37,8 @@ double magnitudeAt(const std::vector<double>& h, double frequency) {
 
 std::vector<double> impulseResponse(const Coefficients& k, int length) {
   Resonator r;
-  r.jump(k);
   std::vector<double> h;
-  for (int n = 0; n < length; ++n) h.push_back(r.step(n == 0 ? 1.0 : 0.0));
+  for (int n = 0; n < length; ++n) h.push_back(r.step(k, n == 0 ? 1.0 : 0.0));
   return h;
 }
 
@@ -100,10 +99,10 @@ TEST(Resonator, CascadeFormHasUnitGainAtZeroHertz) {
 TEST(Antiresonator, NotchAtItsFrequencyAndInverseOfTheResonator) {
   for (const ResonatorCase& c : {ResonatorCase{450, 100}, ResonatorCase{270, 100}}) {
     SCOPED_TRACE(c.frequency);
+    const Coefficients zk = antiresonatorCoefficients(c.frequency, c.bandwidth);
     Antiresonator zero;
-    zero.jump(antiresonatorCoefficients(c.frequency, c.bandwidth));
     std::vector<double> h;
-    for (int n = 0; n < 64; ++n) h.push_back(zero.step(n == 0 ? 1.0 : 0.0));
+    for (int n = 0; n < 64; ++n) h.push_back(zero.step(zk, n == 0 ? 1.0 : 0.0));
     double notchFrequency = 0, notch = 1e9;
     for (double f = 50; f <= 2000; f += 1) {
       const double m = magnitudeAt(h, f);
@@ -112,12 +111,11 @@ TEST(Antiresonator, NotchAtItsFrequencyAndInverseOfTheResonator) {
     EXPECT_NEAR(notchFrequency, c.frequency, 0.05 * c.frequency);
     EXPECT_NEAR(magnitudeAt(h, 0), 1.0, 1e-9);
     // Zero pair after pole pair of the same values: the impulse comes back alone.
+    const Coefficients pk = resonatorCoefficients(c.frequency, c.bandwidth);
     Resonator pole;
-    pole.jump(resonatorCoefficients(c.frequency, c.bandwidth));
     Antiresonator inverse;
-    inverse.jump(antiresonatorCoefficients(c.frequency, c.bandwidth));
     for (int n = 0; n < 200; ++n) {
-      EXPECT_NEAR(inverse.step(pole.step(n == 0 ? 1.0 : 0.0)), n == 0 ? 1.0 : 0.0, 1e-9);
+      EXPECT_NEAR(inverse.step(zk, pole.step(pk, n == 0 ? 1.0 : 0.0)), n == 0 ? 1.0 : 0.0, 1e-9);
     }
   }
 }
