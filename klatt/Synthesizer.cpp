@@ -90,7 +90,10 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
   for (int k = 1; k < CascadeFormants && !on && parallelOn_; ++k) on = !parallel_[k].quiet();
   if (on) {
     for (int k = 1; k < CascadeFormants; ++k) {
-      const Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
+      // Fed with the noise's first difference (which keeps frication's energy off the low
+      // frequencies, as in speech), each formant is set back to unit gain at its peak.
+      Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
+      c.a /= 2.0 * sinHalfTurns(frame.f[k] / ClearSampleRate);
       if (parallelOn_) {
         parallelGlide_[k].start(c, samples);
       } else {
@@ -194,6 +197,7 @@ void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoid
   }
   GlottalSource source = source_;
   NoiseSource noiseSource = noise_;
+  double lastFrication = lastFrication_;
   double f0 = f0_.value(), av = av_.value(), avs = avs_.value(), ah = ah_.value();
   double af = af_.value(), ab = ab_.value();
   const double df0 = f0_.step(), dav = av_.step(), davs = avs_.step(), dah = ah_.step();
@@ -229,8 +233,10 @@ void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoid
       }
     }
     if (parallelOn_) {
-      const float frication = static_cast<float>(af * noise * noiseShare);
-      const Lanes q = qa * frication + qb * q1 + qc * q2;
+      const double frication = af * noise * noiseShare;
+      const float rising = static_cast<float>(frication - lastFrication);
+      lastFrication = frication;
+      const Lanes q = qa * rising + qb * q1 + qc * q2;
       q2 = q1;
       q1 = q;
       const Lanes out = q * g;
@@ -247,6 +253,7 @@ void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoid
   nasalPole_ = pole, nasalZero_ = zero;
   source_ = source;
   noise_ = noiseSource;
+  lastFrication_ = lastFrication;
   f0_.set(f0), av_.set(av), avs_.set(avs), ah_.set(ah), af_.set(af), ab_.set(ab);
   openQuotient_.set(openQuotient_.value() + openQuotient_.step() * samples);
   for (Glide& g : cascadeGlide_) g.advance(samples);

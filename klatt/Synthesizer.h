@@ -120,7 +120,8 @@ class Synthesizer {
   Ramp f0_, openQuotient_;
   Ramp av_, avs_, ah_, af_, ab_;
   Ramp parallelGain_[CascadeFormants];
-  bool parallelOn_ = false;  // the parallel branch runs only while it can sound
+  bool parallelOn_ = false;   // the parallel branch runs only while it can sound
+  double lastFrication_ = 0;  // the frication of the sample before, for its first difference
 };
 
 }  // namespace lofivox::klatt

@@ -10,12 +10,13 @@ namespace lofivox::klatt {
 
 // What kind of sound a row is, for the transition rules.
 enum TargetFlags : uint8_t {
-  Sonorant = 0x01,  // a vowel, glide, liquid or nasal: mouth and throat scale its F1 and F2
-  Silent = 0x02,    // a pause or closure without sound of its own: neighbours keep their formants
-  NasalRow = 0x04,  // M N NX and the syllabic nasals: the nasal zero moves to fnz
-  CopyNext = 0x08,  // /H: takes F1..F3 of the entry after it
-  Release = 0x10,   // a stop's burst: its amplitudes switch on at once
-  VowelRow = 0x20,  // carries the stress accent of the pitch
+  Sonorant = 0x01,   // a vowel, glide, liquid or nasal: mouth and throat scale its F1 and F2
+  Silent = 0x02,     // a pause or closure without sound of its own: neighbours keep their formants
+  NasalRow = 0x04,   // M N NX and the syllabic nasals: the nasal zero moves to fnz
+  CopyNext = 0x08,   // /H: takes F1..F3 of the entry after it
+  Release = 0x10,    // a stop's burst: its amplitudes switch on at once
+  VowelRow = 0x20,   // carries the stress accent of the pitch
+  Aspirated = 0x40,  // a voiceless stop's aspiration: it runs on into a voiced entry after it
 };
 
 // Levels in dB on the frame's scale (60: a vowel's voicing; 0: off); frequencies in Hz;

@@ -21,6 +21,8 @@ constexpr double SilenceFadeMs = 8;
 constexpr double PlainFadeMs = 10;
 constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
+constexpr double BreathBelowVoicing = 24;  // dB: the aspiration that goes with voicing
+constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
 
 // The pitch model: declination over the phrase, and the final contour by punctuation.
 constexpr double DeclinationStart = 1.10, DeclinationEnd = 0.90;
@@ -265,8 +267,26 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   }
   if (phraseEnd <= 0) phraseEnd = length;
 
+  // Frames on the update grid, and on either side of every release, so that a burst starts
+  // as suddenly as its cross-fade says and not one update later.
+  std::vector<int32_t>& at = positions;
+  for (int32_t t = 0; t < length; t += UpdateSamples) at.push_back(t);
+  at.push_back(length);
+  const int32_t edge = static_cast<int32_t>(ReleaseFadeMs * 0.5 * SamplesPerMs) + 1;
+  for (int j = 0; j < count; ++j) {
+    if (!(es[j].row->flags & Release)) continue;
+    for (int32_t b : {entries[j].start, entries[j].end}) {
+      for (int32_t t : {b - edge, b + edge}) {
+        if (t > 0 && t < length) at.push_back(t);
+      }
+    }
+  }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+
   int i = 0;
-  for (int32_t t = 0;; t = std::min<int32_t>(t + UpdateSamples, length)) {
+  int32_t previous = 0;
+  for (const int32_t t : at) {
     while (i + 1 < count && t >= entries[i].end) ++i;
     KlattFrame k{};
     if (count == 0) {
@@ -291,6 +311,15 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
         v[n] = fadedAt(before, e, after, n, u, fl, fr);
       }
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
+      // A little breath in every voiced sound, as in a speaking voice.
+      k.ah = std::max(k.ah, k.av - BreathBelowVoicing);
+      // After a voiceless stop the voicing starts late: the aspiration runs on into the voiced
+      // entry and fades while the voicing comes up (a longer voice onset time).
+      if (before != nullptr && (before->row->flags & Aspirated) && u < AspirationRunSamples) {
+        const double x = u / AspirationRunSamples;
+        k.av *= x;
+        k.ah = std::max(k.ah, before->faded[AH] * (1.0 - x));
+      }
       k.a[1] = v[A2], k.a[2] = v[A3], k.a[3] = v[A4], k.a[4] = v[A5], k.a[5] = v[A6];
       k.ab = v[AB];
       k.f[5] = v[F6];
@@ -301,7 +330,10 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       const double msBeforeEnd = (phraseEnd - t) / SamplesPerMs;
       k.f0 = units_.f0Base * line * v[Accent] * finalContour(end, msBeforeEnd);
     }
-    f0_ = f0_ <= 0 ? k.f0 : f0_ + (k.f0 - f0_) * PitchSmoothing;
+    // The smoothing follows the time since the frame before, whatever the spacing.
+    const double share = std::min(1.0, PitchSmoothing * (t - previous) / UpdateSamples);
+    f0_ = f0_ <= 0 ? k.f0 : f0_ + (k.f0 - f0_) * share;
+    previous = t;
     k.f0 = f0_;
     k.f[3] = FixedF4, k.b[3] = FixedB4;
     k.f[4] = FixedF5, k.b[4] = FixedB5;
@@ -311,8 +343,6 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     k.openQuotient = OpenQuotient;
     keepInRange(k);
     frames.push_back(k);
-    positions.push_back(t);
-    if (t >= length) break;
   }
 }
 
