@@ -25,6 +25,10 @@ constexpr double SinusoidalBandwidth = 200;  // Hz, of the low-pass that rounds 
 // (sibilants about -10 dB, /f th/ about -17 dB; bench/listen.sh measures the effect).
 // Hz and bandwidth of the two fixed top poles of the cascade (a male tract at 22050 Hz).
 constexpr double HighPoles[2][2] = {{6500, 500}, {7500, 600}};
+// The zero that sets back the fundamental: 1 - 2 pi 300 / 22050, and the gain that makes the
+// vowels as loud as they were without it.
+constexpr double LiftZero = 0.9145;
+constexpr double LiftGain = 6.0;
 constexpr double SinusoidalGain = 1.5;
 constexpr double AspirationGain = 0.25;
 constexpr double FricationGain = 1.0;
@@ -198,6 +202,7 @@ void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoid
   GlottalSource source = source_;
   NoiseSource noiseSource = noise_;
   double lastFrication = lastFrication_;
+  double lastPulse = lastPulse_;
   double f0 = f0_.value(), av = av_.value(), avs = avs_.value(), ah = ah_.value();
   double af = af_.value(), ab = ab_.value();
   const double df0 = f0_.step(), dav = av_.step(), davs = avs_.step(), dah = ah_.step();
@@ -211,7 +216,11 @@ void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoid
     const double noise = noisy ? noiseSource.next() : 0.0;
     // Noise is halved in the second half of each voiced period, as the glottis closes.
     const double noiseShare = (av > 0 || avs > 0) && source.inSecondHalf() ? 0.5 : 1.0;
-    double x = av * tilt.step(tk, pulse) + ah * AspirationGain * noise * noiseShare;
+    // The pulse's lowest harmonics are set back (a zero near 300 Hz, unit gain near 1 kHz),
+    // so that the voice's energy lies where a speaking voice has it, not in the fundamental.
+    const double lifted = (pulse - LiftZero * lastPulse) * LiftGain;
+    lastPulse = pulse;
+    double x = av * tilt.step(tk, lifted) + ah * AspirationGain * noise * noiseShare;
     if (sinusoidal) x += avs * SinusoidalGain * sine.step(sk, pulse);
     // The pipeline: stage i takes stage i - 1's output of the sample before (the first takes
     // the source), all stages at once.
@@ -254,6 +263,7 @@ void Synthesizer::renderBlock(int samples, bool nasal, bool noisy, bool sinusoid
   source_ = source;
   noise_ = noiseSource;
   lastFrication_ = lastFrication;
+  lastPulse_ = lastPulse;
   f0_.set(f0), av_.set(av), avs_.set(avs), ah_.set(ah), af_.set(af), ab_.set(ab);
   openQuotient_.set(openQuotient_.value() + openQuotient_.step() * samples);
   for (Glide& g : cascadeGlide_) g.advance(samples);

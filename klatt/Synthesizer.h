@@ -122,6 +122,7 @@ class Synthesizer {
   Ramp parallelGain_[CascadeFormants];
   bool parallelOn_ = false;   // the parallel branch runs only while it can sound
   double lastFrication_ = 0;  // the frication of the sample before, for its first difference
+  double lastPulse_ = 0;      // the glottal pulse of the sample before
 };
 
 }  // namespace lofivox::klatt

@@ -31,7 +31,7 @@ constexpr double QuestionRiseMs = 350, QuestionRise = 0.45;
 constexpr double ContinuationRiseMs = 250, ContinuationRise = 0.08;
 constexpr double PitchSmoothing = 0.25;  // per update: a time constant of about 10 ms
 
-constexpr double Tilt = 3;  // dB at 3 kHz
+constexpr double Tilt = 10;  // dB at 3 kHz
 constexpr double OpenQuotient = 0.45;
 
 // The values that follow the boundary rules of formants.
@@ -132,20 +132,27 @@ Shape formantsAt(const EntryState& e, double u) {
   return s;
 }
 
-// A cross-faded value of entry e at u: halfway to the neighbour's at each boundary.
+// A cross-faded value of entry e at u. At a boundary a source level stands at the lower of the
+// two sides (voicing, aspiration and frication do not spill into a neighbour that lacks them);
+// any other value stands halfway.
+double boundaryValue(int k, double a, double b) {
+  if (k == AV || k == AVS || k == AH || k == AF) return std::min(a, b);
+  return 0.5 * (a + b);
+}
+
 double fadedAt(const EntryState* before, const EntryState& e, const EntryState* after, int k,
                double u, double fadeL, double fadeR) {
   const double own = e.faded[k];
   fadeL = std::min(fadeL, e.length * 0.5);
   fadeR = std::min(fadeR, e.length * 0.5);
   if (before != nullptr && fadeL > 0 && u < fadeL) {
-    const double t = 0.5 + 0.5 * (u / fadeL);
-    return before->faded[k] + (own - before->faded[k]) * t;
+    const double b = boundaryValue(k, before->faded[k], own);
+    return b + (own - b) * (u / fadeL);
   }
   const double v = e.length - u;
   if (after != nullptr && fadeR > 0 && v < fadeR) {
-    const double t = 0.5 + 0.5 * (v / fadeR);
-    return after->faded[k] + (own - after->faded[k]) * t;
+    const double b = boundaryValue(k, own, after->faded[k]);
+    return b + (own - b) * (v / fadeR);
   }
   return own;
 }
