@@ -45,10 +45,10 @@ Coefficients tiltCoefficients(double tiltDb) {
 }
 
 int16_t toSample(double x) {
-  const double v = x >= 0 ? x + 0.5 : x - 0.5;
-  if (v >= 32767) return 32767;
-  if (v <= -32767) return -32767;
-  return static_cast<int16_t>(v);  // truncation toward zero of the rounded value
+  // Clipped, then rounded half up without a branch on the sign (audio changes sign too often
+  // for a branch to be guessed): shifted positive, truncated, shifted back.
+  const double clipped = x < -32767.0 ? -32767.0 : (x > 32767.0 ? 32767.0 : x);
+  return static_cast<int16_t>(static_cast<int32_t>(clipped + 32768.5) - 32768);
 }
 
 double clampOpenQuotient(double q) {
