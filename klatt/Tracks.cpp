@@ -21,6 +21,7 @@ constexpr double SilenceFadeMs = 8;
 constexpr double PlainFadeMs = 10;
 constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
+constexpr double StressLevel = 3;  // dB more voicing on a stressed vowel
 constexpr double BreathBelowVoicing = 24;  // dB: the aspiration that goes with voicing
 constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
 
@@ -226,8 +227,10 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       e.target.f[0] *= units_.f1Factor;
       e.target.f[1] *= units_.f2Factor;
     }
+    // A stressed vowel sounds a little louder than an unstressed one.
+    const double stressLift = (r.flags & VowelRow) && entries[i].stress > 0 ? StressLevel : 0.0;
     const double levels[FadedCount] = {
-        double(r.av),
+        r.av > 0 ? double(r.av) + stressLift : 0.0,
         double(r.avs),
         double(r.ah),
         double(r.af),
