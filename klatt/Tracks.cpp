@@ -21,7 +21,7 @@ constexpr double SilenceFadeMs = 8;
 constexpr double PlainFadeMs = 10;
 constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
-constexpr double StressLevel = 3;  // dB more voicing on a stressed vowel
+constexpr double StressLevel = 3;          // dB more voicing on a stressed vowel
 constexpr double BreathBelowVoicing = 24;  // dB: the aspiration that goes with voicing
 constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
 
