@@ -325,6 +325,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       k.ah = std::max(k.ah, k.av - BreathBelowVoicing);
       // After a voiceless stop the voicing starts late: the aspiration runs on into the voiced
       // entry and fades while the voicing comes up (a longer voice onset time).
+      if ((e.row->flags & Aspirated) && after != nullptr) k.ah = std::max(k.ah, e.faded[AH]);
       if (before != nullptr && (before->row->flags & Aspirated) && u < AspirationRunSamples) {
         const double x = u / AspirationRunSamples;
         k.av *= x;
