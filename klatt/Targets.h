@@ -17,6 +17,7 @@ enum TargetFlags : uint8_t {
   Release = 0x10,    // a stop's burst: its amplitudes switch on at once
   VowelRow = 0x20,   // carries the stress accent of the pitch
   Aspirated = 0x40,  // a voiceless stop's aspiration: it runs on into a voiced entry after it
+  Velar = 0x80,      // K G and their parts: F2 and F3 loci follow the neighbouring vowel
 };
 
 // Levels in dB on the frame's scale (60: a vowel's voicing; 0: off); frequencies in Hz;

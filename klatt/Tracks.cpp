@@ -21,7 +21,9 @@ constexpr double SilenceFadeMs = 8;
 constexpr double PlainFadeMs = 10;
 constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
-constexpr double StressLevel = 3;          // dB more voicing on a stressed vowel
+constexpr double StressLevel = 3;
+// The velar loci's limits and the gap from F2 to F3 (Hz).
+constexpr double VelarLowestF2 = 1300, VelarHighestF2 = 2400, VelarF3Above = 400;          // dB more voicing on a stressed vowel
 constexpr double BreathBelowVoicing = 24;  // dB: the aspiration that goes with voicing
 constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
 
@@ -246,6 +248,21 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     std::copy(levels, levels + FadedCount, e.faded);
     e.start = entries[i].start;
     e.length = std::max<int32_t>(0, entries[i].end - entries[i].start);
+  }
+  // A velar's F2 and F3 loci come from its vowel (the one after its release, else the one
+  // before): F2 = F2v + 2 (F1v - 300), F3 400 Hz above it, the two close together.
+  for (int i = 0; i < count; ++i) {
+    if (!(es[i].row->flags & Velar)) continue;
+    int j = i;
+    while (j < count && (es[j].row->flags & Velar)) ++j;
+    int v = j < count && (es[j].row->flags & VowelRow) ? j : -1;
+    if (v < 0 && i > 0 && (es[i - 1].row->flags & VowelRow)) v = i - 1;
+    if (v >= 0) {
+      const Shape& vowel = es[v].target;
+      const double f2 = clampValue(vowel.f[1] + 2 * (vowel.f[0] - 300), VelarLowestF2, VelarHighestF2);
+      for (int k = i; k < j; ++k) es[k].target.f[1] = f2, es[k].target.f[2] = f2 + VelarF3Above;
+    }
+    i = j - 1;
   }
   // /H takes the formants of what follows; a pause holds those of its neighbours.
   for (int i = count - 1; i >= 0; --i) {
