@@ -16,7 +16,7 @@ constexpr double PitchOffset = 24;
 // 4 the usual primary stress, 6 and up lower than the phrase line.
 constexpr double StressAccent[10] = {
     // 0     1     2     3     4     5     6     7     8     9
-    1.00, 1.40, 1.36, 1.32, 1.28, 1.16, 1.00, 0.96, 0.92, 0.96,
+    1.00, 1.40, 1.36, 1.32, 1.20, 1.16, 1.00, 0.96, 0.92, 0.96,
 };
 
 }  // namespace

@@ -65,16 +65,16 @@ void Glide::jump(const Coefficients& to) {
   target_ = to;
 }
 
-void Glide::start(const Coefficients& to, int samples) {
+void Glide::start(const Coefficients& to, double inverseSamples) {
   // Each glide starts from the exact end of the one before, so rounding never accumulates.
   now_ = target_;
   target_ = to;
-  if (samples <= 0) {
+  if (inverseSamples <= 0) {
     jump(to);
     return;
   }
-  const double n = samples;
-  da_ = (to.a - now_.a) / n, db_ = (to.b - now_.b) / n, dc_ = (to.c - now_.c) / n;
+  const double r = inverseSamples;
+  da_ = (to.a - now_.a) * r, db_ = (to.b - now_.b) * r, dc_ = (to.c - now_.c) * r;
 }
 
 }  // namespace lofivox::klatt

@@ -26,7 +26,9 @@ constexpr int GlideBlock = 32;  // samples of one step: 1.45 ms
 class Glide {
  public:
   void jump(const Coefficients& to);
-  void start(const Coefficients& to, int samples);
+  // `inverseSamples` is 1 / the samples of the glide (one division per update for all glides);
+  // 0 takes the new values at once.
+  void start(const Coefficients& to, double inverseSamples);
   // The coefficients `samples` samples further on.
   void advance(int samples) {
     const double n = samples;

@@ -73,20 +73,25 @@ Synthesizer::Synthesizer(double gain) : gain_(gain) {
 }
 
 void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
-  f0_.start(frame.f0, samples);
-  openQuotient_.start(frame.openQuotient, samples);
-  av_.start(decibelGain(frame.av), samples);
-  avs_.start(decibelGain(frame.avs), samples);
-  ah_.start(decibelGain(frame.ah), samples);
-  af_.start(decibelGain(frame.af), samples);
-  ab_.start(decibelGain(frame.ab), samples);
-  tiltGlide_.start(tiltCoefficients(frame.tilt), samples);
+  const double inverse = samples > 0 ? 1.0 / samples : 0.0;
+  f0_.start(frame.f0, inverse);
+  openQuotient_.start(frame.openQuotient, inverse);
+  av_.start(decibelGain(frame.av), inverse);
+  avs_.start(decibelGain(frame.avs), inverse);
+  ah_.start(decibelGain(frame.ah), inverse);
+  af_.start(decibelGain(frame.af), inverse);
+  ab_.start(decibelGain(frame.ab), inverse);
+  tiltGlide_.start(tiltCoefficients(frame.tilt), inverse);
   for (int k = 0; k < CascadeFormants; ++k) {
-    cascadeGlide_[k].start(resonatorCoefficients(frame.f[k], frame.b[k]), samples);
-    parallelGain_[k].start(k == 0 ? 0.0 : decibelGain(frame.a[k]), samples);
+    // A formant that holds still keeps its coefficients: most updates move only some of them.
+    if (frame.f[k] != cascadeAt_[k].frequency || frame.b[k] != cascadeAt_[k].bandwidth) {
+      cascadeAt_[k] = {frame.f[k], frame.b[k], resonatorCoefficients(frame.f[k], frame.b[k])};
+    }
+    cascadeGlide_[k].start(cascadeAt_[k].coefficients, inverse);
+    parallelGain_[k].start(k == 0 ? 0.0 : decibelGain(frame.a[k]), inverse);
   }
-  poleGlide_.start(resonatorCoefficients(frame.fnp, frame.bnp), samples);
-  zeroGlide_.start(antiresonatorCoefficients(frame.fnz, frame.bnz), samples);
+  poleGlide_.start(resonatorCoefficients(frame.fnp, frame.bnp), inverse);
+  zeroGlide_.start(antiresonatorCoefficients(frame.fnz, frame.bnz), inverse);
 
   // The parallel branch runs while frication sounds or its resonators still ring; its
   // coefficients are worked out only then, and taken at once when it starts.
@@ -99,7 +104,7 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
       Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
       c.a /= 2.0 * sinHalfTurns(frame.f[k] / ClearSampleRate);
       if (parallelOn_) {
-        parallelGlide_[k].start(c, samples);
+        parallelGlide_[k].start(c, inverse);
       } else {
         parallelGlide_[k].jump(c);
       }

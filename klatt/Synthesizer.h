@@ -60,11 +60,12 @@ class GlottalSource {
 class Ramp {
  public:
   void jump(double to) { value_ = target_ = to, step_ = 0; }
-  void start(double to, int samples) {
+  // `inverseSamples` as for Glide::start.
+  void start(double to, double inverseSamples) {
     value_ = target_;
     target_ = to;
-    step_ = samples > 0 ? (to - value_) / samples : 0;
-    if (samples <= 0) value_ = to;
+    step_ = inverseSamples > 0 ? (to - value_) * inverseSamples : 0;
+    if (inverseSamples <= 0) value_ = to;
   }
   double next() {
     const double v = value_;
@@ -105,6 +106,11 @@ class Synthesizer {
   Resonator sinusoidal_;   // low-pass at 0 Hz for quasi-sinusoidal voicing
   Coefficients highK_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
   Glide cascadeGlide_[CascadeFormants];
+  struct Held {
+    double frequency = -1, bandwidth = -1;  // what `coefficients` were worked out for
+    Coefficients coefficients{1, 0, 0};
+  };
+  Held cascadeAt_[CascadeFormants];
   Glide zeroGlide_, poleGlide_;
   Antiresonator nasalZero_;
   Resonator nasalPole_;

@@ -23,7 +23,8 @@ constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
 constexpr double StressLevel = 3;
 // The velar loci's limits and the gap from F2 to F3 (Hz).
-constexpr double VelarLowestF2 = 1300, VelarHighestF2 = 2400, VelarF3Above = 400;          // dB more voicing on a stressed vowel
+constexpr double VelarLowestF2 = 1300, VelarHighestF2 = 2400,
+                 VelarF3Above = 400;       // dB more voicing on a stressed vowel
 constexpr double BreathBelowVoicing = 24;  // dB: the aspiration that goes with voicing
 constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
 
@@ -259,7 +260,8 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     if (v < 0 && i > 0 && (es[i - 1].row->flags & VowelRow)) v = i - 1;
     if (v >= 0) {
       const Shape& vowel = es[v].target;
-      const double f2 = clampValue(vowel.f[1] + 2 * (vowel.f[0] - 300), VelarLowestF2, VelarHighestF2);
+      const double f2 =
+          clampValue(vowel.f[1] + 2 * (vowel.f[0] - 300), VelarLowestF2, VelarHighestF2);
       for (int k = i; k < j; ++k) es[k].target.f[1] = f2, es[k].target.f[2] = f2 + VelarF3Above;
     }
     i = j - 1;
