@@ -75,18 +75,18 @@ void renderClearChunk(Collection& c, std::vector<klatt::TrackEntry> entries, int
   const std::vector<int32_t>& positions = c.clear->lastPositions();
   for (size_t j = 0; j < frames.size(); ++j) {
     const klatt::KlattFrame& f = frames[j];
-    c.result->clearFrames.push_back({c.chunk, c.sampleBase + base + positions[j],
-                                     f.f0,    f.f[0],
-                                     f.f[1],  f.f[2],
-                                     f.f[3],  f.f[4],
-                                     f.f[5],  f.b[0],
-                                     f.b[1],  f.b[2],
-                                     f.fnz,   f.av,
-                                     f.avs,   f.ah,
-                                     f.af,    f.a[1],
-                                     f.a[2],  f.a[3],
-                                     f.a[4],  f.a[5],
-                                     f.ab});
+    ClearFrameRow row;
+    row.chunk = c.chunk;
+    row.sample = c.sampleBase + base + positions[j];
+    row.f0 = f.f0;
+    row.f1 = f.f[0], row.f2 = f.f[1], row.f3 = f.f[2];
+    row.f4 = f.f[3], row.f5 = f.f[4], row.f6 = f.f[5];
+    row.b1 = f.b[0], row.b2 = f.b[1], row.b3 = f.b[2];
+    row.fnz = f.fnz;
+    row.av = f.av, row.avs = f.avs, row.ah = f.ah, row.af = f.af;
+    row.a2 = f.a[1], row.a3 = f.a[2], row.a4 = f.a[3], row.a5 = f.a[4], row.a6 = f.a[5];
+    row.ab = f.ab;
+    c.result->clearFrames.push_back(row);
   }
 }
 
