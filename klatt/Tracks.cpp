@@ -22,6 +22,7 @@ constexpr double PlainFadeMs = 10;
 constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
 constexpr double StressLevel = 3;
+constexpr double VoicingOffsetMs = 20;  // voicing's fade before a voiceless obstruent
 // The velar loci's limits and the gap from F2 to F3 (Hz).
 constexpr double VelarLowestF2 = 1300, VelarHighestF2 = 2400,
                  VelarF3Above = 400;       // dB more voicing on a stressed vowel
@@ -55,6 +56,7 @@ struct EntryState {
   double inLeft, inRight;      // samples of transition inside this entry at either end
   double fadeLeft, fadeRight;  // samples of cross-fade inside this entry at either end
   double nasalFadeLeft, nasalFadeRight;
+  double voiceFadeLeft, voiceFadeRight;  // of the voicing: longer into a voiceless obstruent
   double accentFadeLeft, accentFadeRight;
 };
 
@@ -91,6 +93,10 @@ void setBoundary(EntryState& x, EntryState& y) {
   const double fade = fadeMs(*x.row, *y.row) * 0.5 * SamplesPerMs;
   x.fadeRight = y.fadeLeft = fade;
   x.nasalFadeRight = y.nasalFadeLeft = NasalZeroFadeMs * 0.5 * SamplesPerMs;
+  // Voicing dies away before a voiceless obstruent rather than running up to it.
+  const bool voicelessNext = y.row->av == 0 && y.row->avs == 0 && !isSilent(*y.row) && x.row->av > 0;
+  x.voiceFadeRight = voicelessNext ? VoicingOffsetMs * SamplesPerMs : fade;
+  y.voiceFadeLeft = fade;
   x.accentFadeRight = y.accentFadeLeft = AccentFadeMs * 0.5 * SamplesPerMs;
   if (isSilent(*x.row) || isSilent(*y.row)) {
     // Formants hold into and out of a pause: its own are only placeholders.
@@ -334,9 +340,15 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       double v[FadedCount];
       for (int n = 0; n < FadedCount; ++n) {
         const double fl =
-            n == FNZ ? e.nasalFadeLeft : (n == Accent ? e.accentFadeLeft : e.fadeLeft);
+            n == FNZ      ? e.nasalFadeLeft
+            : n == Accent ? e.accentFadeLeft
+            : n == AV     ? e.voiceFadeLeft
+                          : e.fadeLeft;
         const double fr =
-            n == FNZ ? e.nasalFadeRight : (n == Accent ? e.accentFadeRight : e.fadeRight);
+            n == FNZ      ? e.nasalFadeRight
+            : n == Accent ? e.accentFadeRight
+            : n == AV     ? e.voiceFadeRight
+                          : e.fadeRight;
         v[n] = fadedAt(before, e, after, n, u, fl, fr);
       }
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
