@@ -94,7 +94,8 @@ void setBoundary(EntryState& x, EntryState& y) {
   x.fadeRight = y.fadeLeft = fade;
   x.nasalFadeRight = y.nasalFadeLeft = NasalZeroFadeMs * 0.5 * SamplesPerMs;
   // Voicing dies away before a voiceless obstruent rather than running up to it.
-  const bool voicelessNext = y.row->av == 0 && y.row->avs == 0 && !isSilent(*y.row) && x.row->av > 0;
+  const bool voicelessNext =
+      y.row->av == 0 && y.row->avs == 0 && !isSilent(*y.row) && x.row->av > 0;
   x.voiceFadeRight = voicelessNext ? VoicingOffsetMs * SamplesPerMs : fade;
   y.voiceFadeLeft = fade;
   x.accentFadeRight = y.accentFadeLeft = AccentFadeMs * 0.5 * SamplesPerMs;
@@ -339,16 +340,14 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       for (int n = 0; n < 3; ++n) k.f[n] = s.f[n], k.b[n] = s.b[n];
       double v[FadedCount];
       for (int n = 0; n < FadedCount; ++n) {
-        const double fl =
-            n == FNZ      ? e.nasalFadeLeft
-            : n == Accent ? e.accentFadeLeft
-            : n == AV     ? e.voiceFadeLeft
-                          : e.fadeLeft;
-        const double fr =
-            n == FNZ      ? e.nasalFadeRight
-            : n == Accent ? e.accentFadeRight
-            : n == AV     ? e.voiceFadeRight
-                          : e.fadeRight;
+        const double fl = n == FNZ      ? e.nasalFadeLeft
+                          : n == Accent ? e.accentFadeLeft
+                          : n == AV     ? e.voiceFadeLeft
+                                        : e.fadeLeft;
+        const double fr = n == FNZ      ? e.nasalFadeRight
+                          : n == Accent ? e.accentFadeRight
+                          : n == AV     ? e.voiceFadeRight
+                                        : e.fadeRight;
         v[n] = fadedAt(before, e, after, n, u, fl, fr);
       }
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
