@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/MarkupRender.h"
+#include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
 #include "klatt/ClearVoice.h"
@@ -167,21 +169,30 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
     const Piece piece = nextEnglishPiece(folded, position);
     if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
     pieces.push_back(piece.phonemes);
-    if (piece.cut && error != nullptr && error->empty()) {
-      *error = "a word too long for the engine was cut short";
-    }
+    if (piece.cut && error != nullptr && error->empty()) *error = LongWordWarning;
   } while (position < folded.size());
   return pieces;
 }
 
 RenderResult renderStream(std::string_view text, const RenderOptions& options,
-                          const SampleSink& sink) {
+                          const SampleSink& givenSink) {
+  if (options.ssml) return renderMarkup(text, options, givenSink);
   RenderResult result;
   const bool clearVoice = options.voiceName == "clear";
   if (!clearVoice && options.voiceName != "classic") {
     fail(result, "unknown voice '" + options.voiceName + "' (classic or clear)");
     return result;
   }
+  // Another amplitude scales each piece's samples on their way out.
+  const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
+  std::vector<uint8_t> levelled;
+  const SampleSink scaled = [&](const uint8_t* samples, size_t count) {
+    levelled.resize(count);
+    result.clippedSamples += scaleLevel(samples, levelled.data(), count, amplitude);
+    return givenSink(levelled.data(), count);
+  };
+  // The clear voice scales its own samples (16-bit, in its synthesizer).
+  const SampleSink& sink = amplitude == NormalAmplitude || clearVoice ? givenSink : scaled;
   voiceSettings.speed = options.voice.speed;
   voiceSettings.pitch = options.voice.pitch;
   voiceSettings.mouth = options.voice.mouth;
@@ -208,11 +219,10 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
     const Piece piece = nextPiece(folded, position, options.phonetic);
     if (!first && piece.text.empty()) break;
     first = false;
-    if (piece.cut) {
-      fail(result, options.phonetic
-                       ? "a line too long for the engine was cut at a pause or word break"
-                       : "a word too long for the engine was spoken only as far as it fits");
+    if (piece.cut && options.phonetic) {
+      fail(result, "a line too long for the engine was cut at a pause or word break");
     }
+    if (piece.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
     uint8_t buffer[RequestBufferSize];
     const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
     if (outcome != SpeakOutcome::Spoken) {

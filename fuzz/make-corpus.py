@@ -109,6 +109,35 @@ def main():
     }
     write("RenderApi_fuzz", api)
 
+    # Ssml: the markup as it stands (see Ssml_fuzz.cpp).
+    ssml = {
+        "break": b'<speak>Hello <break time="500ms"/> world</speak>',
+        "structure": b'<?xml version="1.0"?><speak><p><s>One.</s><s>Two <mark name="m"/>'
+                     b'three.</s></p></speak>',
+        "prosody": b'<speak><prosody rate="x-slow" pitch="+2st" volume="-6dB">slow '
+                   b'<emphasis level="strong">loud</emphasis></prosody></speak>',
+        "readings": b'<speak><say-as interpret-as="characters">abc</say-as> '
+                    b'<say-as interpret-as="date">1/2/2024</say-as> <sub alias="yes">no</sub> '
+                    b'<phoneme alphabet="x-lofivox" ph="/HEH4LOW">x</phoneme></speak>',
+        "entities": b'<speak>fish &amp; chips <![CDATA[a < b]]> <x a="b">text</x></speak>',
+        "no-root": b"plain text without a root <break/> and more",
+        "entity-declaration": b'<!DOCTYPE speak [<!ENTITY a "b">]><speak>&a;</speak>',
+        "broken": b"<speak>unclosed <b>",
+        "long-word": b"<speak>" + sized(b"ABRACADABRA", 600) + b"</speak>",
+        "deep": b"<speak>" + b'<emphasis level="strong">' * 60 + b"x" + b"</emphasis>" * 60
+                + b"</speak>",
+    }
+    write("Ssml_fuzz", ssml)
+
+    # Dictionary: a user dictionary file whose words are also looked up (Dictionary_fuzz.cpp).
+    dictionary = {
+        "entries": b"# comment\n\nlofivox\tLOW4FIY5VAAKS\nZorp\tzao4rp\ncaf\xc3\xa9\tKAEFEY4\r\n",
+        "bad-lines": b"no tab\ntwo words\tTUW4\n\tAX\nbad\tHELLO\nempty\t\nx\tAX4 B\n9\tAX\n",
+        "words": b"Smith's dogs' copies boxes glitches read lead live a eleven don't xyzzy '",
+        "long-phonemes": b"long\t" + b"S" * 200 + b"\n",
+    }
+    write("Dictionary_fuzz", dictionary)
+
 
 if __name__ == "__main__":
     main()

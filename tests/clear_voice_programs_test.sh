@@ -60,10 +60,22 @@ check cmp -s "$work/c.wav" "$work/clear.wav"
 check "$cli" -v clear --phonetic -w "$work/p.wav" "/HEH4LOW WERLD."
 check valid_wav16 "$work/p.wav"
 
+# -- SSML breaks are 16-bit silence; the amplitude scales the clear voice's own samples --------
+"$cli" -v clear -m '<speak>Wait <break time="500ms"/> now.</speak>' -w "$work/ssml.wav"
+check [ $? = 0 ]
+check valid_wav16 "$work/ssml.wav"
+if command -v sox >/dev/null; then
+  peak() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'; }
+  check awk -v p="$(peak "$work/ssml.wav")" 'BEGIN { exit !(p > 0.05 && p < 0.99) }'
+  "$cli" -v clear -a 50 -w "$work/half.wav" "$text"
+  check awk -v h="$(peak "$work/half.wav")" -v f="$(peak "$work/clear.wav")" \
+    'BEGIN { exit !(h > 0.4 * f && h < 0.6 * f) }'
+fi
+
 # -- errors and help -------------------------------------------------------------------------
 "$cli" -v shiny -w "$work/x.wav" hello 2> "$work/err"
 check [ $? = 2 ]
-check grep -q "unknown voice" "$work/err"
+check grep -q "voice 'shiny'" "$work/err"
 "$cli" -v 2> "$work/err"
 check [ $? = 2 ]
 check bash -c "'$cli' --help | grep -q 'S16_LE'"
