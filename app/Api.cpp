@@ -1,6 +1,7 @@
 // The library API: whole texts piece by piece into WAV images or sample streams, with
 // timings and frames collected from each rendered chunk.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -125,14 +126,16 @@ void collectChunk() {
   ++c.chunk;
 }
 
-// The clear voice's samples as the sink takes them: 16-bit little-endian bytes.
-void toLittleEndian(const std::vector<int16_t>& samples, std::vector<uint8_t>& bytes) {
-  bytes.resize(samples.size() * 2);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const uint16_t v = static_cast<uint16_t>(samples[i]);
-    bytes[2 * i] = static_cast<uint8_t>(v & 0xFF);
-    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+// The clear voice's samples as the sink takes them: 16-bit little-endian bytes, in place (on a
+// little-endian machine they are so already).
+const uint8_t* asLittleEndian(std::vector<int16_t>& samples) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int16_t& v : samples) {
+      const uint16_t u = static_cast<uint16_t>(v);
+      v = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
+    }
   }
+  return reinterpret_cast<const uint8_t*>(samples.data());
 }
 
 void fail(RenderResult& result, const std::string& error) {
@@ -201,7 +204,6 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 
   std::unique_ptr<klatt::ClearVoice> clear;
   std::vector<int16_t> clearSamples;
-  std::vector<uint8_t> clearBytes;
   if (clearVoice) {
     result.format = SampleFormat::S16LE;
     clear = std::make_unique<klatt::ClearVoice>(klatt::convertEngineUnits(
@@ -242,11 +244,10 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
     if (clear != nullptr) {
       // Every chunk's samples were made; what follows the last chunk is silence.
       clearSamples.resize(count, 0);
-      toLittleEndian(clearSamples, clearBytes);
     }
     const uint8_t* samples =
-        clear != nullptr ? clearBytes.data() : waveImage.start + WaveHeaderSize;
-    const size_t bytes = clear != nullptr ? clearBytes.size() : count;
+        clear != nullptr ? asLittleEndian(clearSamples) : waveImage.start + WaveHeaderSize;
+    const size_t bytes = clear != nullptr ? 2 * clearSamples.size() : count;
     if (count > 0 && !sink(samples, bytes)) {
       fail(result, "the audio could not be written");
       break;
