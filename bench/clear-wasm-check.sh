@@ -11,8 +11,9 @@ wasm=${2:-$root/build-wasm}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# The native library reads SSML with expat and loads ALSA on first use.
 g++ -O2 -std=c++20 -I"$root/include" "$here/clear_determinism.cpp" "$build/liblofivox.a" \
-  -o "$work/native"
+  -lexpat -ldl -o "$work/native"
 em++ -O2 -std=c++20 -sSINGLE_FILE=1 -sENVIRONMENT=node -I"$root/include" \
   "$here/clear_determinism.cpp" "$wasm/liblofivox.a" -o "$work/wasm.js"
 "$work/native" >"$work/native.txt"
