@@ -357,9 +357,11 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       // entry and fades while the voicing comes up (a longer voice onset time).
       if ((e.row->flags & Aspirated) && after != nullptr) k.ah = std::max(k.ah, e.faded[AH]);
       if (before != nullptr && (before->row->flags & Aspirated) && u < AspirationRunSamples) {
+        // Levels in dB: the aspiration holds (falling 12 dB) while the voicing comes up from
+        // 24 dB under its level, so the sound never dips between the two.
         const double x = u / AspirationRunSamples;
-        k.av *= x;
-        k.ah = std::max(k.ah, before->faded[AH] * (1.0 - x));
+        k.av = std::max(0.0, k.av - 24.0 * (1.0 - x));
+        k.ah = std::max(k.ah, before->faded[AH] - 12.0 * x);
       }
       k.a[1] = v[A2], k.a[2] = v[A3], k.a[3] = v[A4], k.a[4] = v[A5], k.a[5] = v[A6];
       k.ab = v[AB];
