@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MarkupRender.h"
+#include "app/ReadingPath.h"
 #include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
@@ -34,6 +35,12 @@ struct Collection {
   klatt::ClearVoice* clear;            // the clear voice, or null for the classic one
   std::vector<int16_t>* clearSamples;  // the clear voice's samples of the current piece
   int64_t chunkStart;                  // where the current chunk starts in the piece's image
+  // The reading path's word of each blank-separated stretch of the piece, and the places of
+  // the input words; null on the letter rules' path and for phoneme text.
+  const std::vector<int>* segmentWords = nullptr;
+  const std::vector<WordPlace>* places = nullptr;
+  int listCursor = 0;  // next phoneme list entry to match with a chunk entry
+  int segment = 0;     // stretch of the piece that entry belongs to
 };
 Collection* collection = nullptr;
 
@@ -93,6 +100,33 @@ void renderClearChunk(Collection& c, std::vector<klatt::TrackEntry> entries, int
   }
 }
 
+// The input word of the chunk entry that the list cursor meets next: the chunks hold the
+// list's entries in order, word gaps and PhraseMarkers left out, and each gap ends a stretch.
+void placeInWord(Collection& c, uint8_t phoneme, PhonemeTiming& timing) {
+  if (c.segmentWords == nullptr) return;
+  int& k = c.listCursor;
+  while (k < PhonemeListSize &&
+         (phonemeList.phoneme[k] == 0 || phonemeList.phoneme[k] == PhraseMarker)) {
+    if (phonemeList.phoneme[k] == 0) ++c.segment;
+    ++k;
+  }
+  if (k >= PhonemeListSize || phonemeList.phoneme[k] != phoneme) return;
+  const uint8_t next = k + 1 < PhonemeListSize ? phonemeList.phoneme[k + 1] : EndMarker;
+  ++k;
+  // A gap that became a breath pause ends its stretch too; pauses belong to no word.
+  if (phoneme == ph::Q && next == PhraseMarker) {
+    ++c.segment;
+    return;
+  }
+  if (flagsB(phoneme) & Punctuation) return;
+  if (c.segment < 0 || static_cast<size_t>(c.segment) >= c.segmentWords->size()) return;
+  const int word = (*c.segmentWords)[c.segment];
+  if (word < 0 || static_cast<size_t>(word) >= c.places->size()) return;
+  timing.word = word;
+  timing.textStart = static_cast<int64_t>((*c.places)[word].textStart);
+  timing.textEnd = static_cast<int64_t>((*c.places)[word].textEnd);
+}
+
 void collectChunk() {
   Collection& c = *collection;
   const int frames = lastFrameCount();
@@ -110,6 +144,7 @@ void collectChunk() {
         timing.endSample = c.sampleBase + e.end;
         timing.startMs = milliseconds(timing.startSample);
         timing.endMs = milliseconds(timing.endSample);
+        placeInWord(c, e.phoneme, timing);
         c.result->timings.push_back(timing);
       }
     }
@@ -165,15 +200,11 @@ Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
 }  // namespace
 
 std::vector<std::string> translate(std::string_view english, std::string* error) {
-  const std::string folded = foldEnglishText(english);
+  std::vector<std::string> notices;
+  const Reading reading = readText(english, RenderOptions(), notices);
   std::vector<std::string> pieces;
-  size_t position = 0;
-  do {
-    const Piece piece = nextEnglishPiece(folded, position);
-    if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
-    pieces.push_back(piece.phonemes);
-    if (piece.cut && error != nullptr && error->empty()) *error = LongWordWarning;
-  } while (position < folded.size());
+  for (const ReadingPiece& piece : reading.pieces) pieces.push_back(piece.phonemes);
+  if (error != nullptr) error->clear();
   return pieces;
 }
 
@@ -200,7 +231,12 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
   voiceSettings.pitch = options.voice.pitch;
   voiceSettings.mouth = options.voice.mouth;
   voiceSettings.throat = options.voice.throat;
-  const std::string folded = options.phonetic ? std::string(text) : foldEnglishText(text);
+  const bool reading = !options.phonetic && !options.rulesOnly;
+  const std::string folded = options.phonetic ? std::string(text)
+                             : reading        ? std::string()
+                                              : foldEnglishText(text);
+  Reading plan;
+  if (reading) plan = readText(text, options, result.notices);
 
   std::unique_ptr<klatt::ClearVoice> clear;
   std::vector<int16_t> clearSamples;
@@ -215,29 +251,23 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
   beginImage();
   setSampleRate(SampleRate);
 
-  size_t position = 0;
-  bool first = true;
-  while (first || position < folded.size()) {
-    const Piece piece = nextPiece(folded, position, options.phonetic);
-    if (!first && piece.text.empty()) break;
-    first = false;
-    if (piece.cut && options.phonetic) {
-      fail(result, "a line too long for the engine was cut at a pause or word break");
-    }
-    if (piece.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
+  // One piece through the engine; false when the sink refused its samples.
+  auto speakPiece = [&](const Piece& piece, bool phonetic) {
     uint8_t buffer[RequestBufferSize];
-    const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
+    const SpeakOutcome outcome = request(piece, phonetic, buffer);
     if (outcome != SpeakOutcome::Spoken) {
       fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
                                                             : describe(outcome));
       ++state.piece;
-      continue;
+      return true;
     }
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
     result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
     setInput(buffer);
     state.chunkStart = 0;
     clearSamples.clear();
+    state.listCursor = 0;
+    state.segment = 0;
     if (!synthesize()) fail(result, refusalMessage(state.piece));
     // The piece's samples leave now, and the image starts over for the next piece.
     const size_t count = sampleCount();
@@ -250,11 +280,37 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
     const size_t bytes = clear != nullptr ? 2 * clearSamples.size() : count;
     if (count > 0 && !sink(samples, bytes)) {
       fail(result, "the audio could not be written");
-      break;
+      return false;
     }
     state.sampleBase += static_cast<int64_t>(count);
     waveImage.writePosition = waveImage.start + WaveHeaderSize;
     ++state.piece;
+    return true;
+  };
+
+  if (reading) {
+    state.places = &plan.words;
+    for (const ReadingPiece& planned : plan.pieces) {
+      Piece piece;
+      piece.phonemes = planned.phonemes;
+      state.segmentWords = &planned.segmentWords;
+      if (!speakPiece(piece, false)) break;
+    }
+  } else {
+    size_t position = 0;
+    bool first = true;
+    while (first || position < folded.size()) {
+      const Piece piece = nextPiece(folded, position, options.phonetic);
+      if (!first && piece.text.empty()) break;
+      first = false;
+      if (piece.cut && options.phonetic) {
+        fail(result, "a line too long for the engine was cut at a pause or word break");
+      }
+      if (piece.cut && !options.phonetic && result.warning.empty()) {
+        result.warning = LongWordWarning;
+      }
+      if (!speakPiece(piece, options.phonetic)) break;
+    }
   }
   result.samples = state.sampleBase;
   freeImage();

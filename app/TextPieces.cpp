@@ -37,7 +37,8 @@ const char* const LatinExtendedALetters[128] = {
 const char* const Ligatures[7] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
 // clang-format on
 
-// The plain form of one code point; "" when it has none (then it is a word break).
+}  // namespace
+
 const char* plainForm(uint32_t c) {
   if (c >= 0xC0 && c <= 0xFF) return Latin1Letters[c - 0xC0];
   if (c >= 0x100 && c <= 0x17F) return LatinExtendedALetters[c - 0x100];
@@ -76,7 +77,6 @@ const char* plainForm(uint32_t c) {
   return "";
 }
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, 0 when it is not valid UTF-8.
 size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c) {
   const uint8_t b0 = static_cast<uint8_t>(text[i]);
   size_t n;
@@ -102,6 +102,8 @@ size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c) {
   if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
   return n;
 }
+
+namespace {
 
 bool isValidUtf8(std::string_view text) {
   uint32_t c = 0;
