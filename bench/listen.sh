@@ -6,7 +6,9 @@
 # table with the kit's 95 % intervals. Slow (minutes); not part of CI.
 #
 # usage: bench/listen.sh [BUILD_DIR] [ENGINE...]
-#   ENGINE: classic clear espeak espeak-klatt flite (default: all of them)
+#   ENGINE: classic clear classic-rules clear-rules espeak espeak-klatt flite (default: all);
+#   classic and clear read English through the reading stages (normaliser and dictionaries),
+#   the -rules ones with the letter rules alone (--rules-only)
 # Environment: LISTEN_KIT (default: the kit found beside the repository), JOBS (default 4),
 #   ONLY=wer|rhyme|vowels|f0 to run one part, KEEP=DIR to keep the logs and WAV files there.
 set -euo pipefail
@@ -16,7 +18,7 @@ root=$(cd "$here/.." && pwd)
 build=${1:-$root/build}
 [[ $# -gt 0 ]] && shift
 engines=("$@")
-[[ ${#engines[@]} -eq 0 ]] && engines=(classic clear espeak espeak-klatt flite)
+[[ ${#engines[@]} -eq 0 ]] && engines=(classic clear classic-rules clear-rules espeak espeak-klatt flite)
 jobs=${JOBS:-4}
 only=${ONLY:-}
 
@@ -48,6 +50,8 @@ engine_of() {
   case $1 in
     classic) echo "cmd:$cli -w {wav} -- {text}" ;;
     clear) echo "cmd:$cli -v clear -w {wav} -- {text}" ;;
+    classic-rules) echo "cmd:$cli --rules-only -w {wav} -- {text}" ;;
+    clear-rules) echo "cmd:$cli -v clear --rules-only -w {wav} -- {text}" ;;
     espeak) echo "espeak" ;;
     espeak-klatt) echo "cmd:espeak-ng -v en-us+klatt -w {wav} {text}" ;;
     flite) echo "flite" ;;
@@ -67,8 +71,8 @@ declare -A words=([IY]=heed [IH]=hid [EH]=head [AE]=had [AA]=hod [AH]=hud [AO]=h
   [UW]="who'd" [ER]=heard)
 say_vowel() {  # engine vowel wav
   case $1 in
-    classic) "$cli" --phonetic -w "$3" -- "/H${2}4D" ;;
-    clear) "$cli" -v clear --phonetic -w "$3" -- "/H${2}4D" ;;
+    classic | classic-rules) "$cli" --phonetic -w "$3" -- "/H${2}4D" ;;
+    clear | clear-rules) "$cli" -v clear --phonetic -w "$3" -- "/H${2}4D" ;;
     espeak) espeak-ng -v en-us -w "$3" "${words[$2]}" ;;
     espeak-klatt) espeak-ng -v en-us+klatt -w "$3" "${words[$2]}" ;;
     flite) flite -t "${words[$2]}" -o "$3" ;;
