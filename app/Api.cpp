@@ -80,23 +80,8 @@ void renderClearChunk(Collection& c, std::vector<klatt::TrackEntry> entries, int
   if (!entries.empty()) entries.front().start = 0;  // samples left over from the chunk before
   c.clear->renderChunk(entries.data(), static_cast<int>(entries.size()),
                        static_cast<int32_t>(chunkEnd - base), *c.clearSamples);
-  if (!c.options->collectFrames) return;
-  const std::vector<klatt::KlattFrame>& frames = c.clear->lastFrames();
-  const std::vector<int32_t>& positions = c.clear->lastPositions();
-  for (size_t j = 0; j < frames.size(); ++j) {
-    const klatt::KlattFrame& f = frames[j];
-    ClearFrameRow row;
-    row.chunk = c.chunk;
-    row.sample = c.sampleBase + base + positions[j];
-    row.f0 = f.f0;
-    row.f1 = f.f[0], row.f2 = f.f[1], row.f3 = f.f[2];
-    row.f4 = f.f[3], row.f5 = f.f[4], row.f6 = f.f[5];
-    row.b1 = f.b[0], row.b2 = f.b[1], row.b3 = f.b[2];
-    row.fnz = f.fnz;
-    row.av = f.av, row.avs = f.avs, row.ah = f.ah, row.af = f.af;
-    row.a2 = f.a[1], row.a3 = f.a[2], row.a4 = f.a[3], row.a5 = f.a[4], row.a6 = f.a[5];
-    row.ab = f.ab;
-    c.result->clearFrames.push_back(row);
+  if (c.options->collectFrames) {
+    klatt::appendTrack(*c.clear, c.chunk, c.sampleBase + base, c.result->clearFrames);
   }
 }
 
@@ -241,9 +226,13 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
   std::unique_ptr<klatt::ClearVoice> clear;
   std::vector<int16_t> clearSamples;
   if (clearVoice) {
+    clear = klatt::makeClearVoice(options.voice.pitch, options.voice.mouth, options.voice.throat,
+                                  options.amplitude);
+    if (clear == nullptr) {
+      fail(result, "the clear voice is not in this build");
+      return result;
+    }
     result.format = SampleFormat::S16LE;
-    clear = std::make_unique<klatt::ClearVoice>(klatt::convertEngineUnits(
-        options.voice.pitch, options.voice.mouth, options.voice.throat, options.amplitude));
   }
   Collection state{&result, &options, 0, 0, 0, clear.get(), &clearSamples, 0};
   collection = &state;

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "klatt/EngineUnits.h"
 #include "klatt/KlattFrame.h"
 #include "klatt/Synthesizer.h"
 #include "klatt/Tracks.h"
+#include "lofivox/lofivox.h"
 
 namespace lofivox::klatt {
 
@@ -34,5 +36,15 @@ class ClearVoice {
   std::vector<int32_t> positions_;
   bool begun_ = false;
 };
+
+// Appends the last chunk's frames to a rendering's parameter track; `chunk` is the chunk's
+// number in the rendering and `base` the sample where it starts in the produced audio.
+void appendTrack(const ClearVoice& voice, int chunk, int64_t base,
+                 std::vector<ClearFrameRow>& track);
+
+// The clear voice for the engine's voice bytes and amplitude (convertEngineUnits), or null in a
+// build without it (the page's: its size budget has no room).
+std::unique_ptr<ClearVoice> makeClearVoice(uint8_t pitch, uint8_t mouth, uint8_t throat,
+                                           int amplitude);
 
 }  // namespace lofivox::klatt

@@ -4,9 +4,9 @@
 
 namespace lofivox::klatt {
 
-constexpr int CosSteps = 2048;  // table steps over half a turn
-constexpr int ExpSteps = 256;   // table steps per unit of the exponent
-constexpr int ExpRange = 8;     // exponents 0..8 are tabled; beyond it the value is ~0
+constexpr int CosSteps = 512;  // table steps over half a turn
+constexpr int ExpSteps = 64;   // table steps per unit of the exponent
+constexpr int ExpRange = 8;    // exponents 0..8 are tabled; beyond it the value is ~0
 constexpr int DecibelMax = 120;
 
 extern const double CosTable[CosSteps + 1];

@@ -47,10 +47,10 @@ std::vector<double> impulseResponse(const Coefficients& k, int length) {
 TEST(KlattMath, TablesFollowTheFunctions) {
   for (double x = 0; x <= 3.0; x += 0.0137) {
     SCOPED_TRACE(x);
-    EXPECT_NEAR(cosHalfTurns(x), std::cos(Pi * x), 2e-6);
-    EXPECT_NEAR(expNegative(x), std::exp(-x), 2e-6);
+    EXPECT_NEAR(cosHalfTurns(x), std::cos(Pi * x), 1e-5);
+    EXPECT_NEAR(expNegative(x), std::exp(-x), 5e-5);
   }
-  EXPECT_NEAR(sinHalfTurns(0.25), std::sin(Pi / 4), 2e-6);
+  EXPECT_NEAR(sinHalfTurns(0.25), std::sin(Pi / 4), 1e-5);
   EXPECT_DOUBLE_EQ(decibelGain(60), 1.0);
   EXPECT_NEAR(decibelGain(66), std::pow(10.0, 0.3), 1e-9);
   EXPECT_EQ(decibelGain(0), 0.0);

@@ -9,8 +9,8 @@ compiler reads back exactly the double printed here. Run from the repository roo
 
 import math
 
-COS_STEPS = 2048   # cos(pi * i / COS_STEPS), i = 0..COS_STEPS
-EXP_STEPS = 256    # exp(-i / EXP_STEPS), i = 0..EXP_RANGE * EXP_STEPS
+COS_STEPS = 512    # cos(pi * i / COS_STEPS), i = 0..COS_STEPS
+EXP_STEPS = 64     # exp(-i / EXP_STEPS), i = 0..EXP_RANGE * EXP_STEPS
 EXP_RANGE = 8
 DB_MAX = 120       # 10^((i - 60) / 20), i = 0..DB_MAX: 60 dB is gain 1
 
