@@ -213,7 +213,8 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
   // The clear voice scales its own samples (16-bit, in its synthesizer).
   const SampleSink& sink = amplitude == NormalAmplitude || clearVoice ? givenSink : scaled;
   voiceSettings.speed = options.voice.speed;
-  voiceSettings.pitch = options.voice.pitch;
+  voiceSettings.pitch = static_cast<uint8_t>(
+      std::clamp<int>(options.voice.pitch, ClassicHighestPitch, ClassicLowestPitch));
   voiceSettings.mouth = options.voice.mouth;
   voiceSettings.throat = options.voice.throat;
   const bool reading = !options.phonetic && !options.rulesOnly;

@@ -738,6 +738,14 @@ int reportResult(const Options& o, const RenderResult& result, bool writeFailed)
 // alone), then writes the phoneme text, timings and frames asked for.
 int speak(const Options& o, const std::string& text, bool toNowhere) {
   const RenderOptions options = renderOptions(o);
+  if (options.voiceName == "classic" &&
+      (options.voice.pitch < ClassicHighestPitch || options.voice.pitch > ClassicLowestPitch)) {
+    warning("pitch " + std::to_string(options.voice.pitch) + " is outside the classic voice's " +
+            std::to_string(ClassicHighestPitch) + ".." + std::to_string(ClassicLowestPitch) +
+            ": it sounds as " +
+            std::to_string(options.voice.pitch < ClassicHighestPitch ? ClassicHighestPitch
+                                                                     : ClassicLowestPitch));
+  }
   const bool toFile = !toNowhere && (!o.wavFile.empty() || o.toStdout || o.raw);
   AudioOutput out;
   out.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;

@@ -17,10 +17,18 @@ namespace lofivox {
 
 constexpr int SampleRateHz = 22050;
 
+// The classic voice's glottal periods that sound as a voice. Below 40 a stressed vowel's period
+// shrinks to a few generator steps, a whistle; above 90 the voice falls under about 75 Hz, a
+// creak that listeners and pitch trackers no longer hear as a voice. The classic voice holds a
+// pitch outside to the nearer end, so that a larger pitch is never a higher voice; the clear
+// voice scales the whole byte range.
+constexpr int ClassicHighestPitch = 40;
+constexpr int ClassicLowestPitch = 90;
+
 // The four voice bytes.
 struct Voice {
   uint8_t speed = 72;    // generator steps per frame: larger is slower
-  uint8_t pitch = 64;    // glottal period: larger is lower
+  uint8_t pitch = 64;    // glottal period: larger is lower (classic: held to 40..90)
   uint8_t mouth = 128;   // factor on the first formant of vowels and sonorants
   uint8_t throat = 128;  // factor on the second formant of vowels and sonorants
 };
