@@ -155,7 +155,8 @@ void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result)
     }
   }
 
-  appendText(outputs[OutputError], result.error);
+  // A word spoken only in part is no failure, but the page still tells of it.
+  appendText(outputs[OutputError], result.error.empty() ? result.warning : result.error);
 }
 
 }  // namespace
