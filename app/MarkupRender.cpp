@@ -15,13 +15,17 @@ constexpr uint8_t SilentSample = 128;
 constexpr size_t SilenceBlock = 4096;
 constexpr char AudioNotWritten[] = "the audio could not be written";  // as renderStream says it
 
-bool writeSilence(int64_t samples, const SampleSink& sink) {
+// Silence in the voice's format: 128 in the classic voice's bytes, 16-bit zeros in the clear
+// voice's (two bytes a sample).
+bool writeSilence(int64_t samples, SampleFormat format, const SampleSink& sink) {
   uint8_t silent[SilenceBlock];
-  std::fill(std::begin(silent), std::end(silent), SilentSample);
-  while (samples > 0) {
-    const size_t n = static_cast<size_t>(std::min<int64_t>(samples, SilenceBlock));
+  std::fill(std::begin(silent), std::end(silent),
+            format == SampleFormat::S16LE ? uint8_t{0} : SilentSample);
+  int64_t bytes = format == SampleFormat::S16LE ? 2 * samples : samples;
+  while (bytes > 0) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(bytes, SilenceBlock));
     if (!sink(silent, n)) return false;
-    samples -= static_cast<int64_t>(n);
+    bytes -= static_cast<int64_t>(n);
   }
   return true;
 }
@@ -54,6 +58,12 @@ void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunk
     f.chunk += chunkBase;
     whole.frames.push_back(f);
   }
+  for (ClearFrameRow& f : part.clearFrames) {
+    chunks = std::max(chunks, f.chunk + 1);
+    f.chunk += chunkBase;
+    f.sample += whole.samples;
+    whole.clearFrames.push_back(f);
+  }
   for (std::string& p : part.phonemes) whole.phonemes.push_back(std::move(p));
   whole.format = part.format;
   whole.samples += part.samples;
@@ -77,6 +87,7 @@ RenderOptions segmentOptions(const RenderOptions& options, const Segment& segmen
 RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
                           const SampleSink& sink) {
   RenderResult result;
+  result.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
   const SsmlReading reading = readSsml(markup);
   if (!reading.ok) {
     result.ok = false;
@@ -98,7 +109,7 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
         break;
       case SegmentKind::Break: {
         const int64_t samples = int64_t{segment.breakMs} * SampleRateHz / 1000;
-        if (writeSilence(samples, watched)) result.samples += samples;
+        if (writeSilence(samples, result.format, watched)) result.samples += samples;
         break;
       }
       case SegmentKind::Text:
