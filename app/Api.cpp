@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/EngineTurns.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
 #include "lofivox/lofivox.h"
@@ -19,13 +20,29 @@ namespace lofivox {
 
 namespace {
 
-// What the chunk observer fills while renderStream runs; null outside it.
+// What one engine piece hands out once the lock is released: its samples and the timings and
+// marks of its phonemes, in samples of the whole rendering.
+struct PieceOutput {
+  std::vector<uint8_t> bytes;
+  size_t samples = 0;
+  std::vector<PhonemeTiming> timings;
+  std::vector<MarkTiming> marks;
+  void clear() {
+    bytes.clear();
+    samples = 0;
+    timings.clear();
+    marks.clear();
+  }
+};
+
+// What the chunk observer fills while a piece is rendered; null outside it.
 struct Collection {
   RenderResult* result;
   const RenderOptions* options;
   int piece;
   int chunk;
   int64_t sampleBase;  // samples handed to the sink before the current piece
+  PieceOutput* out = nullptr;
 };
 Collection* collection = nullptr;
 
@@ -38,28 +55,27 @@ double milliseconds(int64_t samples) {
   return samples * 1000.0 / SampleRateHz;
 }
 
+// The pieces handed to sinks carry their timings always, so they are collected always.
 void collectChunk() {
   Collection& c = *collection;
   const int frames = lastFrameCount();
-  if (c.options->collectTimings) {
-    const int64_t chunkEnd = static_cast<int64_t>(sampleCount());
-    int frame = 0;
-    for (int k = 0; k < RenderChunkSize && currentChunk.phoneme[k] != EndMarker; ++k) {
-      const int next = frame + currentChunk.length[k];
-      const int64_t start = frame < frames ? frameStartSample[frame] : chunkEnd;
-      const int64_t end = next < frames ? frameStartSample[next] : chunkEnd;
-      PhonemeTiming timing;
-      timing.name = nameOf(currentChunk.phoneme[k]);
-      timing.phoneme = currentChunk.phoneme[k];
-      timing.stress = currentChunk.stress[k];
-      timing.piece = c.piece;
-      timing.startSample = c.sampleBase + start;
-      timing.endSample = c.sampleBase + end;
-      timing.startMs = milliseconds(timing.startSample);
-      timing.endMs = milliseconds(timing.endSample);
-      c.result->timings.push_back(timing);
-      frame = next;
-    }
+  const int64_t chunkEnd = static_cast<int64_t>(sampleCount());
+  int frame = 0;
+  for (int k = 0; k < RenderChunkSize && currentChunk.phoneme[k] != EndMarker; ++k) {
+    const int next = frame + currentChunk.length[k];
+    const int64_t start = frame < frames ? frameStartSample[frame] : chunkEnd;
+    const int64_t end = next < frames ? frameStartSample[next] : chunkEnd;
+    PhonemeTiming timing;
+    timing.name = nameOf(currentChunk.phoneme[k]);
+    timing.phoneme = currentChunk.phoneme[k];
+    timing.stress = currentChunk.stress[k];
+    timing.piece = c.piece;
+    timing.startSample = c.sampleBase + start;
+    timing.endSample = c.sampleBase + end;
+    timing.startMs = milliseconds(timing.startSample);
+    timing.endMs = milliseconds(timing.endSample);
+    c.out->timings.push_back(timing);
+    frame = next;
   }
   if (c.options->collectFrames) {
     for (int y = 0; y < frames; ++y) {
@@ -71,8 +87,96 @@ void collectChunk() {
   ++c.chunk;
 }
 
+// The engine's image and chunk observer, set up for one piece and taken down after it, also
+// when rendering throws (out of memory), so the next holder of the lock finds them unset.
+class PieceScope {
+ public:
+  PieceScope(Collection& state, PieceOutput& out) {
+    state.out = &out;
+    collection = &state;
+    setChunkObserver(collectChunk);
+    beginImage();
+    setSampleRate(SampleRate);
+  }
+  ~PieceScope() {
+    freeImage();
+    setChunkObserver(nullptr);
+    collection = nullptr;
+  }
+  PieceScope(const PieceScope&) = delete;
+  PieceScope& operator=(const PieceScope&) = delete;
+};
+
+constexpr char CancelledMessage[] = "the rendering was cancelled";
+constexpr char WriteFailedMessage[] = "the audio could not be written";
+
+bool isCancelled(const CancelToken* cancel) {
+  return cancel != nullptr && cancel->cancelled();
+}
+
+size_t bytesPerSample(SampleFormat format) {
+  return format == SampleFormat::S16LE ? 2 : 1;
+}
+
+// Ends the rendering for `status`, which wins over a text problem met before.
+void stop(RenderResult& result, RenderStatus status, const std::string& error) {
+  result.ok = false;
+  result.status = status;
+  result.error = error;
+}
+
+// Hands one engine piece to the sink in pieces of at most MaxPieceSamples, of nearly equal
+// length, each with the timings and marks that start in it (those at or past the end go with
+// the last). False when the rendering is to stop; `delivered` counts the samples handed out.
+bool deliver(PieceOutput& out, int64_t base, const RenderOptions& options, const PieceSink& sink,
+             const CancelToken* cancel, RenderResult& result, int64_t& delivered) {
+  if (out.samples == 0 && out.timings.empty() && out.marks.empty()) return true;
+  const size_t width = bytesPerSample(result.format);
+  const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
+  const size_t parts = count == 0 ? 1 : count;
+  const size_t length = (out.samples + parts - 1) / parts;
+  size_t t = 0, m = 0;
+  for (size_t part = 0; part < parts; ++part) {
+    if (part > 0 && isCancelled(cancel)) {
+      stop(result, RenderStatus::Cancelled, CancelledMessage);
+      return false;
+    }
+    const size_t from = part * length;
+    const size_t to = part + 1 == parts ? out.samples : std::min(out.samples, from + length);
+    const bool last = part + 1 == parts;
+    const int64_t end = base + static_cast<int64_t>(to);
+    size_t t0 = t, m0 = m;
+    while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
+    while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
+    AudioPiece piece{out.bytes.data() + from * width,
+                     to - from,
+                     result.format,
+                     base + static_cast<int64_t>(from),
+                     out.timings.data() + t0,
+                     t - t0,
+                     out.marks.data() + m0,
+                     m - m0};
+    const SinkReply reply = sink(piece);
+    if (reply != SinkReply::Continue) {
+      stop(result, reply == SinkReply::Stop ? RenderStatus::Cancelled : RenderStatus::WriteFailed,
+           reply == SinkReply::Stop ? CancelledMessage : WriteFailedMessage);
+      return false;
+    }
+    delivered += static_cast<int64_t>(to - from);
+    if (options.collectTimings) {
+      result.timings.insert(result.timings.end(), out.timings.begin() + t0,
+                            out.timings.begin() + t);
+      result.marks.insert(result.marks.end(), out.marks.begin() + m0, out.marks.begin() + m);
+    }
+  }
+  return true;
+}
+
 void fail(RenderResult& result, const std::string& error) {
-  if (result.ok) result.error = error;
+  if (result.ok) {
+    result.error = error;
+    result.status = RenderStatus::TextProblem;
+  }
   result.ok = false;
 }
 
@@ -102,7 +206,12 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
   std::vector<std::string> pieces;
   size_t position = 0;
   do {
-    const Piece piece = nextEnglishPiece(folded, position);
+    Piece piece;
+    {
+      // The translator's working copy is engine state: one piece at a time holds it.
+      std::lock_guard<std::mutex> lock(engineLock());
+      piece = nextEnglishPiece(folded, position);
+    }
     if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
     pieces.push_back(piece.phonemes);
     if (piece.cut && error != nullptr && error->empty()) {
@@ -112,67 +221,111 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
   return pieces;
 }
 
-RenderResult renderStream(std::string_view text, const RenderOptions& options,
-                          const SampleSink& sink) {
+namespace {
+
+// One piece of text rendered under the engine lock, from the rendering's own engine state.
+// False once the text is done (nothing was rendered then).
+bool renderNextPiece(std::string_view folded, size_t& position, bool first,
+                     const RenderOptions& options, Collection& state, RenderResult& result,
+                     PieceOutput& out) {
+  const Piece piece = nextPiece(folded, position, options.phonetic);
+  if (!first && piece.text.empty()) return false;
+  if (piece.cut) {
+    fail(result, options.phonetic
+                     ? "a line too long for the engine was cut at a pause or word break"
+                     : "a word too long for the engine was spoken only as far as it fits");
+  }
+  uint8_t buffer[RequestBufferSize];
+  const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
+  if (outcome != SpeakOutcome::Spoken) {
+    fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
+                                                          : describe(outcome));
+    ++state.piece;
+    return true;
+  }
+  const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
+  result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
+  PieceScope scope(state, out);
+  setInput(buffer);
+  if (!synthesize()) fail(result, refusalMessage(state.piece));
+  // The piece's samples leave the engine now, so that the lock can pass to another rendering.
+  out.samples = sampleCount();
+  out.bytes.assign(waveImage.start + WaveHeaderSize,
+                   waveImage.start + WaveHeaderSize + out.samples);
+  ++state.piece;
+  return true;
+}
+
+}  // namespace
+
+RenderResult renderPieces(std::string_view text, const RenderOptions& options,
+                          const PieceSink& sink, const CancelToken* cancel) {
   RenderResult result;
-  voiceSettings.speed = options.voice.speed;
-  voiceSettings.pitch = options.voice.pitch;
-  voiceSettings.mouth = options.voice.mouth;
-  voiceSettings.throat = options.voice.throat;
+  std::string problem;
+  if (!checkOptions(options, &problem)) {
+    stop(result, RenderStatus::InvalidOptions, problem);
+    return result;
+  }
   const std::string folded = options.phonetic ? std::string(text) : foldEnglishText(text);
 
-  Collection state{&result, &options, 0, 0, 0};
-  collection = &state;
-  setChunkObserver(collectChunk);
-  beginImage();
-  setSampleRate(SampleRate);
+  EngineState engine;
+  {
+    std::lock_guard<std::mutex> lock(engineLock());
+    engine = programStartState();
+  }
+  engine.voice.speed = options.voice.speed;
+  engine.voice.pitch = options.voice.pitch;
+  engine.voice.mouth = options.voice.mouth;
+  engine.voice.throat = options.voice.throat;
 
+  Collection state{&result, &options, 0, 0, 0};
+  PieceOutput out;
   size_t position = 0;
-  bool first = true;
-  while (first || position < folded.size()) {
-    const Piece piece = nextPiece(folded, position, options.phonetic);
-    if (!first && piece.text.empty()) break;
-    first = false;
-    if (piece.cut) {
-      fail(result, options.phonetic
-                       ? "a line too long for the engine was cut at a pause or word break"
-                       : "a word too long for the engine was spoken only as far as it fits");
-    }
-    uint8_t buffer[RequestBufferSize];
-    const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
-    if (outcome != SpeakOutcome::Spoken) {
-      fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
-                                                            : describe(outcome));
-      ++state.piece;
-      continue;
-    }
-    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
-    result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
-    setInput(buffer);
-    if (!synthesize()) fail(result, refusalMessage(state.piece));
-    // The piece's samples leave now, and the image starts over for the next piece.
-    const size_t count = sampleCount();
-    if (count > 0 && !sink(waveImage.start + WaveHeaderSize, count)) {
-      fail(result, "the audio could not be written");
+  for (bool first = true;; first = false) {
+    if (isCancelled(cancel)) {
+      stop(result, RenderStatus::Cancelled, CancelledMessage);
       break;
     }
-    state.sampleBase += static_cast<int64_t>(count);
-    waveImage.writePosition = waveImage.start + WaveHeaderSize;
-    ++state.piece;
+    out.clear();
+    bool rendered;
+    {
+      std::lock_guard<std::mutex> lock(engineLock());
+      restoreEngineState(engine);
+      rendered = renderNextPiece(folded, position, first, options, state, result, out);
+      saveEngineState(engine);
+    }
+    if (!rendered) break;
+    int64_t delivered = 0;
+    const bool goOn = deliver(out, state.sampleBase, options, sink, cancel, result, delivered);
+    state.sampleBase += delivered;
+    if (!goOn || position >= folded.size()) break;
   }
   result.samples = state.sampleBase;
-  freeImage();
-  setChunkObserver(nullptr);
-  collection = nullptr;
   return result;
 }
 
+RenderResult renderStream(std::string_view text, const RenderOptions& options,
+                          const SampleSink& sink, const CancelToken* cancel) {
+  return renderPieces(
+      text, options,
+      [&](const AudioPiece& piece) {
+        const size_t bytes = piece.samples * bytesPerSample(piece.format);
+        if (bytes == 0 || sink(piece.bytes, bytes)) return SinkReply::Continue;
+        return SinkReply::Failed;
+      },
+      cancel);
+}
+
 std::vector<uint8_t> waveHeader(int64_t samples) {
-  beginImage();
-  setSampleRate(SampleRate);
-  finishImage();
-  std::vector<uint8_t> header(waveImage.start, waveImage.start + WaveHeaderSize);
-  freeImage();
+  std::vector<uint8_t> header;
+  {
+    std::lock_guard<std::mutex> lock(engineLock());  // the image is the engine's
+    beginImage();
+    setSampleRate(SampleRate);
+    finishImage();
+    header.assign(waveImage.start, waveImage.start + WaveHeaderSize);
+    freeImage();
+  }
   // Past 4 GiB a RIFF size field cannot say the length; it then says the most it can, as
   // players expect of a stream that was written without a known end.
   constexpr int64_t Largest = 0xFFFFFFFF - 36;
@@ -186,7 +339,7 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
 }
 
 std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& options,
-                                RenderResult* result) {
+                                RenderResult* result, const CancelToken* cancel) {
   // The samples go straight behind room for the header, which is written once their number
   // is known: one buffer and no second copy of the audio.
   std::vector<uint8_t> image(WaveHeaderSize);
@@ -197,10 +350,13 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
   constexpr size_t LargestReserve = size_t{1} << 26;
   image.reserve(WaveHeaderSize + std::min(text.size(), LargestReserve / ReservedSamplesPerChar) *
                                      ReservedSamplesPerChar);
-  RenderResult rendered = renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    image.insert(image.end(), s, s + n);
-    return true;
-  });
+  RenderResult rendered = renderStream(
+      text, options,
+      [&](const uint8_t* s, size_t n) {
+        image.insert(image.end(), s, s + n);
+        return true;
+      },
+      cancel);
   const std::vector<uint8_t> header =
       waveHeader(static_cast<int64_t>(image.size() - WaveHeaderSize));
   std::memcpy(image.data(), header.data(), WaveHeaderSize);

@@ -4,13 +4,15 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "sound/SoundDevice.h"
 #include "sound/WaveImage.h"
 
 namespace lofivox {
 
-static snd_pcm_t* stream = nullptr;  // the open playback stream, if any
+// The open playback stream, if any: each thread plays on a stream of its own.
+static thread_local snd_pcm_t* stream = nullptr;
 
 namespace {
 
@@ -25,6 +27,7 @@ struct AlsaLibrary {
   decltype(&::snd_pcm_writei) snd_pcm_writei;
   decltype(&::snd_pcm_recover) snd_pcm_recover;
   decltype(&::snd_pcm_drain) snd_pcm_drain;
+  decltype(&::snd_pcm_drop) snd_pcm_drop;
   decltype(&::snd_device_name_hint) snd_device_name_hint;
   decltype(&::snd_device_name_get_hint) snd_device_name_get_hint;
   decltype(&::snd_device_name_free_hint) snd_device_name_free_hint;
@@ -40,7 +43,10 @@ bool resolve(void* library, const char* name, Function& entry) {
   return entry != nullptr;
 }
 
+std::mutex alsaLoading;  // held while the library is loaded or its state read
+
 bool loadAlsa(std::string& error) {
+  std::lock_guard<std::mutex> lock(alsaLoading);
   if (alsaLoaded) return true;
   if (!alsaLoadError.empty()) {
     error = alsaLoadError;
@@ -63,6 +69,7 @@ bool loadAlsa(std::string& error) {
       resolve(library, "snd_pcm_writei", a.snd_pcm_writei) &&
       resolve(library, "snd_pcm_recover", a.snd_pcm_recover) &&
       resolve(library, "snd_pcm_drain", a.snd_pcm_drain) &&
+      resolve(library, "snd_pcm_drop", a.snd_pcm_drop) &&
       resolve(library, "snd_device_name_hint", a.snd_device_name_hint) &&
       resolve(library, "snd_device_name_get_hint", a.snd_device_name_get_hint) &&
       resolve(library, "snd_device_name_free_hint", a.snd_device_name_free_hint);
@@ -143,6 +150,13 @@ bool closeSoundStream(std::string& error) {
   stream = nullptr;
   if (code < 0) return fail(error, "cannot drain the sound device", code);
   return true;
+}
+
+void abortSoundStream() {
+  if (stream == nullptr) return;
+  alsa.snd_pcm_drop(stream);
+  alsa.snd_pcm_close(stream);
+  stream = nullptr;
 }
 
 bool playWaveImage(const uint8_t* image, size_t length, const std::string& device,

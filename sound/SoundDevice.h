@@ -15,10 +15,11 @@ bool playWaveImage(const uint8_t* image, size_t length, const std::string& devic
                    std::string& error);
 
 // A stream for samples that arrive piece by piece: opened once, written as often as needed
-// without gaps, drained and closed at the end. One stream at a time.
+// without gaps, drained and closed at the end. One stream at a time in each thread.
 bool openSoundStream(const std::string& device, int rate, std::string& error);
 bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error);
 bool closeSoundStream(std::string& error);  // waits until everything written has been heard
+void abortSoundStream();  // closes at once: what has not been heard yet is dropped
 
 // "name<TAB>description" of each playback device the back-end knows.
 std::vector<std::string> listSoundDevices();

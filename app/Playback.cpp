@@ -1,0 +1,49 @@
+// Playback through the library: the pieces of a rendering written to a sound stream as they
+// arrive, drained at the end or dropped at once when cancelled. Tested by tests/Api_test.cpp.
+#include <string>
+
+#include "lofivox/lofivox.h"
+#include "sound/SoundDevice.h"
+
+namespace lofivox {
+
+RenderResult play(std::string_view text, const RenderOptions& options, const std::string& device,
+                  const CancelToken* cancel) {
+  RenderResult result;
+  std::string problem;
+  if (!checkOptions(options, &problem)) {
+    result.ok = false;
+    result.status = RenderStatus::InvalidOptions;
+    result.error = problem;
+    return result;
+  }
+  if (!openSoundStream(device, SampleRateHz, problem)) {
+    result.ok = false;
+    result.status = RenderStatus::PlaybackFailed;
+    result.error = "cannot play: " + problem;
+    return result;
+  }
+  // The stream blocks while its buffer is full, so a piece is written about as fast as it is
+  // heard, and a cancel is seen within one piece.
+  result = renderPieces(
+      text, options,
+      [&](const AudioPiece& piece) {
+        return writeSoundStream(piece.bytes, piece.samples, problem) ? SinkReply::Continue
+                                                                     : SinkReply::Failed;
+      },
+      cancel);
+  if (result.status == RenderStatus::Cancelled) {
+    abortSoundStream();
+    return result;
+  }
+  std::string closeProblem;
+  const bool closed = closeSoundStream(closeProblem);
+  if (result.status == RenderStatus::WriteFailed || !closed) {
+    result.ok = false;
+    result.status = RenderStatus::PlaybackFailed;
+    result.error = "cannot play: " + (problem.empty() ? closeProblem : problem);
+  }
+  return result;
+}
+
+}  // namespace lofivox
