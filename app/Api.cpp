@@ -157,16 +157,20 @@ bool deliver(PieceOutput& out, int64_t base, const RenderOptions& options, const
                      out.marks.data() + m0,
                      m - m0};
     const SinkReply reply = sink(piece);
-    if (reply != SinkReply::Continue) {
-      stop(result, reply == SinkReply::Stop ? RenderStatus::Cancelled : RenderStatus::WriteFailed,
-           reply == SinkReply::Stop ? CancelledMessage : WriteFailedMessage);
+    if (reply == SinkReply::Failed) {
+      stop(result, RenderStatus::WriteFailed, WriteFailedMessage);
       return false;
     }
+    // A piece answered with Stop was taken: it counts, and nothing more follows it.
     delivered += static_cast<int64_t>(to - from);
     if (options.collectTimings) {
       result.timings.insert(result.timings.end(), out.timings.begin() + t0,
                             out.timings.begin() + t);
       result.marks.insert(result.marks.end(), out.marks.begin() + m0, out.marks.begin() + m);
+    }
+    if (reply == SinkReply::Stop) {
+      stop(result, RenderStatus::Cancelled, CancelledMessage);
+      return false;
     }
   }
   return true;

@@ -180,8 +180,8 @@ struct AudioPiece {
 // What a PieceSink tells the rendering after each piece.
 enum class SinkReply : uint8_t {
   Continue,  // go on
-  Stop,      // stop on purpose: the result says Cancelled
-  Failed,    // the audio could not be written: the result says WriteFailed
+  Stop,      // this piece was taken, and no more are wanted: the result says Cancelled
+  Failed,    // this piece could not be written: the result says WriteFailed
 };
 using PieceSink = std::function<SinkReply(const AudioPiece& piece)>;
 
