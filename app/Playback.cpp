@@ -17,6 +17,12 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
     result.error = problem;
     return result;
   }
+  if (cancel != nullptr && cancel->cancelled()) {
+    result.ok = false;
+    result.status = RenderStatus::Cancelled;
+    result.error = "the rendering was cancelled";
+    return result;
+  }
   if (!openSoundStream(device, SampleRateHz, problem)) {
     result.ok = false;
     result.status = RenderStatus::PlaybackFailed;
