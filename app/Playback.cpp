@@ -1,5 +1,6 @@
 // Playback through the library: the pieces of a rendering written to a sound stream as they
 // arrive, drained at the end or dropped at once when cancelled. Tested by tests/Api_test.cpp.
+#include <algorithm>
 #include <string>
 
 #include "lofivox/lofivox.h"
@@ -30,12 +31,18 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
     return result;
   }
   // The stream blocks while its buffer is full, so a piece is written about as fast as it is
-  // heard, and a cancel is seen within one piece.
+  // heard. It goes out in short slices with a look at the token before each, so that a
+  // cancel stops the sound within a slice, not a whole piece.
+  constexpr size_t SliceSamples = SampleRateHz / 50;  // 20 ms
   result = renderPieces(
       text, options,
       [&](const AudioPiece& piece) {
-        return writeSoundStream(piece.bytes, piece.samples, problem) ? SinkReply::Continue
-                                                                     : SinkReply::Failed;
+        for (size_t at = 0; at < piece.samples; at += SliceSamples) {
+          if (cancel != nullptr && cancel->cancelled()) return SinkReply::Stop;
+          const size_t n = std::min(SliceSamples, piece.samples - at);
+          if (!writeSoundStream(piece.bytes + at, n, problem)) return SinkReply::Failed;
+        }
+        return SinkReply::Continue;
       },
       cancel);
   if (result.status == RenderStatus::Cancelled) {
