@@ -181,8 +181,8 @@ lofivox_status prepare(const char* text, const lofivox_options* options,
 
 extern "C" {
 
-const char* lofivox_status_message(lofivox_status status) {
-  const int code = static_cast<int>(status);
+const char* lofivox_status_message(int status) {
+  const int code = status;
   if (code < 0 || code > LOFIVOX_ERROR_INTERNAL) return "an unknown status code";
   return StatusMessages[code];
 }

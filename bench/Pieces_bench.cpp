@@ -38,9 +38,9 @@ std::string readSentences() {
 }
 
 struct FirstPiece {
-  double firstMs;     // from the call to the first piece in the sink
-  double totalMs;     // the whole rendering
-  size_t largest;     // samples of the largest piece
+  double firstMs;  // from the call to the first piece in the sink
+  double totalMs;  // the whole rendering
+  size_t largest;  // samples of the largest piece
   size_t pieces;
   int64_t samples;
 };
@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     const std::string* text;
-  } texts[] = {{"sentences.txt as one paragraph", &sentences},
-               {"one run-on sentence", &runOn}};
+  } texts[] = {{"sentences.txt as one paragraph", &sentences}, {"one run-on sentence", &runOn}};
   for (const auto& t : texts) {
     std::vector<double> first, total;
     FirstPiece m{};
@@ -131,8 +130,8 @@ int main(int argc, char** argv) {
       total.push_back(m.totalMs);
     }
     std::printf("| %s | %.1f s | %.3f ms | %.1f ms | %zu | %zu samples (%.1f ms) |\n", t.name,
-                m.samples / double(SampleRateHz), median(first), median(total), m.pieces,
-                m.largest, m.largest * 1000.0 / SampleRateHz);
+                m.samples / double(SampleRateHz), median(first), median(total), m.pieces, m.largest,
+                m.largest * 1000.0 / SampleRateHz);
   }
 
   std::printf("\n| Cancel from another thread | Median | Largest |\n|---|---|---|\n");

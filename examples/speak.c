@@ -12,7 +12,7 @@ typedef struct Stream {
   size_t timings;
 } Stream;
 
-static lofivox_reply count_piece(const lofivox_piece* piece, void* user_data) {
+static int count_piece(const lofivox_piece* piece, void* user_data) {
   Stream* stream = (Stream*)user_data;
   ++stream->pieces;
   stream->samples += piece->samples;
@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
          (unsigned long)lofivox_result_timing_count(result), lofivox_result_phonemes(result, 0));
   lofivox_result_free(result);
 
-  status = lofivox_render_stream(text, LOFIVOX_NUL_TERMINATED, &options, count_piece, &stream,
-                                 NULL, NULL);
+  status = lofivox_render_stream(text, LOFIVOX_NUL_TERMINATED, &options, count_piece, &stream, NULL,
+                                 NULL);
   if (status != LOFIVOX_OK) return report("stream", status);
   printf("streamed: %lu pieces, %lu samples, largest %lu, %lu timings\n",
-         (unsigned long)stream.pieces, (unsigned long)stream.samples,
-         (unsigned long)stream.largest, (unsigned long)stream.timings);
+         (unsigned long)stream.pieces, (unsigned long)stream.samples, (unsigned long)stream.largest,
+         (unsigned long)stream.timings);
   return 0;
 }

@@ -25,7 +25,7 @@ const char Paragraph[] =
 
 struct Received {
   std::vector<uint8_t> bytes;
-  std::vector<AudioPiece> pieces;                  // pointers not kept valid: counts only
+  std::vector<AudioPiece> pieces;                   // pointers not kept valid: counts only
   std::vector<std::vector<PhonemeTiming>> timings;  // each piece's own
 };
 
@@ -47,8 +47,8 @@ std::vector<uint8_t> payload(const std::vector<uint8_t>& image) {
 }
 
 bool sameTiming(const PhonemeTiming& a, const PhonemeTiming& b) {
-  return a.name == b.name && a.phoneme == b.phoneme && a.stress == b.stress &&
-         a.piece == b.piece && a.startSample == b.startSample && a.endSample == b.endSample;
+  return a.name == b.name && a.phoneme == b.phoneme && a.stress == b.stress && a.piece == b.piece &&
+         a.startSample == b.startSample && a.endSample == b.endSample;
 }
 
 TEST(PiecesTest, ShortPiecesCarryTheTimingsThatStartInThem) {
@@ -215,9 +215,8 @@ TEST(CancelTest, CancelledTokenRendersNothingUntilReset) {
 TEST(CancelTest, CancelAfterATextProblemSaysCancelled) {
   RenderOptions options;
   options.phonetic = true;
-  const RenderResult result = renderPieces("X\nKAET\nDOHG", options, [](const AudioPiece&) {
-    return SinkReply::Stop;
-  });
+  const RenderResult result =
+      renderPieces("X\nKAET\nDOHG", options, [](const AudioPiece&) { return SinkReply::Stop; });
   EXPECT_EQ(result.status, RenderStatus::Cancelled);
 }
 

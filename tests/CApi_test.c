@@ -9,13 +9,13 @@
 static int failures = 0;
 static int checks = 0;
 
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    ++checks;                                                              \
-    if (!(condition)) {                                                    \
-      ++failures;                                                          \
+#define CHECK(condition)                                                            \
+  do {                                                                              \
+    ++checks;                                                                       \
+    if (!(condition)) {                                                             \
+      ++failures;                                                                   \
       fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #condition); \
-    }                                                                      \
+    }                                                                               \
   } while (0)
 
 static const char Sentence[] = "Hello there, how are you today? I am fine.";
@@ -28,13 +28,13 @@ typedef struct Collected {
   size_t largest;
   size_t timings;
   int64_t next_sample;
-  int ordered;         /* every piece starts where the one before ended */
-  int timings_inside;  /* every timing starts at or after its piece's start */
-  lofivox_reply reply; /* what to answer */
+  int ordered;                     /* every piece starts where the one before ended */
+  int timings_inside;              /* every timing starts at or after its piece's start */
+  int reply;                       /* what to answer */
   lofivox_cancel* cancel_on_first; /* requested from inside the first call, if set */
 } Collected;
 
-static lofivox_reply collect(const lofivox_piece* piece, void* user_data) {
+static int collect(const lofivox_piece* piece, void* user_data) {
   Collected* c = (Collected*)user_data;
   size_t i;
   if (c->length + piece->samples <= sizeof c->bytes) {
@@ -55,7 +55,7 @@ static lofivox_reply collect(const lofivox_piece* piece, void* user_data) {
 
 static Collected collected;
 
-static void reset_collected(lofivox_reply reply) {
+static void reset_collected(int reply) {
   memset(&collected, 0, sizeof collected);
   collected.ordered = 1;
   collected.timings_inside = 1;
@@ -65,10 +65,10 @@ static void reset_collected(lofivox_reply reply) {
 static void test_messages_and_version(void) {
   int code;
   for (code = LOFIVOX_OK; code <= LOFIVOX_ERROR_INTERNAL; ++code) {
-    const char* message = lofivox_status_message((lofivox_status)code);
+    const char* message = lofivox_status_message(code);
     CHECK(message != NULL && message[0] != '\0');
   }
-  CHECK(strcmp(lofivox_status_message((lofivox_status)99), "an unknown status code") == 0);
+  CHECK(strcmp(lofivox_status_message(99), "an unknown status code") == 0);
   CHECK(strcmp(lofivox_status_message(LOFIVOX_CANCELLED), "the rendering was cancelled") == 0);
   CHECK(strcmp(lofivox_version(), "0.1.0") == 0);
   CHECK(lofivox_last_error() != NULL);
@@ -179,8 +179,7 @@ static void test_render_wave_and_stream(void) {
 
   lofivox_options_init(&options);
   options.collect_timings = 1;
-  CHECK(lofivox_render_wave(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, &wave) ==
-        LOFIVOX_OK);
+  CHECK(lofivox_render_wave(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, &wave) == LOFIVOX_OK);
   image = lofivox_result_wave(wave, &size);
   CHECK(image != NULL && size > 44 && memcmp(image, "RIFF", 4) == 0);
   CHECK((int64_t)size == 44 + lofivox_result_samples(wave));
@@ -197,13 +196,14 @@ static void test_render_wave_and_stream(void) {
   CHECK(lofivox_result_mark(wave, 0, &mark) == LOFIVOX_ERROR_INDEX);
 
   reset_collected(LOFIVOX_CONTINUE);
-  CHECK(lofivox_render_stream(Sentence, LOFIVOX_NUL_TERMINATED, &options, collect, &collected,
-                              NULL, &streamed) == LOFIVOX_OK);
+  CHECK(lofivox_render_stream(Sentence, LOFIVOX_NUL_TERMINATED, &options, collect, &collected, NULL,
+                              &streamed) == LOFIVOX_OK);
   CHECK(collected.pieces > 2);
   CHECK(collected.largest <= LOFIVOX_MAX_PIECE_SAMPLES);
   CHECK(collected.ordered && collected.timings_inside);
   CHECK(collected.timings == lofivox_result_timing_count(wave));
-  CHECK(collected.length + 44 == size && memcmp(collected.bytes, image + 44, collected.length) == 0);
+  CHECK(collected.length + 44 == size &&
+        memcmp(collected.bytes, image + 44, collected.length) == 0);
   CHECK(lofivox_result_samples(streamed) == lofivox_result_samples(wave));
   CHECK(lofivox_result_wave(streamed, &size) == NULL && size == 0);
   lofivox_result_free(streamed);
@@ -229,13 +229,13 @@ static void test_stop_cancel_and_text_problems(void) {
   lofivox_result* result = NULL;
   lofivox_cancel* cancel = lofivox_cancel_new();
   struct {
-    lofivox_reply reply;
+    int reply;
     lofivox_status status;
     const char* error;
   } replies[] = {
       {LOFIVOX_STOP, LOFIVOX_CANCELLED, "the rendering was cancelled"},
       {LOFIVOX_FAILED, LOFIVOX_ERROR_WRITE, "the audio could not be written"},
-      {(lofivox_reply)7, LOFIVOX_ERROR_WRITE, "the audio could not be written"},
+      {7, LOFIVOX_ERROR_WRITE, "the audio could not be written"},
   };
   size_t i;
 
@@ -276,8 +276,8 @@ static void test_stop_cancel_and_text_problems(void) {
   CHECK(lofivox_render_wave("KAET\nX\nDOHG", LOFIVOX_NUL_TERMINATED, &options, NULL, &result) ==
         LOFIVOX_ERROR_TEXT);
   CHECK(result != NULL && lofivox_result_samples(result) > 0);
-  CHECK(strcmp(lofivox_result_error(result), "phoneme text refused at character 1 ('X') of line 2") ==
-        0);
+  CHECK(strcmp(lofivox_result_error(result),
+               "phoneme text refused at character 1 ('X') of line 2") == 0);
   CHECK(lofivox_result_phoneme_count(result) == 3);
   lofivox_result_free(result);
 }
@@ -308,8 +308,8 @@ static void test_play(const char* played) {
   CHECK(file_size(played) == before); /* the device was not even opened */
   lofivox_cancel_free(cancel);
 
-  CHECK(lofivox_play("Hello.", LOFIVOX_NUL_TERMINATED, &options, "no_such_device", NULL,
-                     &result) == LOFIVOX_ERROR_PLAYBACK);
+  CHECK(lofivox_play("Hello.", LOFIVOX_NUL_TERMINATED, &options, "no_such_device", NULL, &result) ==
+        LOFIVOX_ERROR_PLAYBACK);
   CHECK(strstr(lofivox_result_error(result), "cannot play") != NULL);
   lofivox_result_free(result);
 }

@@ -34,7 +34,8 @@ const Job Jobs[] = {
     {"She sells sea shells by the sea shore.", false, 72, 100},
     {"KAET. DOHG. BERD?", true, 100, 64},
     {"A rather long sentence that goes on and on, with commas, and more words, and yet more "
-     "words.", false, 72, 64},
+     "words.",
+     false, 72, 64},
 };
 constexpr int Threads = 8;
 

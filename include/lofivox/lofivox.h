@@ -156,7 +156,8 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
 // Renders the text, handing its samples to `sink` as soon as they are rendered, in pieces of
 // at most MaxPieceSamples, so memory stays bounded whatever the text's length. A sink that
 // returns false could not write the audio: the rendering stops with WriteFailed ("the audio
-// could not be written"). To stop on purpose, use renderPieces or a CancelToken.
+// could not be written"). To stop on purpose, use renderPieces or a CancelToken. `count` is in
+// bytes: samples of the classic voice's 8-bit audio.
 using SampleSink = std::function<bool(const uint8_t* samples, size_t count)>;
 RenderResult renderStream(std::string_view text, const RenderOptions& options,
                           const SampleSink& sink, const CancelToken* cancel = nullptr);

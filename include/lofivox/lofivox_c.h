@@ -38,8 +38,9 @@ typedef enum lofivox_status {
   LOFIVOX_ERROR_INTERNAL = 9       /* an unexpected failure inside the library */
 } lofivox_status;
 
-/* One sentence for a status code (also for unknown codes); never NULL, never freed. */
-LOFIVOX_API const char* lofivox_status_message(lofivox_status status);
+/* One sentence for a status code (also for unknown codes); never NULL, never freed. It takes
+ * an int, as any number may reach it. */
+LOFIVOX_API const char* lofivox_status_message(int status);
 
 /* The details of the last failure of a call made on this thread, such as
  * "speed must be from 1 to 255, not 0"; "" when there was none. Valid until the next call. */
@@ -149,14 +150,15 @@ typedef struct lofivox_piece {
   size_t mark_count;
 } lofivox_piece;
 
-/* What a callback returns after each piece. */
+/* What a callback returns after each piece (as an int: any other value counts as
+ * LOFIVOX_FAILED). */
 typedef enum lofivox_reply {
   LOFIVOX_CONTINUE = 0, /* go on */
   LOFIVOX_STOP = 1,     /* stop on purpose: the rendering ends with LOFIVOX_CANCELLED */
   LOFIVOX_FAILED = 2    /* the audio could not be written: it ends with LOFIVOX_ERROR_WRITE */
 } lofivox_reply;
 
-typedef lofivox_reply (*lofivox_callback)(const lofivox_piece* piece, void* user_data);
+typedef int (*lofivox_callback)(const lofivox_piece* piece, void* user_data);
 
 /* Stops renderings and playbacks from any thread: they end within one piece with
  * LOFIVOX_CANCELLED. One handle may serve several renderings; reset re-arms it. */
