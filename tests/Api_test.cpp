@@ -4,14 +4,33 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "lofivox/lofivox_c.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+
+// Memory that runs out on purpose: while `allocationsLeft` is positive, each allocation
+// counts it down, and the one that reaches zero throws std::bad_alloc.
+std::atomic<int> allocationsLeft{0};
+
+void* operator new(size_t size) {
+  if (allocationsLeft.load() > 0 && allocationsLeft.fetch_sub(1) == 1) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
 
 namespace lofivox {
 namespace {
@@ -276,6 +295,41 @@ TEST(LimitsTest, EveryValueHasItsLimitsAndItsNormalIsTheDefault) {
   std::string error;
   EXPECT_FALSE(checkValue("classic", "volume", 5, &error));
   EXPECT_EQ(error, "there is no voice value 'volume'");
+}
+
+// ---- The C adapter when memory runs out.
+
+// Whichever allocation fails, the call returns LOFIVOX_ERROR_OUT_OF_MEMORY instead of
+// throwing through C, leaves nothing behind, and the next rendering is as good as ever.
+TEST(CApiMemoryTest, RunningOutOfMemoryAnywhereIsAStatus) {
+  lofivox_options options;
+  lofivox_options_init(&options);
+  options.collect_timings = 1;
+  const std::vector<uint8_t> expected = renderWave(Paragraph, RenderOptions{});
+  // The first, second, third ... allocation of the call fails, until the call has made
+  // fewer allocations than that and succeeds.
+  int outOfMemory = 0;
+  lofivox_status status = LOFIVOX_ERROR_OUT_OF_MEMORY;
+  for (int n = 1; n < 10000 && status != LOFIVOX_OK; ++n) {
+    SCOPED_TRACE(n);
+    lofivox_result* result = nullptr;
+    allocationsLeft = n;
+    status = lofivox_render_wave(Paragraph, LOFIVOX_NUL_TERMINATED, &options, nullptr, &result);
+    const bool allUsed = allocationsLeft.exchange(0) <= 0;
+    if (status == LOFIVOX_ERROR_OUT_OF_MEMORY) {
+      ++outOfMemory;
+      EXPECT_TRUE(allUsed);
+      EXPECT_EQ(result, nullptr);
+      EXPECT_STREQ(lofivox_last_error(), "out of memory");
+    } else {
+      EXPECT_EQ(status, LOFIVOX_OK);
+      EXPECT_EQ(lofivox_result_samples(result), static_cast<int64_t>(expected.size()) - 44);
+    }
+    lofivox_result_free(result);
+  }
+  EXPECT_EQ(status, LOFIVOX_OK);
+  EXPECT_GT(outOfMemory, 10);
+  EXPECT_EQ(renderWave(Paragraph, RenderOptions{}), expected);
 }
 
 }  // namespace

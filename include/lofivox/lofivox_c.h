@@ -170,7 +170,8 @@ LOFIVOX_API lofivox_status lofivox_cancel_request(lofivox_cancel* cancel);
 LOFIVOX_API lofivox_status lofivox_cancel_reset(lofivox_cancel* cancel);
 
 /* What a call produced: phoneme text, audio, timings, marks and how it ended. Kept also when
- * the call's status is not LOFIVOX_OK, when something was rendered. */
+ * the call's status is not LOFIVOX_OK, when something was rendered. The strings and bytes it
+ * hands out (also the names in a timing or mark) live until it is freed. */
 typedef struct lofivox_result lofivox_result;
 
 LOFIVOX_API void lofivox_result_free(lofivox_result* result);
