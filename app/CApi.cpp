@@ -48,12 +48,12 @@ constexpr const char* StatusMessages[] = {
 static_assert(sizeof StatusMessages / sizeof StatusMessages[0] == LOFIVOX_ERROR_INTERNAL + 1,
               "one message per status");
 
-// The voices that voice_name takes, as the command line lists them.
+// The voices, as the command line lists them.
 // clang-format off
 constexpr lofivox_voice_info Voices[] = {
-  // name       description                                             format
-  {"classic",  "the classic three-formant voice, 8-bit",                LOFIVOX_FORMAT_U8},
-  {"clear",    "a clearer cascade/parallel formant voice, 16-bit",      LOFIVOX_FORMAT_S16LE},
+  // name     description                                        engine    speed pitch mouth throat  format
+  {"classic", "the classic three-formant voice, 8-bit",           "classic", 72,  64,   128,  128,   LOFIVOX_FORMAT_U8},
+  {"clear",   "the clear cascade/parallel formant voice, 16-bit", "clear",   72,  64,   128,  128,   LOFIVOX_FORMAT_S16LE},
 };
 // clang-format on
 constexpr size_t VoiceCount = sizeof Voices / sizeof Voices[0];

@@ -37,10 +37,13 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
   result = renderPieces(
       text, options,
       [&](const AudioPiece& piece) {
+        const size_t width = piece.format == SampleFormat::S16LE ? 2 : 1;
         for (size_t at = 0; at < piece.samples; at += SliceSamples) {
           if (cancel != nullptr && cancel->cancelled()) return SinkReply::Stop;
           const size_t n = std::min(SliceSamples, piece.samples - at);
-          if (!writeSoundStream(piece.bytes + at, n, problem)) return SinkReply::Failed;
+          if (!writeSoundStream(piece.bytes + at * width, n * width, problem)) {
+            return SinkReply::Failed;
+          }
         }
         return SinkReply::Continue;
       },

@@ -105,11 +105,14 @@ LOFIVOX_API lofivox_status lofivox_value_limits_get(const char* voice_name, size
  * this first; the command line refuses the same values. */
 LOFIVOX_API lofivox_status lofivox_check_options(const lofivox_options* options);
 
-/* One voice, as `lofivox-cli --voices` lists them. */
+/* One voice, as `lofivox-cli --voices` lists them: a synthesizer, or a synthesizer with a
+ * preset of voice values. Its strings live as long as the library is loaded. */
 typedef struct lofivox_voice_info {
-  const char* name;        /* what lofivox_options.voice_name takes */
-  const char* description; /* one line */
-  int format;              /* lofivox_format of its audio */
+  const char* name;                /* "classic", "clear", ... */
+  const char* description;         /* one line */
+  const char* engine;              /* the synthesizer: what lofivox_options.voice_name takes */
+  int speed, pitch, mouth, throat; /* the voice values it sets */
+  int format;                      /* lofivox_format of its audio */
 } lofivox_voice_info;
 
 LOFIVOX_API size_t lofivox_voice_count(void);
