@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "lofivox/lofivox_c.h"
 
 namespace lofivox {
 namespace {
@@ -73,6 +74,7 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
   constexpr int Rounds = 3;
   std::vector<std::vector<Outcome>> got(Threads);
   std::vector<std::vector<std::string>> translated(Threads);
+  std::vector<std::vector<uint8_t>> throughC(Threads);
   std::vector<std::thread> threads;
   for (int t = 0; t < Threads; ++t) {
     threads.emplace_back([&, t] {
@@ -82,12 +84,28 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
         translated[t] = translate(Jobs[1].text);
         waveHeader(100);
       }
+      // The C API too, with its per-thread error text.
+      lofivox_options options;
+      lofivox_options_init(&options);
+      options.speed = 0;
+      if (lofivox_check_options(&options) != LOFIVOX_ERROR_BAD_VALUE) return;
+      lofivox_options_init(&options);
+      options.collect_timings = 1;
+      lofivox_result* result = nullptr;
+      if (lofivox_render_wave(Jobs[0].text, LOFIVOX_NUL_TERMINATED, &options, nullptr, &result) ==
+          LOFIVOX_OK) {
+        size_t size = 0;
+        const unsigned char* wave = lofivox_result_wave(result, &size);
+        throughC[t].assign(wave, wave + size);
+      }
+      lofivox_result_free(result);
     });
   }
   for (std::thread& thread : threads) thread.join();
   const std::vector<std::string> translation = translate(Jobs[1].text);
   for (int t = 0; t < Threads; ++t) {
     EXPECT_EQ(translated[t], translation);
+    EXPECT_EQ(throughC[t], expected[0].wave);
     for (int r = 0; r < Rounds; ++r) {
       SCOPED_TRACE("thread " + std::to_string(t) + " round " + std::to_string(r));
       expectSame(got[t][r], expected[(t + r) % Threads]);
