@@ -63,7 +63,27 @@ static void reset_collected(int reply) {
 }
 
 static void test_messages_and_version(void) {
+  /* The codes are pinned: programs built against an older header keep their meaning. */
+  const int pinned[][2] = {
+      {LOFIVOX_OK, 0},
+      {LOFIVOX_ERROR_NULL_ARGUMENT, 1},
+      {LOFIVOX_ERROR_BAD_VALUE, 2},
+      {LOFIVOX_ERROR_TEXT, 3},
+      {LOFIVOX_ERROR_WRITE, 4},
+      {LOFIVOX_CANCELLED, 5},
+      {LOFIVOX_ERROR_PLAYBACK, 6},
+      {LOFIVOX_ERROR_OUT_OF_MEMORY, 7},
+      {LOFIVOX_ERROR_INDEX, 8},
+      {LOFIVOX_ERROR_INTERNAL, 9},
+      {LOFIVOX_CONTINUE, 0},
+      {LOFIVOX_STOP, 1},
+      {LOFIVOX_FAILED, 2},
+      {LOFIVOX_FORMAT_U8, 0},
+      {LOFIVOX_FORMAT_S16LE, 1},
+  };
+  size_t i;
   int code;
+  for (i = 0; i < sizeof pinned / sizeof pinned[0]; ++i) CHECK(pinned[i][0] == pinned[i][1]);
   for (code = LOFIVOX_OK; code <= LOFIVOX_ERROR_INTERNAL; ++code) {
     const char* message = lofivox_status_message(code);
     CHECK(message != NULL && message[0] != '\0');
