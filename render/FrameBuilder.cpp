@@ -49,6 +49,9 @@ uint8_t* frameColumn(uint8_t field) {
 // Moves a field linearly from frame s to frame s + width, writing the frames between: each
 // frame is the previous one plus the truncated slope, and an error sum adds the remainder one
 // unit at a time. Rising walks never lift a 0, so a level that starts silent stays silent.
+// The walk starts from frame s but moves by the difference it is given, so it can overshoot
+// that difference's far end; the 8-bit columns wrap there as they always have, and the pitch
+// column is held in the period range instead (periodInRange).
 void walk(uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
   if (width == 0) return;  // nothing lies between the ends
   const int d = static_cast<int8_t>(difference);
@@ -56,17 +59,18 @@ void walk(uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
   const uint8_t remainder = static_cast<uint8_t>(std::abs(d) % width);
   uint8_t error = 0;  // wraps at 256, as the error sum always has
   for (int i = 1; i < width; ++i) {
-    uint8_t v = static_cast<uint8_t>(getFrameValue(field, static_cast<uint8_t>(s + i - 1)) + slope);
+    int v = getFrameValue(field, static_cast<uint8_t>(s + i - 1)) + slope;
     error = static_cast<uint8_t>(error + remainder);
     if (error >= width) {
       error = static_cast<uint8_t>(error - width);
       if (d >= 0) {
-        if (v != 0) ++v;
+        if (static_cast<uint8_t>(v) != 0) ++v;
       } else {
         --v;
       }
     }
-    setFrameValue(field, static_cast<uint8_t>(s + i), v);
+    setFrameValue(field, static_cast<uint8_t>(s + i),
+                  field == FieldPitch ? periodInRange(v) : static_cast<uint8_t>(v));
   }
 }
 
@@ -95,7 +99,7 @@ uint8_t buildFrames() {
     const uint8_t row = renderRow(p);
     const uint8_t stress = currentChunk.stress[k];
     const int offset = stress < std::size(StressPitch) ? StressPitch[stress] : 0;
-    const uint8_t pitch = static_cast<uint8_t>(voiceSettings.pitch + offset);
+    const uint8_t pitch = periodInRange(voiceSettings.pitch + offset);
     const uint8_t n = currentChunk.length[k];
     for (uint8_t i = 0; i < n; ++i, ++x) {
       frameTables.pitch[x] = pitch;
@@ -150,10 +154,11 @@ void blendTransitions() {
   }
 }
 
-// Applied to all 256 frames, stale ones included, at every chunk.
+// Applied to all 256 frames, stale ones included, at every chunk; a period shorter than half
+// of f1 stays at the shortest instead of wrapping to a long one.
 void lowerPitch() {
   for (int y = 0; y < FrameCount; ++y) {
-    frameTables.pitch[y] = static_cast<uint8_t>(frameTables.pitch[y] - (frameTables.f1[y] >> 1));
+    frameTables.pitch[y] = periodInRange(frameTables.pitch[y] - (frameTables.f1[y] >> 1));
   }
 }
 

@@ -21,6 +21,22 @@ struct FrameTables {
 
 extern FrameTables frameTables;  // engine state; never cleared between chunks
 
+// Glottal periods that the generator counts as they are written: 1..255 steps. The pitch
+// column is 8-bit, and for the default voice its sums (voice pitch plus stress offset, the
+// contour ramp, the pitch walk between entries, the lowering by half of f1) never leave that
+// range. For voices near the ends of the byte range they would wrap round, a sum of -4 steps
+// becoming 252 (a high voice turned into the lowest) and one of 256 becoming 0, which the
+// generator counts as 256 steps. Those sums are made in int and held at the nearest end
+// instead, so that a larger voice pitch never gives a shorter period; every sum inside the
+// range is unchanged.
+constexpr int ShortestPeriod = 1;
+constexpr int LongestPeriod = 255;
+inline uint8_t periodInRange(int steps) {
+  return static_cast<uint8_t>(steps < ShortestPeriod  ? ShortestPeriod
+                              : steps > LongestPeriod ? LongestPeriod
+                                                      : steps);
+}
+
 // Codes by which the transitions name the seven interpolated columns.
 enum FrameField : uint8_t {
   FieldPitch = 168,

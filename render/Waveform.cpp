@@ -420,9 +420,12 @@ void applyPitchContour(uint8_t delta, uint8_t framesBuilt) {
   while (pitch[f] == HeldPitch) {
     if (++f == x) return;  // the whole window is held: no ramp
   }
+  // The ramp moves one step per frame from the window's first value and stops at the ends
+  // of the period range rather than wrapping past them.
+  const int step = static_cast<int8_t>(delta);
   uint8_t v = pitch[f];
   for (;;) {
-    v = static_cast<uint8_t>(v + delta);
+    v = periodInRange(v + step);
     pitch[f] = v;
     do {
       if (++f == x) return;

@@ -9,7 +9,8 @@ namespace lofivox {
 extern const int8_t SineTable[256];
 extern const int8_t RectangleTable[256];
 
-// delta +1 (period: falling voice) or 255 (-1, question: rising voice).
+// delta +1 (period: falling voice) or 255 (-1, question: rising voice); the ramp is held
+// within the period range (periodInRange).
 void applyPitchContour(uint8_t delta, uint8_t framesBuilt);
 
 void generateSamples(uint8_t frameCount);

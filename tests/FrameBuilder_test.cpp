@@ -49,6 +49,96 @@ TEST_F(FrameBuilderTest, StressOffsets) {
   }
 }
 
+// The period sums of voices near the ends of the byte range are held at 1..255 steps instead
+// of wrapping round; inside the range they are the classic 8-bit sums.
+TEST(PeriodRangeTest, PeriodInRange) {
+  const struct {
+    int steps;
+    int held;
+  } cases[] = {{-300, 1}, {-31, 1}, {0, 1}, {1, 1}, {64, 64}, {255, 255}, {256, 255}, {400, 255}};
+  for (const auto& c : cases) EXPECT_EQ(periodInRange(c.steps), c.held) << c.steps << " steps";
+}
+
+TEST_F(FrameBuilderTest, PeriodSumsHeldInRange) {
+  struct Case {
+    const char* name;
+    uint8_t voicePitch;
+    uint8_t stress;
+    int built;    // after buildFrames
+    int lowered;  // after lowerPitch (AA: f1 26, lowered by 13)
+  };
+  const Case cases[] = {
+      {"default voice, stress 1", 64, 1, 32, 19},
+      {"stress 1 reaches the shortest period", 33, 1, 1, 1},
+      {"stress 1 below it holds there (8 bits: 0 - 32 = 224)", 0, 1, 1, 1},
+      {"lowering below 1 holds there (8 bits: 10 - 13 = 253)", 10, 0, 10, 1},
+      {"lowering to 0 holds at 1 (0 would count 256 steps)", 13, 0, 13, 1},
+      {"stress 8 at the top holds at 255 (8 bits: 250 + 12 = 6)", 250, 8, 255, 242},
+      {"the longest unheld sum", 243, 8, 255, 242},
+      {"pitch 0 is the shortest period", 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetToProgramStart();
+    voiceSettings.pitch = c.voicePitch;
+    setChunk({{ph::AA, c.stress, 1}});
+    buildFrames();
+    EXPECT_EQ(frameTables.pitch[0], c.built);
+    lowerPitch();
+    EXPECT_EQ(frameTables.pitch[0], c.lowered);
+  }
+}
+
+// A larger voice pitch never gives a shorter period in any frame of a sentence's end (stressed
+// and unstressed vowels, their transitions, both contours, the lowering) by more than a step:
+// where a transition's ends are held at the shortest period before it is drawn, the frames
+// between may come out one step short. Voices whose ramp meets a frame holding 127 at the
+// window's start, or 255 inside it, keep the classic's rule that such frames keep their period
+// (and 255s do not move the ramp), which no wrap has to do with; they are left out.
+TEST_F(FrameBuilderTest, EveryFramePeriodGrowsWithVoicePitch) {
+  constexpr uint8_t HeldPitch = 127;
+  constexpr uint8_t PassedPitch = 255;
+  for (const uint8_t end : {ph::Period, ph::Question}) {
+    SCOPED_TRACE(end == ph::Period ? "period" : "question");
+    std::vector<int> previous;
+    bool previousHeld = false;
+    for (int pitch = 0; pitch < 256; ++pitch) {
+      resetToProgramStart();
+      voiceSettings.pitch = uint8_t(pitch);
+      setChunk({{ph::IY, 8, 12}, {ph::AA, 1, 14}, {ph::M, 0, 6}, {ph::UW, 4, 12}, {end, 0, 4}});
+      const int count = buildFrames();
+      const int window = count - 4 - 30;  // the contour's first frame
+      bool held = frameTables.pitch[window] == HeldPitch;
+      for (int y = window; y < count - 4; ++y) held = held || frameTables.pitch[y] == PassedPitch;
+      blendTransitions();
+      lowerPitch();
+      const std::vector<int> periods = column(frameTables.pitch, 0, count - 1);
+      for (size_t y = 0; y < previous.size() && !held && !previousHeld; ++y) {
+        ASSERT_GE(periods[y] + 1, previous[y]) << "pitch " << pitch << ", frame " << y;
+      }
+      previous = periods;
+      previousHeld = held;
+    }
+  }
+}
+
+// A larger voice pitch never gives a shorter period, at any stress.
+TEST_F(FrameBuilderTest, PeriodGrowsWithVoicePitch) {
+  for (int s = 0; s < 10; ++s) {
+    SCOPED_TRACE(testing::Message() << "stress " << s);
+    int previous = 0;
+    for (int pitch = 0; pitch < 256; ++pitch) {
+      resetToProgramStart();
+      voiceSettings.pitch = uint8_t(pitch);
+      setChunk({{ph::AA, uint8_t(s), 1}});
+      buildFrames();
+      lowerPitch();
+      ASSERT_GE(frameTables.pitch[0], previous) << "pitch " << pitch;
+      previous = frameTables.pitch[0];
+    }
+  }
+}
+
 // EH, stress 4, 9 frames, then L, stress 0, 6 frames: L decides (rank 9 against 2), so the
 // transition runs from frame 6 (3 frames before) to frame 11 (2 frames into L).
 TEST_F(FrameBuilderTest, TransitionFromEHToL) {

@@ -116,6 +116,34 @@ TEST_F(ContourTest, HeldAndPassedFrames) {
   }
 }
 
+// Near the ends of the period range the ramp holds at 1 or 255 instead of wrapping round.
+TEST_F(ContourTest, RampHeldInThePeriodRange) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;
+    uint8_t delta;
+    std::vector<int> after;
+  };
+  const Case cases[] = {
+      {"a period's ramp stops at 255 (8 bits: 0, 1)",
+       {252, 252, 252, 252, 252, 9},
+       1,
+       {253, 254, 255, 255, 255, 9}},
+      {"a question's ramp stops at 1 (8 bits: 0, 255)",
+       {3, 3, 3, 3, 3, 9},
+       255,
+       {2, 1, 1, 1, 1, 9}},
+      {"inside the range it is the 8-bit ramp", {200, 200, 200, 9}, 1, {201, 202, 203, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetToProgramStart();
+    for (size_t i = 0; i < c.before.size(); ++i) frameTables.pitch[i] = uint8_t(c.before[i]);
+    applyPitchContour(c.delta, uint8_t(c.before.size() - 1));
+    EXPECT_EQ(pitches(0, int(c.after.size()) - 1), c.after);
+  }
+}
+
 // Frames whose formant steps are 0 and whose only weight is a3 = 1 give the constant value
 // -112 / 32 + 128 = 125 in every step, so that each handover can be told apart from noise.
 void setConstantFrames(int count, uint8_t pitch, uint8_t noise) {

@@ -4,15 +4,31 @@
 
 (function () {
   // What the C functions hand out; kept in step with web/wasm_api.cpp.
-  const Output = { Wave: 0, Phonemes: 1, Timings: 2, Frames: 3, Error: 4 };
+  const Output = { Wave: 0, Phonemes: 1, Timings: 2, Frames: 3, Error: 4, Inventory: 5 };
   const RenderBadArgument = 2;
   const FrameFields = 10; // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
   const DefaultVoice = { speed: 72, pitch: 64, mouth: 128, throat: 128 };
   const VoiceNames = Object.keys(DefaultVoice);
   const PixelsPerSecond = 170; // the least timeline scale: longer utterances scroll
+  // Flags of the inventory rows (phonemes/PhonemeTable.h).
+  const Flag = { Vowel: 0x80, Consonant: 0x40, Diphthong: 0x10, Stop: 0x02, Punctuation: 0x01 };
+  const SyllabicNames = ['UL', 'UM', 'UN']; // vowel plus L, M or N in one name
+  // What each name sounds like, as the README's table of phoneme text has it.
+  const AsIn = {
+    IY: 'beet', IH: 'bit', EH: 'bet', AE: 'bat', AA: 'hot', AH: 'but', AO: 'bought', UH: 'book',
+    AX: 'about', IX: 'roses', ER: 'bird', UX: 'new (after T, D, N, S, Z, TH, DH)', OH: 'open',
+    RX: 'car (R after a vowel)', LX: 'bell (L after a vowel)', WX: 'the glide in bow',
+    YX: 'the glide in boy', WH: 'which', R: 'red', L: 'let', W: 'wet', Y: 'yes', M: 'man',
+    N: 'no', NX: 'sing', DX: 'butter (a flap)', Q: 'uh-oh (glottal stop)', S: 'sit', SH: 'she',
+    F: 'fan', TH: 'thin', '/H': 'hat', '/X': 'loch', Z: 'zoo', ZH: 'measure', V: 'van',
+    DH: 'this', CH: 'church', J: 'judge', EY: 'bait', AY: 'bite', OY: 'boy', AW: 'bout',
+    OW: 'boat', UW: 'boot', B: 'bat', D: 'dog', G: 'geese', GX: 'got', P: 'pet', T: 'top',
+    K: 'kit', KX: 'cot', UL: 'bottle', UM: 'rhythm', UN: 'button',
+    '.': 'pause, voice falls', '?': 'pause, voice rises', ',': 'pause', '-': 'short pause',
+  };
 
   const $ = (id) => document.getElementById(id);
-  const page = { engine: null, last: null, result: null };
+  const page = { engine: null, last: null, result: null, inventory: [] };
   window.lofivoxPage = page;
 
   // Made with the page, so that a click need not wait for it; browsers hold it suspended
@@ -65,6 +81,12 @@
   }
   page.render = render;
 
+  // The phoneme inventory, one row per phoneme number: { number, name, owner, flagsA, flagsB }.
+  function readInventory() {
+    return JSON.parse(new TextDecoder().decode(output(Output.Inventory)) || '[]')
+      .map(([number, name, owner, flagsA, flagsB]) => ({ number, name, owner, flagsA, flagsB }));
+  }
+
   // ---- The WAV image.
 
   // The samples and rate of an 8-bit mono RIFF/WAVE image, found by walking its chunks.
@@ -96,6 +118,7 @@
   // ---- Playback and the sounding phoneme.
 
   function stop() {
+    $('stop').disabled = true;
     if (!playing) return;
     playing.source.onended = null;
     try { playing.source.stop(); } catch (e) { /* never started */ }
@@ -169,6 +192,7 @@
     try {
       result = render($('text').value, $('phonetic').checked, voice());
     } catch (error) {
+      setDownload(null);
       setStatus(`Not spoken: ${error.message}`, true);
       return;
     }
@@ -176,6 +200,17 @@
     const { samples } = readWave(result.wave);
     result.samples = samples.length;
     page.result = result;
+
+    if (result.samples === 0) {
+      // Nothing to play or save: say why, and leave no download of an empty image.
+      show(result);
+      const why = result.error ||
+        ($('text').value.trim() ? 'the text has nothing that sounds' : 'the text is empty');
+      setStatus(`Nothing could be spoken: ${why}.`, true);
+      page.last = { renderMs, clickToStartMs: null, clickToAudioMs: null, samples: 0,
+        timings: result.timings.length };
+      return;
+    }
 
     const source = audio.createBufferSource();
     source.buffer = audioBufferOf(result.wave);
@@ -185,6 +220,7 @@
     const startedAt = performance.now();
     playing = { source, startTime, rate: source.buffer.sampleRate, index: 0 };
     source.onended = () => { if (playing && playing.source === source) stop(); };
+    $('stop').disabled = false;
 
     show(result);
     requestAnimationFrame(follow);
@@ -218,17 +254,27 @@
     $('problem').hidden = !result.error;
     $('problem').textContent = result.error ? `Note: ${result.error}.` : '';
 
-    if (waveUrl) URL.revokeObjectURL(waveUrl);
-    waveUrl = URL.createObjectURL(new Blob([result.wave], { type: 'audio/wav' }));
-    const link = $('download');
-    link.href = waveUrl;
-    link.classList.remove('disabled');
-    link.removeAttribute('aria-disabled');
+    setDownload(result.samples > 0 ? result.wave : null);
 
     layoutTrack(result);
     fillTimeline(result);
     drawWave(result);
     drawFormants(result);
+  }
+
+  // Offers the WAV image for download, or, without one, disables the link.
+  function setDownload(wave) {
+    if (waveUrl) URL.revokeObjectURL(waveUrl);
+    waveUrl = wave ? URL.createObjectURL(new Blob([wave], { type: 'audio/wav' })) : null;
+    const link = $('download');
+    if (waveUrl) {
+      link.href = waveUrl;
+      link.removeAttribute('aria-disabled');
+    } else {
+      link.removeAttribute('href');
+      link.setAttribute('aria-disabled', 'true');
+    }
+    link.classList.toggle('disabled', !waveUrl);
   }
 
   function layoutTrack(result) {
@@ -243,17 +289,22 @@
     const total = Math.max(1, result.samples);
     result.timings.forEach((t, i) => {
       const span = document.createElement('span');
-      span.className = `ph ${i % 2 ? 'low' : 'high'}${t.stress ? ' stressed' : ''}`;
+      // A part without a name of its own (a stop's closure and release, the second part of
+      // CH or J) is labelled with the phoneme it belongs to, marked as a part.
+      const row = page.inventory[t.phoneme];
+      const owner = t.name === '*' && row && row.owner ? row.owner : '';
+      span.className = `ph ${i % 2 ? 'low' : 'high'}${t.stress ? ' stressed' : ''}${owner ? ' part' : ''}`;
       span.style.left = `${(t.start / total) * 100}%`;
       span.style.width = `${((t.end - t.start) / total) * 100}%`;
-      span.textContent = t.name;
+      span.textContent = owner ? `${owner}′` : t.name;
       if (t.stress) {
         const digit = document.createElement('sup');
         digit.textContent = t.stress;
         span.appendChild(digit);
       }
       const ms = (s) => ((s / 22050) * 1000).toFixed(0);
-      span.title = `${t.name}${t.stress ? ` stress ${t.stress}` : ''}, ${ms(t.start)}–${ms(t.end)} ms`;
+      const what = owner ? `part of ${owner}` : `${t.name}${t.stress ? ` stress ${t.stress}` : ''}`;
+      span.title = `${what}, ${ms(t.start)}–${ms(t.end)} ms`;
       timeline.appendChild(span);
     });
   }
@@ -377,9 +428,66 @@
   }
 
   function syncMode() {
-    $('mode-hint').textContent = $('phonetic').checked
-      ? 'Phoneme text, one piece per line'
+    const phonetic = $('phonetic').checked;
+    $('mode-hint').textContent = phonetic
+      ? 'Phoneme text, one piece per line: the names are listed below'
       : 'English, translated by the rules';
+    $('phoneme-names').hidden = !phonetic;
+  }
+
+  // ---- The list of phoneme names.
+
+  function nameGroups() {
+    const named = page.inventory.filter((r) => r.name && r.name !== ' ');
+    const is = (r, flag) => (r.flagsA & flag) !== 0;
+    const syllabic = (r) => SyllabicNames.includes(r.name);
+    return [
+      ['Vowels', named.filter((r) => is(r, Flag.Vowel) && !is(r, Flag.Diphthong) &&
+        !is(r, Flag.Consonant) && !syllabic(r))],
+      ['Diphthongs', named.filter((r) => is(r, Flag.Diphthong))],
+      ['Consonants', named.filter((r) => is(r, Flag.Consonant) && !is(r, Flag.Stop) && !syllabic(r))],
+      ['Stops', named.filter((r) => is(r, Flag.Stop))],
+      ['Syllabic', named.filter(syllabic)],
+      ['Pauses', named.filter((r) => (r.flagsB & Flag.Punctuation) !== 0)],
+    ];
+  }
+
+  function fillNameList() {
+    const groups = $('name-groups');
+    if (groups.childElementCount) return;
+    for (const [title, rows] of nameGroups()) {
+      if (!rows.length) continue;
+      const group = document.createElement('div');
+      group.className = 'name-group';
+      const heading = document.createElement('h3');
+      heading.textContent = title;
+      const names = document.createElement('div');
+      group.append(heading, names);
+      for (const r of rows) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = r.name;
+        button.dataset.name = r.name;
+        const example = AsIn[r.name];
+        if (example) {
+          const word = document.createElement('span');
+          word.textContent = example.replace(/ \(.*\)$/, '');
+          button.appendChild(word);
+        }
+        button.title = example ? `${r.name}: ${example}` : r.name;
+        button.addEventListener('click', () => insertName(r.name));
+        names.appendChild(button);
+      }
+      groups.appendChild(group);
+    }
+  }
+
+  function insertName(name) {
+    const box = $('text');
+    const from = box.selectionStart;
+    const to = box.selectionEnd;
+    box.setRangeText(name, from, to, 'end');
+    box.focus();
   }
 
   for (const name of VoiceNames) $(name).addEventListener('input', syncOutputs);
@@ -389,6 +497,13 @@
     syncOutputs();
   });
   $('speak').addEventListener('click', speak);
+  $('stop').addEventListener('click', stop);
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && playing) stop();
+  });
+  $('phoneme-names').addEventListener('toggle', () => {
+    if ($('phoneme-names').open && page.engine) fillNameList();
+  });
   $('text').addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey) && page.engine) {
       event.preventDefault();
@@ -409,6 +524,8 @@
 
   page.ready = createLofivox().then((engine) => {
     page.engine = engine;
+    page.inventory = readInventory();
+    if ($('phoneme-names').open) fillNameList();
     // One short rendering now: the browser compiles each engine function at its first call,
     // and the first Speak should not wait for that.
     render('Ready.', false, DefaultVoice);

@@ -9,6 +9,7 @@
 
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
+#include "phonemes/PhonemeTable.h"
 
 namespace {
 
@@ -16,23 +17,26 @@ namespace {
 enum RenderStatus : int {
   RenderSpoken = 0,       // every piece was spoken whole
   RenderProblem = 1,      // rendered, but something was refused or cut: see OutputError
-  RenderBadArgument = 2,  // nothing rendered: text outside memory, or a voice byte off 0..255
+  RenderBadArgument = 2,  // nothing rendered: text outside memory, a voice byte off 0..255,
+                          // or speed 0 (as lofivox-cli, the slowest speed is 255)
 };
 
 // What lofivox_output_size and lofivox_copy_output hand out.
 enum Output : int {
-  OutputWave = 0,      // the RIFF/WAVE image
-  OutputPhonemes = 1,  // the phoneme text of every piece, one line each, newline-ended
-  OutputTimings = 2,   // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
-  OutputFrames = 3,    // FrameFields little-endian int32 per frame row, in FrameRow's order
-  OutputError = 4,     // the first problem met, one sentence; empty when all was spoken
+  OutputWave = 0,       // the RIFF/WAVE image
+  OutputPhonemes = 1,   // the phoneme text of every piece, one line each, newline-ended
+  OutputTimings = 2,    // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
+  OutputFrames = 3,     // FrameFields little-endian int32 per frame row, in FrameRow's order
+  OutputError = 4,      // the first problem met, one sentence; empty when all was spoken
+  OutputInventory = 5,  // JSON: [[number, name, owner, flagsA, flagsB], ...] for every row;
+                        // independent of the renderings
   OutputCount
 };
 
 constexpr int FrameFields = 10;  // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
 
-// The last rendering's outputs, one byte string each; the module is single-threaded, as the
-// engine is.
+// The last rendering's outputs, one byte string each (OutputInventory's stays empty); the
+// module is single-threaded, as the engine is.
 std::vector<uint8_t> outputs[OutputCount];
 
 // True when [address, address + size) lies inside the module's linear memory. A null
@@ -50,6 +54,12 @@ bool insideMemory(const void* address, size_t size) {
 
 bool isVoiceByte(int value) {
   return value >= 0 && value <= 255;
+}
+
+constexpr int SlowestSpeed = 255;  // steps per frame; 0 would count 256, and is refused
+
+bool isSpeed(int value) {
+  return value >= 1 && value <= SlowestSpeed;
 }
 
 void appendInt32(std::vector<uint8_t>& out, int32_t value) {
@@ -79,6 +89,39 @@ void appendJsonString(std::vector<uint8_t>& out, const std::string& text) {
     }
   }
   out.push_back('"');
+}
+
+// The phoneme inventory for the page's list of names and its timeline labels. A row without a
+// name of its own (the second part of CH or J, the parts of a stop) belongs to the nearest
+// named row before it; the two rows of neither kind have no flags and no owner.
+std::vector<uint8_t> buildInventory() {
+  std::vector<uint8_t> out;
+  out.push_back('[');
+  for (int p = 0; p < lofivox::PhonemeCount; ++p) {
+    const uint8_t number = static_cast<uint8_t>(p);
+    std::string owner;
+    if (*lofivox::phonemeName(number) == '\0' && lofivox::flagsA(number) != 0) {
+      for (int q = p - 1; q >= 0 && owner.empty(); --q) {
+        owner = lofivox::phonemeName(static_cast<uint8_t>(q));
+      }
+    }
+    if (p > 0) out.push_back(',');
+    appendText(out, "[" + std::to_string(p) + ",");
+    appendJsonString(out, lofivox::phonemeName(number));
+    out.push_back(',');
+    appendJsonString(out, owner);
+    appendText(out, "," + std::to_string(lofivox::flagsA(number)) + "," +
+                        std::to_string(lofivox::flagsB(number)) + "]");
+  }
+  out.push_back(']');
+  return out;
+}
+
+const std::vector<uint8_t> Inventory = buildInventory();
+
+// The bytes of one output: the last rendering's, or the inventory.
+const std::vector<uint8_t>& outputBytes(int output) {
+  return output == OutputInventory ? Inventory : outputs[output];
 }
 
 void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result) {
@@ -126,7 +169,7 @@ int lofivox_render(const char* text, size_t length, int phonetic, int speed, int
                    int throat) {
   for (std::vector<uint8_t>& output : outputs) output.clear();
   if (!insideMemory(text, length)) return RenderBadArgument;
-  if (!isVoiceByte(speed) || !isVoiceByte(pitch) || !isVoiceByte(mouth) || !isVoiceByte(throat)) {
+  if (!isSpeed(speed) || !isVoiceByte(pitch) || !isVoiceByte(mouth) || !isVoiceByte(throat)) {
     return RenderBadArgument;
   }
 
@@ -149,7 +192,7 @@ int lofivox_render(const char* text, size_t length, int phonetic, int speed, int
 // Bytes in one output of the last rendering; 0 for an unknown output.
 size_t lofivox_output_size(int output) {
   if (output < 0 || output >= OutputCount) return 0;
-  return outputs[output].size();
+  return outputBytes(output).size();
 }
 
 // Copies at most `capacity` bytes of one output into `destination`; returns the bytes
@@ -157,7 +200,7 @@ size_t lofivox_output_size(int output) {
 size_t lofivox_copy_output(int output, void* destination, size_t capacity) {
   if (output < 0 || output >= OutputCount) return 0;
   if (!insideMemory(destination, capacity)) return 0;
-  const std::vector<uint8_t>& bytes = outputs[output];
+  const std::vector<uint8_t>& bytes = outputBytes(output);
   const size_t n = bytes.size() < capacity ? bytes.size() : capacity;
   if (n > 0) std::memmove(destination, bytes.data(), n);  // memmove: any address may come in
   return n;

@@ -28,6 +28,7 @@ const Cases = [
   { name: 'a question', text: 'Can you hear me now?' },
   { name: 'a longer sentence', text: 'The quick brown fox jumps over the lazy dog, twice.' },
   { name: 'phoneme text', text: '/HEH3LOW, DHEH4R.', phonetic: true },
+  { name: 'stops and affricates', text: 'Stop it, Jack; the big cat chewed a good bone.' },
   {
     name: 'a changed voice',
     text: 'Speak slowly and low.',
@@ -183,11 +184,15 @@ for (const c of Cases) {
     assert.deepEqual(shown.timings, expected.timings);
     assert.deepEqual(shown.frames, expected.frames);
 
-    // One labelled span per rendered entry, in order: the name, then the stress digit if any.
+    // One labelled span per rendered entry, in order: the name, then the stress digit if any;
+    // a part without a name ("*") carries the name of the entry it follows, marked with a prime.
     assert.equal(shown.spans.length, expected.entries.length);
+    let owner = '';
     shown.spans.forEach((label, i) => {
       const [name, stress] = expected.timings[i];
-      assert.equal(label, stress ? `${name}${stress}` : name);
+      if (name !== '*') owner = name;
+      const shownName = name === '*' ? `${owner}′` : name;
+      assert.equal(label, stress ? `${shownName}${stress}` : shownName);
       assert.equal(name, expected.entries[i]);
     });
   });
@@ -223,6 +228,132 @@ test('the page speaks opened as a local file', async () => {
   }
 });
 
+// ---- The controls.
+
+test('Stop ends a long text at once, and is enabled only while it plays', async () => {
+  assert.equal(await page.isDisabled('#stop'), true);
+  const long = Array(12).fill(Cases[Cases.length - 1].text).join(' ');
+  await page.fill('#text', long);
+  await page.setChecked('#phonetic', false);
+  await setVoice(DefaultVoice);
+  await page.click('#speak');
+  await page.waitForSelector('#timeline .ph.sounding', { timeout: 5000 });
+  assert.equal(await page.isDisabled('#stop'), false);
+  const seconds = await page.evaluate(() => window.lofivoxPage.result.samples / 22050);
+  assert.ok(seconds > 60, `the long text lasts ${seconds} s`);
+  await page.click('#stop');
+  assert.equal(await page.isDisabled('#stop'), true);
+  assert.equal(await page.locator('#timeline .ph.sounding').count(), 0);
+  assert.equal(await page.isVisible('#playhead'), false);
+  // Nothing plays on: the highlight does not come back.
+  await page.waitForTimeout(300);
+  assert.equal(await page.locator('#timeline .ph.sounding').count(), 0);
+  // The download still offers what was rendered.
+  assert.equal(await page.getAttribute('#download', 'aria-disabled'), null);
+
+  // Escape stops as well.
+  await page.click('#speak');
+  await page.waitForSelector('#timeline .ph.sounding', { timeout: 5000 });
+  await page.keyboard.press('Escape');
+  assert.equal(await page.isDisabled('#stop'), true);
+  assert.equal(await page.locator('#timeline .ph.sounding').count(), 0);
+});
+
+test('the sliders hold only voice values that work, and every control has a hint', async () => {
+  const ranges = await page.evaluate(() => ['speed', 'pitch', 'mouth', 'throat'].map((name) => {
+    const slider = document.getElementById(name);
+    slider.value = '0';
+    const low = Number(slider.value);
+    slider.value = '255';
+    const high = Number(slider.value);
+    return [name, slider.min, slider.max, low, high];
+  }));
+  assert.deepEqual(ranges, [
+    ['speed', '1', '255', 1, 255],
+    ['pitch', '40', '160', 40, 160],
+    ['mouth', '0', '255', 0, 255],
+    ['throat', '0', '255', 0, 255],
+  ]);
+  await page.click('#defaults');
+  const hints = await page.evaluate(() => {
+    const described = (el) => (el.getAttribute('aria-describedby') || '').split(' ').filter(Boolean)
+      .map((id) => document.getElementById(id).textContent.trim()).join(' ');
+    const hintOf = (el) => (el.closest('[title]') || el).getAttribute('title') || '';
+    const controls = ['text', 'phonetic', 'speed', 'pitch', 'mouth', 'throat', 'speak', 'stop',
+      'defaults', 'download'].map((id) => document.getElementById(id));
+    return controls.map((el) => [el.id, hintOf(el).length > 0, described(el)]);
+  });
+  for (const [id, titled, description] of hints) {
+    assert.ok(titled, `${id} has no title hint`);
+    if (['speed', 'pitch', 'mouth', 'throat'].includes(id)) assert.ok(description, `${id} has no hint`);
+  }
+});
+
+test('phoneme-text mode lists the phoneme names, and each one is accepted as phoneme text', async () => {
+  await page.setChecked('#phonetic', false);
+  assert.equal(await page.isVisible('#phoneme-names'), false);
+  await page.setChecked('#phonetic', true);
+  assert.equal(await page.isVisible('#phoneme-names'), true);
+  await page.click('#phoneme-names summary');
+  await page.waitForSelector('#name-groups button');
+  const listed = await page.locator('#name-groups button').evaluateAll(
+    (buttons) => buttons.map((b) => [b.dataset.name, b.title]));
+  const names = listed.map(([name]) => name);
+  for (const name of ['IY', 'AA', 'EY', 'CH', 'J', 'DH', '/H', 'NX', 'T', 'KX', 'UL', '.', '?']) {
+    assert.ok(names.includes(name), `${name} is not listed`);
+  }
+  assert.equal(new Set(names).size, names.length, 'a name is listed twice');
+  assert.ok(!names.includes('*') && !names.includes(''), 'a part without a name is listed');
+  // Each name says what it sounds like.
+  for (const [name, title] of listed) {
+    assert.match(title, new RegExp(`^${name.replace(/[.?/]/g, '\\$&')}: \\S`), `${name} has no example`);
+  }
+  // Every listed name (the pauses apart) is phoneme text lofivox-cli accepts.
+  const sounds = names.filter((n) => !['.', '?', ',', '-'].includes(n));
+  for (let at = 0; at < sounds.length; at += 16) {
+    const text = sounds.slice(at, at + 16).join(' ');
+    assert.ok(cliOutputs(['--phonetic', '--', text]).wave.length > 44, text);
+  }
+
+  await page.screenshot({ path: path.join(Results, 'names.png'), fullPage: true });
+
+  // A click on a name adds it at the cursor.
+  await page.fill('#text', 'HEH');
+  await page.focus('#text');
+  await page.press('#text', 'End');
+  await page.click('#name-groups button[data-name="LX"]');
+  assert.equal(await page.inputValue('#text'), 'HEHLX');
+  await page.setChecked('#phonetic', false);
+});
+
+test('nothing spoken: a clear message and no download', async () => {
+  const cases = [
+    { name: 'refused phoneme text', text: 'QQ#', phonetic: true, says: /refused at character 3/ },
+    { name: 'empty text', text: '', phonetic: false, says: /the text is empty/ },
+  ];
+  for (const c of cases) {
+    // Something spoken first, so that an old download is on offer.
+    await speakInPage({ text: 'Hello.' });
+    await page.fill('#text', c.text);
+    await page.setChecked('#phonetic', c.phonetic);
+    await page.evaluate(() => { window.lofivoxPage.last = null; });
+    await page.click('#speak');
+    await page.waitForFunction(() => window.lofivoxPage.last !== null);
+    const status = await page.textContent('#status');
+    assert.match(status, /^Nothing could be spoken: /, c.name);
+    assert.match(status, c.says, c.name);
+    assert.equal(await page.getAttribute('#download', 'aria-disabled'), 'true', c.name);
+    assert.equal(await page.getAttribute('#download', 'href'), null, c.name);
+    assert.equal(await page.isDisabled('#stop'), true, c.name);
+    assert.equal(await page.locator('#status.problem').count(), 1, c.name);
+  }
+  await page.setChecked('#phonetic', false);
+  // Speaking again offers the new image.
+  const shown = await speakInPage({ text: 'Hello again.' });
+  assert.ok(shown.wave.equals(cliOutputs(['--', 'Hello again.']).wave));
+  assert.equal(await page.locator('#status.problem').count(), 0);
+});
+
 // ---- The C functions at their boundary.
 
 test('the C functions refuse buffers outside memory and bad voice bytes', async () => {
@@ -238,6 +369,7 @@ test('the C functions refuse buffers outside memory and bad voice bytes', async 
       nullText: m._lofivox_render(0, 0, 0, 72, 64, 128, 128),
       voiceHigh: m._lofivox_render(text, 3, 0, 256, 64, 128, 128),
       voiceLow: m._lofivox_render(text, 3, 0, 72, 64, 128, -1),
+      speedZero: m._lofivox_render(text, 3, 0, 0, 64, 128, 128),
       sizeAfterRefusal: m._lofivox_output_size(0),
       good: m._lofivox_render(text, 3, 0, 72, 64, 128, 128),
       waveSize: m._lofivox_output_size(0),
@@ -256,7 +388,8 @@ test('the C functions refuse buffers outside memory and bad voice bytes', async 
     return out;
   });
   assert.deepEqual(
-    [r.beyond, r.straddling, r.wrapping, r.nullText, r.voiceHigh, r.voiceLow], [2, 2, 2, 2, 2, 2]);
+    [r.beyond, r.straddling, r.wrapping, r.nullText, r.voiceHigh, r.voiceLow, r.speedZero],
+    [2, 2, 2, 2, 2, 2, 2]);
   assert.equal(r.sizeAfterRefusal, 0);
   assert.ok(r.good === 0 || r.good === 1);
   assert.ok(r.waveSize >= 44);
