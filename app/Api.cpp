@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/EngineTurns.h"
+#include "app/MarkupRender.h"
+#include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
 #include "lofivox/lofivox.h"
@@ -218,9 +220,7 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
     }
     if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
     pieces.push_back(piece.phonemes);
-    if (piece.cut && error != nullptr && error->empty()) {
-      *error = "a word too long for the engine was cut short";
-    }
+    if (piece.cut && error != nullptr && error->empty()) *error = LongWordWarning;
   } while (position < folded.size());
   return pieces;
 }
@@ -234,11 +234,10 @@ bool renderNextPiece(std::string_view folded, size_t& position, bool first,
                      PieceOutput& out) {
   const Piece piece = nextPiece(folded, position, options.phonetic);
   if (!first && piece.text.empty()) return false;
-  if (piece.cut) {
-    fail(result, options.phonetic
-                     ? "a line too long for the engine was cut at a pause or word break"
-                     : "a word too long for the engine was spoken only as far as it fits");
+  if (piece.cut && options.phonetic) {
+    fail(result, "a line too long for the engine was cut at a pause or word break");
   }
+  if (piece.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
   uint8_t buffer[RequestBufferSize];
   const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
   if (outcome != SpeakOutcome::Spoken) {
@@ -263,13 +262,25 @@ bool renderNextPiece(std::string_view folded, size_t& position, bool first,
 }  // namespace
 
 RenderResult renderPieces(std::string_view text, const RenderOptions& options,
-                          const PieceSink& sink, const CancelToken* cancel) {
+                          const PieceSink& givenSink, const CancelToken* cancel) {
   RenderResult result;
   std::string problem;
   if (!checkOptions(options, &problem)) {
     stop(result, RenderStatus::InvalidOptions, problem);
     return result;
   }
+  if (options.ssml) return renderMarkup(text, options, givenSink, cancel);
+  // Another amplitude scales each piece's samples on their way out.
+  const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
+  std::vector<uint8_t> levelled;
+  const PieceSink scaled = [&](const AudioPiece& piece) {
+    levelled.resize(piece.samples);
+    result.clippedSamples += scaleLevel(piece.bytes, levelled.data(), piece.samples, amplitude);
+    AudioPiece louder = piece;
+    louder.bytes = levelled.data();
+    return givenSink(louder);
+  };
+  const PieceSink& sink = amplitude == NormalAmplitude ? givenSink : scaled;
   const std::string folded = options.phonetic ? std::string(text) : foldEnglishText(text);
 
   EngineState engine;

@@ -109,6 +109,26 @@ def main():
     }
     write("RenderApi_fuzz", api)
 
+    # Ssml: the markup as it stands (see Ssml_fuzz.cpp).
+    ssml = {
+        "break": b'<speak>Hello <break time="500ms"/> world</speak>',
+        "structure": b'<?xml version="1.0"?><speak><p><s>One.</s><s>Two <mark name="m"/>'
+                     b'three.</s></p></speak>',
+        "prosody": b'<speak><prosody rate="x-slow" pitch="+2st" volume="-6dB">slow '
+                   b'<emphasis level="strong">loud</emphasis></prosody></speak>',
+        "readings": b'<speak><say-as interpret-as="characters">abc</say-as> '
+                    b'<say-as interpret-as="date">1/2/2024</say-as> <sub alias="yes">no</sub> '
+                    b'<phoneme alphabet="x-lofivox" ph="/HEH4LOW">x</phoneme></speak>',
+        "entities": b'<speak>fish &amp; chips <![CDATA[a < b]]> <x a="b">text</x></speak>',
+        "no-root": b"plain text without a root <break/> and more",
+        "entity-declaration": b'<!DOCTYPE speak [<!ENTITY a "b">]><speak>&a;</speak>',
+        "broken": b"<speak>unclosed <b>",
+        "long-word": b"<speak>" + sized(b"ABRACADABRA", 600) + b"</speak>",
+        "deep": b"<speak>" + b'<emphasis level="strong">' * 60 + b"x" + b"</emphasis>" * 60
+                + b"</speak>",
+    }
+    write("Ssml_fuzz", ssml)
+
 
 if __name__ == "__main__":
     main()

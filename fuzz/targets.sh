@@ -6,6 +6,7 @@ FUZZ_TARGETS=(
   "SpeakText_fuzz 1200 1000"
   "PhonemeText_fuzz 2100 4000"
   "RenderApi_fuzz 4096 400"
+  "Ssml_fuzz 2048 2000"
 )
 
 # Configures and builds the targets in the build directory $1.

@@ -8,7 +8,7 @@ for package in "$@"; do
     missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
+echo "install-deps.sh: installing the Debian packages ${missing[*]} (apt-get, as root)..." >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 $sudo apt-get update -qq

@@ -135,6 +135,50 @@ TEST(PiecesTest, SampleSinkGetsTheSameAudioInShortPieces) {
   EXPECT_EQ(streamed, payload(renderWave(Paragraph, RenderOptions{})));
 }
 
+// SSML: each mark goes out with the piece that starts at it; breaks come as short pieces.
+TEST(PiecesTest, MarksTravelWithThePieceThatStartsAtThem) {
+  RenderOptions options;
+  options.ssml = true;
+  std::vector<MarkTiming> marks;
+  std::vector<int64_t> starts;
+  size_t largest = 0;
+  const RenderResult result = renderPieces(
+      "<speak>Hello <mark name=\"a\"/>there.<break time=\"1s\"/>"
+      "<mark name=\"b\"/>Bye.<mark name=\"end\"/></speak>",
+      options, [&](const AudioPiece& p) {
+        largest = std::max(largest, p.samples);
+        for (size_t i = 0; i < p.markCount; ++i) {
+          marks.push_back(p.marks[i]);
+          starts.push_back(p.firstSample);
+        }
+        return SinkReply::Continue;
+      });
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_LE(largest, MaxPieceSamples);
+  ASSERT_EQ(marks.size(), 3u);
+  ASSERT_EQ(result.marks.size(), 3u);
+  const char* names[] = {"a", "b", "end"};
+  for (size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(marks[i].name, names[i]);
+    EXPECT_EQ(marks[i].sample, result.marks[i].sample);
+    EXPECT_EQ(starts[i], marks[i].sample);
+  }
+  EXPECT_EQ(marks[2].sample, result.samples);
+}
+
+TEST(CancelTest, MarkupStopsWithinOnePieceToo) {
+  RenderOptions options;
+  options.ssml = true;
+  int calls = 0;
+  const RenderResult result = renderPieces(
+      "<speak>One.<break time=\"5s\"/>Two.</speak>", options,
+      [&](const AudioPiece&) { return ++calls == 3 ? SinkReply::Stop : SinkReply::Continue; });
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(result.status, RenderStatus::Cancelled);
+  EXPECT_EQ(result.error, "the rendering was cancelled");
+}
+
 // Former bug: the sample output's pending values carried over from one rendering to the next,
 // so the same text could sound different after another one.
 TEST(RenderTest, ResultDoesNotDependOnWhatRanBefore) {

@@ -83,6 +83,8 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
         got[t].push_back(run(Jobs[(t + r) % Threads]));
         translated[t] = translate(Jobs[1].text);
         waveHeader(100);
+        tracePhonemes(Jobs[3].text, RenderOptions{});
+        phonemePieces(Jobs[5].text, RenderOptions{});
       }
       // The C API too, with its per-thread error text.
       lofivox_options options;

@@ -1,90 +1,66 @@
-// lofivox-cli: the scriptable front end: speak texts of any length, write WAV or raw audio,
-// show phoneme text, traces, timings and frames. Tested by tests/programs_test.sh.
+// lofivox-cli: the scriptable front end, a client of the library's public API: speak texts of
+// any length, stream WAV or raw audio, show phoneme text, traces, timings and frames, with
+// espeak-ng's options beside our own (tools/CliOptions.cpp). Tested by tests/cli_test.sh and
+// tests/programs_test.sh.
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Speaker.h"
-#include "app/TextPieces.h"
 #include "lofivox/lofivox.h"
-#include "phonemes/Engine.h"
-#include "phonemes/PhonemeList.h"
-#include "phonemes/PhonemeParser.h"
-#include "phonemes/PhonemeTable.h"
 #include "sound/SoundDevice.h"
+#include "tools/CliOptions.h"
 
 using namespace lofivox;
+using namespace lofivox::cli;
 
 namespace {
 
 constexpr int ExitOk = 0, ExitFailure = 1, ExitUsage = 2;
 constexpr char Version[] = "lofivox-cli 0.1.0";
-
-const char Usage[] =
-    "usage: lofivox-cli [options] [--] [TEXT...]\n"
-    "Speaks English TEXT (the words joined with single spaces) on the sound device.\n"
-    "Without TEXT, or with TEXT '-', the text is read from standard input.\n"
-    "\n"
-    "Input:\n"
-    "  -f FILE              read the text from FILE (any length)\n"
-    "  --phonetic           the text is phoneme text, one utterance per line\n"
-    "\n"
-    "Output (default: play on the sound device):\n"
-    "  -d DEVICE            play on this ALSA device instead of \"default\"\n"
-    "  --list-devices       list the playback devices and exit\n"
-    "  -w FILE              write a WAV file instead of playing\n"
-    "  --stdout             write the WAV image to standard output\n"
-    "  --raw                write bare unsigned 8-bit mono samples at 22050 Hz to standard\n"
-    "                       output; play them with: aplay -f U8 -r 22050 -c 1\n"
-    "  -x, --phonemes       print the phoneme text, one line per piece, and no audio unless\n"
-    "                       -w, --stdout or --raw asks for it (then the phoneme text goes to\n"
-    "                       standard error when the audio goes to standard output)\n"
-    "  --trace              print the processed phoneme list of each piece, one entry per\n"
-    "                       line: index phoneme length stress name; no audio\n"
-    "  --timings FILE       write when each rendered phoneme sounds (JSON)\n"
-    "  --timings-format F   json (default) or tsv\n"
-    "  --frames FILE        write the frame tables of every rendered chunk as CSV\n"
-    "\n"
-    "Voice (each 0..255):\n"
-    "  --speed N            generator steps per frame; larger is slower (default 72)\n"
-    "  --pitch N            glottal period; larger is lower (default 64)\n"
-    "  --mouth N            first formant factor; 128 is neutral (default 128)\n"
-    "  --throat N           second formant factor; 128 is neutral (default 128)\n"
-    "\n"
-    "  --                   end of options (TEXT may then begin with '-')\n"
-    "  -h, --help           this help\n"
-    "  --version            the version\n"
-    "\n"
-    "Exit status: 0 success; 1 the text was refused or cut, or the audio could not be\n"
-    "played or written; 2 usage error.\n";
+constexpr int LargestAmplitude = 200;
 
 struct Options {
   std::vector<std::string> words;
-  std::string inputFile;
+  std::string inputFile;  // "-" is standard input
   bool readStdin = false;
   bool phonetic = false;
+  bool ssml = false;
   std::string device;
   bool listDevices = false;
-  std::string wavFile;
+  bool listVoices = false;
+  std::string voicesLanguage;  // --voices=LANG: only the voices of LANG
+  bool quiet = false;
+  std::string wavFile;  // "-" and "/dev/stdout" are standard output
   bool toStdout = false;
   bool raw = false;
   bool phonemes = false;
+  bool ipa = false;
   bool trace = false;
   std::string timingsFile;
   std::string timingsFormat = "json";
   std::string framesFile;
-  Voice voice;
+  std::string voiceName;
+  // Voice values given one by one; they win over the preset of -v.
+  std::optional<uint8_t> speed, pitch, mouth, throat;
+  int amplitude = 100;
 };
 
 void error(const std::string& message) {
   std::fprintf(stderr, "lofivox-cli: %s\n", message.c_str());
+}
+
+void warning(const std::string& message) {
+  error("warning: " + message);
 }
 
 int usageError(const std::string& message) {
@@ -93,85 +69,219 @@ int usageError(const std::string& message) {
   return ExitUsage;
 }
 
-bool parseByte(const char* text, uint8_t& value) {
+bool parseInteger(const char* text, long& value) {
   char* end = nullptr;
   errno = 0;
-  const long number = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || number < 0 || number > 255) return false;
+  value = std::strtol(text, &end, 10);
+  return errno == 0 && end != text && *end == '\0';
+}
+
+// -s, -p and -a: an integer, held inside its range with one warning.
+bool parseClamped(const std::string& name, const char* text, long low, long high, long& value) {
+  if (!parseInteger(text, value)) return false;
+  if (value < low || value > high) {
+    const long held = value < low ? low : high;
+    warning(name + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high) +
+            "; " + std::to_string(held) + " is used");
+    value = held;
+  }
+  return true;
+}
+
+bool parseByte(const char* text, uint8_t& value) {
+  long number = 0;
+  if (!parseInteger(text, number) || number < 0 || number > 255) return false;
   value = static_cast<uint8_t>(number);
   return true;
 }
 
+bool isStandardOutput(const std::string& path) {
+  return path == "-" || path == "/dev/stdout";
+}
+
+// The option as the user wrote it, for messages: "-Z", "--no-such-option".
+std::string writtenOption(int code, char** argv, int index) {
+  if (code > 0 && code < 256) return std::string("-") + static_cast<char>(code);
+  std::string written = index > 0 ? argv[index - 1] : "";
+  const size_t equals = written.find('=');
+  return equals == std::string::npos ? written : written.substr(0, equals);
+}
+
+int takeValue(int code, const char* value, Options& o) {
+  const std::string v = value != nullptr ? value : "";
+  long number = 0;
+  switch (code) {
+    case 'f':
+      o.inputFile = v;
+      break;
+    case 'd':
+      o.device = v;
+      break;
+    case 'w':
+      o.wavFile = v;
+      break;
+    case 'v':
+      o.voiceName = v;
+      break;
+    case TimingsOption:
+      o.timingsFile = v;
+      break;
+    case FramesOption:
+      o.framesFile = v;
+      break;
+    case TimingsFormatOption:
+      if (v != "json" && v != "tsv") {
+        return usageError("--timings-format takes json or tsv, not '" + v + "'");
+      }
+      o.timingsFormat = v;
+      break;
+    case 's':
+      if (!parseClamped("-s", value, SlowestWordsPerMinute, FastestWordsPerMinute, number)) {
+        return usageError("-s takes words per minute, not '" + v + "'");
+      }
+      o.speed = speedForWordsPerMinute(static_cast<int>(number));
+      break;
+    case 'p':
+      if (!parseClamped("-p", value, LowestPitchLevel, HighestPitchLevel, number)) {
+        return usageError("-p takes a pitch level from 0 to 99, not '" + v + "'");
+      }
+      o.pitch = pitchForLevel(static_cast<int>(number));
+      break;
+    case 'a':
+      if (!parseClamped("-a", value, 0, LargestAmplitude, number)) {
+        return usageError("-a takes an amplitude from 0 to 200, not '" + v + "'");
+      }
+      o.amplitude = static_cast<int>(number);
+      break;
+    case SpeedOption:
+    case PitchOption:
+    case MouthOption:
+    case ThroatOption: {
+      const char* name = code == SpeedOption   ? "--speed"
+                         : code == PitchOption ? "--pitch"
+                         : code == MouthOption ? "--mouth"
+                                               : "--throat";
+      uint8_t byte = 0;
+      if (!parseByte(value, byte)) {
+        return usageError(std::string("option ") + name + " takes a number from 0 to 255, not '" +
+                          v + "'");
+      }
+      std::optional<uint8_t>& field = code == SpeedOption   ? o.speed
+                                      : code == PitchOption ? o.pitch
+                                      : code == MouthOption ? o.mouth
+                                                            : o.throat;
+      field = byte;
+      if (code == SpeedOption && byte == 0) return usageError("--speed must be at least 1");
+      break;
+    }
+  }
+  return -1;
+}
+
+int closeStandardOutput();
+
 // Returns -1 when the options are good, else the exit status to leave with.
 int parseOptions(int argc, char** argv, Options& o) {
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      o.words.push_back(arg);
-      continue;
-    }
-    if (arg == "-") {
-      o.readStdin = true;
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs(Usage, stdout);
-      return ExitOk;
-    } else if (arg == "--version") {
-      std::puts(Version);
-      return ExitOk;
-    } else if (arg == "--phonetic") {
-      o.phonetic = true;
-    } else if (arg == "--list-devices") {
-      o.listDevices = true;
-    } else if (arg == "--stdout") {
-      o.toStdout = true;
-    } else if (arg == "--raw") {
-      o.raw = true;
-    } else if (arg == "-x" || arg == "--phonemes") {
-      o.phonemes = true;
-    } else if (arg == "--trace") {
-      o.trace = true;
-    } else if (arg == "-f" || arg == "-d" || arg == "-w" || arg == "--timings" ||
-               arg == "--timings-format" || arg == "--frames") {
-      const char* v = value();
-      if (v == nullptr) return usageError("option " + arg + " needs a value");
-      if (arg == "-f") o.inputFile = v;
-      if (arg == "-d") o.device = v;
-      if (arg == "-w") o.wavFile = v;
-      if (arg == "--timings") o.timingsFile = v;
-      if (arg == "--frames") o.framesFile = v;
-      if (arg == "--timings-format") {
-        o.timingsFormat = v;
-        if (o.timingsFormat != "json" && o.timingsFormat != "tsv") {
-          return usageError("--timings-format takes json or tsv, not '" + o.timingsFormat + "'");
+  const std::string letters = shortOptions();
+  const std::vector<option> table = longOptions();
+  opterr = 0;
+  int code;
+  while ((code = getopt_long(argc, argv, letters.c_str(), table.data(), nullptr)) != -1) {
+    switch (code) {
+      case 1:  // a word of the text, in its place
+        if (std::strcmp(optarg, "-") == 0) {
+          o.readStdin = true;
+        } else {
+          o.words.push_back(optarg);
         }
+        break;
+      case '?':
+        if (optopt >= 256) {
+          return usageError("option " + writtenOption(optopt, argv, optind) + " takes no value");
+        }
+        return usageError("unknown option '" + writtenOption(optopt, argv, optind) + "'");
+      case ':':
+        return usageError("option " + writtenOption(optopt, argv, optind) + " needs a value");
+      case 'h':
+        std::fputs(helpText().c_str(), stdout);
+        return closeStandardOutput();
+      case VersionOption:
+        std::puts(Version);
+        return closeStandardOutput();
+      case PhoneticOption:
+        o.phonetic = true;
+        break;
+      case 'm':
+        o.ssml = true;
+        break;
+      case ListDevicesOption:
+        o.listDevices = true;
+        break;
+      case VoicesOption:
+        o.listVoices = true;
+        o.voicesLanguage = optarg != nullptr ? optarg : "";
+        break;
+      case 'q':
+        o.quiet = true;
+        break;
+      case StdoutOption:
+        o.toStdout = true;
+        break;
+      case RawOption:
+        o.raw = true;
+        break;
+      case 'x':
+        o.phonemes = true;
+        break;
+      case IpaOption:
+        o.ipa = true;
+        break;
+      case TraceOption:
+        o.trace = true;
+        break;
+      default: {
+        const int status = takeValue(code, optarg, o);
+        if (status >= 0) return status;
       }
-    } else if (arg == "--speed" || arg == "--pitch" || arg == "--mouth" || arg == "--throat") {
-      const char* v = value();
-      if (v == nullptr) return usageError("option " + arg + " needs a number from 0 to 255");
-      uint8_t& field = arg == "--speed"   ? o.voice.speed
-                       : arg == "--pitch" ? o.voice.pitch
-                       : arg == "--mouth" ? o.voice.mouth
-                                          : o.voice.throat;
-      if (!parseByte(v, field)) {
-        return usageError("option " + arg + " takes a number from 0 to 255, not '" + v + "'");
-      }
-    } else {
-      return usageError("unknown option '" + arg + "'");
     }
+  }
+  for (int i = optind; i < argc; ++i) o.words.push_back(argv[i]);  // behind "--"
+
+  if (isStandardOutput(o.wavFile)) {
+    o.wavFile.clear();
+    if (o.toStdout) return usageError("choose one of -w, --stdout and --raw");
+    o.toStdout = true;
   }
   const int outputs = !o.wavFile.empty() + o.toStdout + o.raw;
   if (outputs > 1) return usageError("choose one of -w, --stdout and --raw");
-  if (o.trace && (outputs > 0 || o.phonemes)) {
-    return usageError("--trace prints the phoneme list only; it takes no audio output or -x");
+  if (o.trace && (outputs > 0 || o.phonemes || o.ipa)) {
+    return usageError(
+        "--trace prints the phoneme list only; it takes no audio output, -x or --ipa");
+  }
+  if (o.phonetic && o.ssml) return usageError("choose one of --phonetic and -m");
+  if (o.inputFile == "-") {
+    o.inputFile.clear();
+    if (o.readStdin) return usageError("give the text once: as TEXT, with -f or as '-'");
+    o.readStdin = true;
   }
   const int sources = !o.words.empty() + !o.inputFile.empty() + o.readStdin;
   if (sources > 1) return usageError("give the text once: as TEXT, with -f or as '-'");
-  if (o.voice.speed == 0) return usageError("--speed must be at least 1");
   return -1;
+}
+
+RenderOptions renderOptions(const Options& o) {
+  RenderOptions options;
+  if (!o.voiceName.empty()) selectVoice(o.voiceName, options);  // checked in main
+  if (o.speed) options.voice.speed = *o.speed;
+  if (o.pitch) options.voice.pitch = *o.pitch;
+  if (o.mouth) options.voice.mouth = *o.mouth;
+  if (o.throat) options.voice.throat = *o.throat;
+  options.amplitude = o.amplitude;
+  options.phonetic = o.phonetic;
+  options.ssml = o.ssml;
+  options.collectTimings = !o.timingsFile.empty();
+  options.collectFrames = !o.framesFile.empty();
+  return options;
 }
 
 bool readAll(FILE* file, std::string& text) {
@@ -209,247 +319,352 @@ bool readText(const Options& o, std::string& text) {
   return true;
 }
 
-FILE* openOutput(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) error("cannot write '" + path + "': " + std::strerror(errno));
-  return file;
+// A text output (phoneme text, trace, timings, frames): every write error is told once, when
+// it is closed.
+struct TextOutput {
+  FILE* file = nullptr;
+  std::string name;  // "standard output" or 'path'
+  bool owned = false;
+};
+
+bool openTextOutput(const std::string& path, TextOutput& out) {
+  if (isStandardOutput(path)) {
+    out = {stdout, "standard output", false};
+    return true;
+  }
+  out = {std::fopen(path.c_str(), "wb"), "'" + path + "'", true};
+  if (out.file == nullptr) error("cannot write " + out.name + ": " + std::strerror(errno));
+  return out.file != nullptr;
 }
 
-bool closeOutput(FILE* file, const std::string& path) {
-  const bool ok = !std::ferror(file) && std::fclose(file) == 0;
-  if (!ok) error("cannot write '" + path + "': " + std::strerror(errno));
+bool closeTextOutput(TextOutput& out) {
+  bool ok = !std::ferror(out.file) && std::fflush(out.file) == 0;
+  int problem = errno;
+  if (out.owned && std::fclose(out.file) != 0 && ok) {
+    ok = false;
+    problem = errno;
+  }
+  if (!ok) error("cannot write " + out.name + ": " + std::strerror(problem ? problem : EIO));
+  out.file = nullptr;
   return ok;
 }
 
-// The WAV file is written over an existing one in place and cut to its new length at the
-// end, not truncated to empty when opened: ext4 flushes a file that was truncated to empty
-// and written again when it is closed, which costs more than rendering a short sentence.
-FILE* openWaveOutput(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (file == nullptr) {
-    error("cannot write '" + path + "': " + std::strerror(errno));
-    if (fd >= 0) close(fd);
-  }
-  return file;
+// Standard output as the last text output of the run: its write error, if any, told once.
+int closeStandardOutput() {
+  TextOutput out{stdout, "standard output", false};
+  return closeTextOutput(out) ? ExitOk : ExitFailure;
 }
 
-// `length` bytes were written from the start; whatever an older, longer file held past them
-// goes. Only a regular file has a length to cut (a device or a pipe has none).
-bool closeWaveOutput(FILE* file, const std::string& path, long length) {
-  struct stat status;
-  bool ok = !std::ferror(file) && std::fflush(file) == 0;
-  if (ok && fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-      status.st_size > length) {
-    ok = ftruncate(fileno(file), length) == 0;
-  }
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) error("cannot write '" + path + "': " + std::strerror(errno));
-  return ok;
+// Where the phoneme text goes: standard error when the audio goes to standard output.
+FILE* phonemeStream(const Options& o) {
+  return o.toStdout || o.raw ? stderr : stdout;
 }
 
-std::string traceName(uint8_t p) {
-  if (p == 0) return "_";
-  if (p == PhraseMarker) return "|";
-  return *phonemeName(p) ? phonemeName(p) : "*";
+void printPhonemeLines(const Options& o, const std::vector<std::string>& lines) {
+  FILE* out = phonemeStream(o);
+  for (const std::string& line : lines) {
+    const std::string shown = o.ipa ? ipaText(line) : line;
+    std::fprintf(out, "%s\n", shown.c_str());
+    if (std::ferror(out)) return;  // told once when standard output is closed
+  }
 }
 
-int printTrace(const Options& o, const std::string& text) {
-  const std::string input = o.phonetic ? text : foldEnglishText(text);
-  int status = ExitOk;
-  size_t position = 0;
-  bool first = true;
-  while (first || position < input.size()) {
-    const Piece piece =
-        o.phonetic ? nextPhoneticPiece(input, position) : nextEnglishPiece(input, position);
-    if (!first && piece.text.empty()) break;
-    first = false;
-    if (piece.cut) {
-      error("a piece too long for the engine was cut");
-      status = ExitFailure;
-    }
-    uint8_t buffer[RequestBufferSize];
-    if (makeRequest(piece.text.c_str(), o.phonetic, buffer) != SpeakOutcome::Spoken) {
-      error("the text could not be translated");
-      status = ExitFailure;
-      continue;
-    }
-    setInput(buffer);
-    if (!prepareOnly()) {
-      error(describeRefusedPhonemes());
-      status = ExitFailure;
-      continue;
-    }
-    for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
-      const uint8_t p = phonemeList.phoneme[k];
-      std::printf("%d %d %d %d %s\n", k, p, phonemeList.length[k], phonemeList.stress[k],
-                  traceName(p).c_str());
-    }
+void printTrace(const std::vector<TraceEntry>& entries) {
+  for (const TraceEntry& e : entries) {
+    std::printf("%d %d %d %d %s\n", e.index, e.phoneme, e.length, e.stress, e.name.c_str());
+    if (std::ferror(stdout)) return;
   }
-  return status;
 }
 
 std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
   }
   return out + "\"";
 }
 
-bool writeTimings(const Options& o, const RenderResult& result) {
-  FILE* file = openOutput(o.timingsFile);
-  if (file == nullptr) return false;
-  if (o.timingsFormat == "tsv") {
-    std::fprintf(file, "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\n");
-    for (const PhonemeTiming& t : result.timings) {
-      std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\n", t.name.c_str(), t.stress,
-                   t.startMs, t.endMs, static_cast<long long>(t.startSample),
-                   static_cast<long long>(t.endSample), t.piece);
+// The TSV rows of the marks come at their place among the phonemes: before the first phoneme
+// that starts at or after them.
+void writeTsvTimings(FILE* file, const RenderResult& result) {
+  std::fprintf(file, "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\n");
+  size_t mark = 0;
+  auto marksUntil = [&](int64_t sample, int piece) {
+    for (; mark < result.marks.size() && result.marks[mark].sample <= sample; ++mark) {
+      const MarkTiming& m = result.marks[mark];
+      std::fprintf(file, "mark:%s\t-\t%.3f\t%.3f\t%lld\t%lld\t%d\n", m.name.c_str(), m.ms, m.ms,
+                   static_cast<long long>(m.sample), static_cast<long long>(m.sample), piece);
     }
-  } else {
-    std::fprintf(file, "{\"sampleRate\": %d, \"samples\": %lld, \"phonemes\": [", SampleRateHz,
-                 static_cast<long long>(result.samples));
-    for (size_t i = 0; i < result.timings.size(); ++i) {
-      const PhonemeTiming& t = result.timings[i];
-      std::fprintf(file,
-                   "%s\n  {\"name\": %s, \"stress\": %d, \"startMs\": %.3f, \"endMs\": %.3f, "
-                   "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d}",
-                   i ? "," : "", jsonString(t.name).c_str(), t.stress, t.startMs, t.endMs,
-                   static_cast<long long>(t.startSample), static_cast<long long>(t.endSample),
-                   t.piece);
-    }
-    std::fprintf(file, "\n]}\n");
+  };
+  for (const PhonemeTiming& t : result.timings) {
+    marksUntil(t.startSample, t.piece);
+    std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\n", t.name.c_str(), t.stress, t.startMs,
+                 t.endMs, static_cast<long long>(t.startSample),
+                 static_cast<long long>(t.endSample), t.piece);
   }
-  return closeOutput(file, o.timingsFile);
+  marksUntil(INT64_MAX, result.timings.empty() ? 0 : result.timings.back().piece);
+}
+
+void writeJsonTimings(FILE* file, const RenderResult& result) {
+  std::fprintf(file, "{\"sampleRate\": %d, \"samples\": %lld, \"phonemes\": [", SampleRateHz,
+               static_cast<long long>(result.samples));
+  for (size_t i = 0; i < result.timings.size(); ++i) {
+    const PhonemeTiming& t = result.timings[i];
+    std::fprintf(file,
+                 "%s\n  {\"name\": %s, \"stress\": %d, \"startMs\": %.3f, \"endMs\": %.3f, "
+                 "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d}",
+                 i ? "," : "", jsonString(t.name).c_str(), t.stress, t.startMs, t.endMs,
+                 static_cast<long long>(t.startSample), static_cast<long long>(t.endSample),
+                 t.piece);
+  }
+  std::fprintf(file, "\n]");
+  // Marks come only from SSML; a text without them keeps the shape it always had.
+  if (!result.marks.empty()) {
+    std::fprintf(file, ", \"marks\": [");
+    for (size_t i = 0; i < result.marks.size(); ++i) {
+      const MarkTiming& m = result.marks[i];
+      std::fprintf(file, "%s\n  {\"name\": %s, \"ms\": %.3f, \"sample\": %lld}", i ? "," : "",
+                   jsonString(m.name).c_str(), m.ms, static_cast<long long>(m.sample));
+    }
+    std::fprintf(file, "\n]");
+  }
+  std::fprintf(file, "}\n");
+}
+
+bool writeTimings(const Options& o, const RenderResult& result) {
+  TextOutput out;
+  if (!openTextOutput(o.timingsFile, out)) return false;
+  if (o.timingsFormat == "tsv") {
+    writeTsvTimings(out.file, result);
+  } else {
+    writeJsonTimings(out.file, result);
+  }
+  return closeTextOutput(out);
 }
 
 bool writeFrames(const Options& o, const RenderResult& result) {
-  FILE* file = openOutput(o.framesFile);
-  if (file == nullptr) return false;
-  std::fprintf(file, "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise\n");
+  TextOutput out;
+  if (!openTextOutput(o.framesFile, out)) return false;
+  std::fprintf(out.file, "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise\n");
   for (const FrameRow& f : result.frames) {
-    std::fprintf(file, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", f.chunk, f.frame, f.pitch, f.f1, f.f2,
+    std::fprintf(out.file, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", f.chunk, f.frame, f.pitch, f.f1, f.f2,
                  f.f3, f.a1, f.a2, f.a3, f.noise);
+    if (std::ferror(out.file)) break;
   }
-  return closeOutput(file, o.framesFile);
+  return closeTextOutput(out);
 }
 
-// Where the samples go as they are rendered.
-struct Destination {
-  FILE* file = nullptr;  // WAV file (-w) or standard output (--raw)
-  bool playing = false;
+// -- Audio outputs --------------------------------------------------------------------------
+
+// Sizes for a WAV stream whose length is not known while it is written: large enough that
+// aplay and sox read on to the end of the stream, small enough for readers that take them as
+// signed 32-bit numbers (about 27 hours of audio).
+constexpr int64_t UnknownLengthSamples = 0x7FFFF000;
+
+// An audio file or stream written as the samples are rendered. A WAV output that can seek
+// gets its real sizes written back at the end; one that cannot keeps the placeholder sizes.
+struct AudioOutput {
+  FILE* file = nullptr;
+  std::string name;       // for messages
+  bool wave = true;       // false for --raw
+  bool ownsFile = false;  // -w FILE
+  off_t headerAt = -1;    // where the header was written, -1 when it cannot be written back
+  int64_t samples = 0;    // written so far
+  std::string problem;    // the first write error
+};
+
+// The audio output's stdio buffer: larger than the default, and alive until the process ends
+// (standard output is flushed at exit).
+char audioBuffer[1 << 16];
+
+// Where the header can be written again: a regular file that is not in append mode (an
+// appending descriptor writes every byte at the end, whatever the offset).
+off_t rewritablePosition(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_APPEND)) return -1;
+  return lseek(fd, 0, SEEK_CUR);
+}
+
+bool writeBytes(AudioOutput& out, const uint8_t* bytes, size_t n) {
+  if (!out.problem.empty()) return false;
+  if (std::fwrite(bytes, 1, n, out.file) == n) return true;
+  out.problem = std::strerror(errno ? errno : EIO);
+  return false;
+}
+
+// The WAV file is written over an existing one in place and cut to its new length at the end,
+// not truncated to empty when opened: ext4 flushes a file that was truncated to empty and
+// written again when it is closed, which costs more than rendering a short sentence.
+bool openAudioOutput(const Options& o, AudioOutput& out) {
+  if (!o.wavFile.empty()) {
+    const int fd = open(o.wavFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    out.file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    out.name = "'" + o.wavFile + "'";
+    if (out.file == nullptr) {
+      error("cannot write " + out.name + ": " + std::strerror(errno));
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    out.ownsFile = true;
+  } else {
+    out.file = stdout;
+    out.name = "standard output";
+    out.wave = !o.raw;
+  }
+  std::setvbuf(out.file, audioBuffer, _IOFBF, sizeof audioBuffer);
+  if (out.wave) {
+    out.headerAt = rewritablePosition(fileno(out.file));
+    const std::vector<uint8_t> header = waveHeader(UnknownLengthSamples);
+    writeBytes(out, header.data(), header.size());
+  }
+  return true;
+}
+
+bool closeAudioOutput(AudioOutput& out) {
+  if (out.problem.empty() && std::fflush(out.file) != 0) out.problem = std::strerror(errno);
+  if (out.problem.empty() && out.wave && out.headerAt >= 0) {
+    const std::vector<uint8_t> header = waveHeader(out.samples);
+    const int fd = fileno(out.file);
+    if (pwrite(fd, header.data(), header.size(), out.headerAt) !=
+        static_cast<ssize_t>(header.size())) {
+      out.problem = std::strerror(errno);
+    }
+    // Whatever an older, longer file held past the new end goes.
+    const off_t length = out.headerAt + static_cast<off_t>(header.size() + out.samples);
+    struct stat status;
+    if (out.problem.empty() && out.ownsFile && fstat(fd, &status) == 0 && status.st_size > length &&
+        ftruncate(fd, length) != 0) {
+      out.problem = std::strerror(errno);
+    }
+  }
+  if (out.ownsFile && std::fclose(out.file) != 0 && out.problem.empty()) {
+    out.problem = std::strerror(errno);
+  }
+  if (!out.problem.empty()) error("cannot write " + out.name + ": " + out.problem);
+  return out.problem.empty();
+}
+
+// Playback, the one place that uses the sound back-end.
+struct Playback {
+  bool open = false;
   std::string problem;
 };
 
-int speak(const Options& o, const std::string& text) {
-  const bool audio = !o.phonemes || !o.wavFile.empty() || o.toStdout || o.raw;
-  const bool audioOnStdout = o.toStdout || o.raw;
-  FILE* phonemeOut = audioOnStdout ? stderr : stdout;
-
-  if (!audio) {
-    int status = ExitOk;
-    if (o.phonetic) {
-      size_t position = 0;
-      while (position < text.size()) {
-        const Piece piece = nextPhoneticPiece(text, position);
-        if (piece.text.empty()) break;
-        if (piece.cut) status = ExitFailure;
-        std::fprintf(phonemeOut, "%s\n", piece.text.c_str());
-      }
-    } else {
-      std::string problem;
-      for (const std::string& line : translate(text, &problem)) {
-        std::fprintf(phonemeOut, "%s\n", line.c_str());
-      }
-      if (!problem.empty()) {
-        error(problem);
-        status = ExitFailure;
-      }
-    }
-    if (status != ExitOk && o.phonetic) error("a line too long for the engine was cut");
-    return status;
+bool startPlayback(const Options& o, Playback& play) {
+  std::string problem;
+  if (!openSoundStream(o.device, SampleRateHz, problem)) {
+    error("cannot play: " + problem);
+    return false;
   }
+  play.open = true;
+  return true;
+}
 
-  RenderOptions options;
-  options.voice = o.voice;
-  options.phonetic = o.phonetic;
-  options.collectTimings = !o.timingsFile.empty();
-  options.collectFrames = !o.framesFile.empty();
+bool playSamples(Playback& play, const uint8_t* samples, size_t count) {
+  return writeSoundStream(samples, count, play.problem);
+}
 
-  Destination to;
-  std::vector<uint8_t> image;  // --stdout: a pipe cannot take the sizes afterwards
-  if (!o.wavFile.empty()) {
-    to.file = openWaveOutput(o.wavFile);
-    if (to.file == nullptr) return ExitFailure;
-    const std::vector<uint8_t> header = waveHeader(0);
-    std::fwrite(header.data(), 1, header.size(), to.file);
-  } else if (o.raw) {
-    to.file = stdout;
-  } else if (!o.toStdout) {
-    std::string problem;
-    if (!openSoundStream(o.device, SampleRateHz, problem)) {
-      error("cannot play: " + problem);
-      return ExitFailure;
-    }
-    to.playing = true;
+bool finishPlayback(Playback& play) {
+  std::string problem = play.problem;
+  if (!closeSoundStream(problem) || !play.problem.empty()) {
+    error("cannot play: " + problem);
+    return false;
   }
+  return true;
+}
+
+void listDevices() {
+  for (const std::string& device : listSoundDevices()) std::puts(device.c_str());
+}
+
+// -- The jobs ------------------------------------------------------------------------------
+
+// The warnings and error of a rendering; the status they give.
+int reportResult(const Options& o, const RenderResult& result, bool writeFailed) {
+  if (!result.warning.empty()) warning(result.warning);
+  if (result.clippedSamples > 0) {
+    warning("amplitude " + std::to_string(o.amplitude) + " is more than 8-bit samples hold: " +
+            std::to_string(result.clippedSamples) + " samples were clipped");
+  }
+  if (!result.ok && !writeFailed) {
+    error(result.error);
+    return ExitFailure;
+  }
+  return ExitOk;
+}
+
+// Renders the text to where the options send the audio (or nowhere: for timings and frames
+// alone), then writes the phoneme text, timings and frames asked for.
+int speak(const Options& o, const std::string& text, bool toNowhere) {
+  const RenderOptions options = renderOptions(o);
+  const bool toFile = !toNowhere && (!o.wavFile.empty() || o.toStdout || o.raw);
+  AudioOutput out;
+  Playback play;
+  if (toFile && !openAudioOutput(o, out)) return ExitFailure;
+  if (!toNowhere && !toFile && !startPlayback(o, play)) return ExitFailure;
 
   const RenderResult result = renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    if (to.playing) return writeSoundStream(s, n, to.problem);
-    if (to.file != nullptr) {
-      if (std::fwrite(s, 1, n, to.file) == n) return true;
-      to.problem = std::strerror(errno);
-      return false;
-    }
-    image.insert(image.end(), s, s + n);
-    return true;
+    if (toNowhere) return true;
+    if (play.open) return playSamples(play, s, n);
+    out.samples += static_cast<int64_t>(n);
+    return writeBytes(out, s, n);
   });
 
-  int status = ExitOk;
-  if (o.phonemes) {
-    for (const std::string& line : result.phonemes) std::fprintf(phonemeOut, "%s\n", line.c_str());
-  }
-  if (!result.ok && to.problem.empty()) {
-    error(result.error);
-    status = ExitFailure;
-  }
-  if (to.playing) {
-    std::string problem = to.problem;
-    if (!closeSoundStream(problem) || !to.problem.empty()) {
-      error("cannot play: " + problem);
-      status = ExitFailure;
-    }
-  } else if (!o.wavFile.empty()) {
-    // The sizes are known now: the header is written again over its placeholder.
-    const std::vector<uint8_t> header = waveHeader(result.samples);
-    const long length = std::ftell(to.file);
-    const bool sized = to.problem.empty() && length >= 0 && std::fseek(to.file, 0, SEEK_SET) == 0 &&
-                       std::fwrite(header.data(), 1, header.size(), to.file) == header.size();
-    if (!sized && to.problem.empty()) to.problem = std::strerror(errno);
-    if (!closeWaveOutput(to.file, o.wavFile, length) || !to.problem.empty()) {
-      if (!to.problem.empty()) error("cannot write '" + o.wavFile + "': " + to.problem);
-      status = ExitFailure;
-    }
-  } else if (o.toStdout) {
-    const std::vector<uint8_t> header = waveHeader(result.samples);
-    const bool written = std::fwrite(header.data(), 1, header.size(), stdout) == header.size() &&
-                         std::fwrite(image.data(), 1, image.size(), stdout) == image.size() &&
-                         std::fflush(stdout) == 0;
-    if (!written) {
-      error(std::string("cannot write standard output: ") + std::strerror(errno));
-      status = ExitFailure;
-    }
-  } else if (o.raw) {
-    if (std::fflush(stdout) != 0 || !to.problem.empty()) {
-      error(std::string("cannot write standard output: ") + std::strerror(errno));
-      status = ExitFailure;
-    }
-  }
+  bool writeFailed = false;
+  if (toFile && !closeAudioOutput(out)) writeFailed = true;
+  if (play.open && !finishPlayback(play)) writeFailed = true;
+  int status = reportResult(o, result, writeFailed);
+  if (writeFailed) status = ExitFailure;
+  if ((o.phonemes || o.ipa) && !toNowhere) printPhonemeLines(o, result.phonemes);
   if (!o.timingsFile.empty() && !writeTimings(o, result)) status = ExitFailure;
   if (!o.framesFile.empty() && !writeFrames(o, result)) status = ExitFailure;
   return status;
+}
+
+// -x, --ipa or --trace without audio; timings and frames, when asked for, from a rendering
+// that goes nowhere.
+int inspect(const Options& o, const std::string& text) {
+  const RenderOptions options = renderOptions(o);
+  RenderResult result;
+  if (o.trace) {
+    printTrace(tracePhonemes(text, options, &result));
+  } else {
+    printPhonemeLines(o, phonemePieces(text, options, &result));
+  }
+  int status = ExitOk;
+  if (phonemeStream(o) == stdout) status = closeStandardOutput();
+  // A rendering for the timings or frames tells the text's problems itself, once.
+  if (!o.timingsFile.empty() || !o.framesFile.empty()) {
+    const int rendered = speak(o, text, true);
+    return status != ExitOk ? status : rendered;
+  }
+  return status != ExitOk ? status : reportResult(o, result, false);
+}
+
+// Every voice speaks English; --voices=LANG for another language lists none.
+void printVoices(const std::string& language) {
+  const bool english =
+      language.empty() || language == "en" || language == "en-us" || language == "english";
+  std::printf("%-16s %-8s %5s %5s %5s %6s  %s\n", "voice", "engine", "speed", "pitch", "mouth",
+              "throat", "description");
+  for (const VoiceInfo& v : voices()) {
+    if (!english) break;
+    std::printf("%-16s %-8s %5d %5d %5d %6d  %s\n", v.name.c_str(), v.engine.c_str(), v.voice.speed,
+                v.voice.pitch, v.voice.mouth, v.voice.throat, v.description.c_str());
+  }
+  std::printf("The names en and en-us are the classic voice; a preset goes after a '+'.\n");
 }
 
 }  // namespace
@@ -458,9 +673,17 @@ int main(int argc, char** argv) {
   Options options;
   const int status = parseOptions(argc, argv, options);
   if (status >= 0) return status;
-  if (options.listDevices) {
-    for (const std::string& device : listSoundDevices()) std::puts(device.c_str());
-    return ExitOk;
+  if (!options.voiceName.empty()) {
+    RenderOptions check;
+    std::string problem;
+    if (!selectVoice(options.voiceName, check, &problem)) {
+      return usageError(problem + "; 'lofivox-cli --voices' lists them");
+    }
+  }
+  if (options.listDevices || options.listVoices) {
+    if (options.listVoices) printVoices(options.voicesLanguage);
+    if (options.listDevices) listDevices();
+    return closeStandardOutput();
   }
   if (options.words.empty() && options.inputFile.empty() && !options.readStdin &&
       isatty(STDIN_FILENO)) {
@@ -468,5 +691,10 @@ int main(int argc, char** argv) {
   }
   std::string text;
   if (!readText(options, text)) return ExitFailure;
-  return options.trace ? printTrace(options, text) : speak(options, text);
+  const bool audioOut = !options.wavFile.empty() || options.toStdout || options.raw;
+  if (options.trace || ((options.phonemes || options.ipa) && !audioOut)) {
+    return inspect(options, text);
+  }
+  // -q alone renders all the same: its problems, timings and frames are told.
+  return speak(options, text, options.quiet && !audioOut);
 }

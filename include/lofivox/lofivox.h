@@ -91,7 +91,7 @@ struct FrameRow {
 // How a rendering ended. Values are only appended.
 enum class RenderStatus : uint8_t {
   Ok,              // every piece was spoken whole
-  TextProblem,     // a piece was refused or cut; the rest was spoken
+  TextProblem,     // a piece was refused or a line cut; the rest was spoken
   InvalidOptions,  // a voice value outside its limits or an unknown voice: nothing rendered
   WriteFailed,     // the sink could not take the audio ("the audio could not be written")
   Cancelled,       // stopped on purpose: by the sink's reply or by a CancelToken
@@ -99,15 +99,17 @@ enum class RenderStatus : uint8_t {
 };
 
 struct RenderResult {
-  bool ok = true;                          // every piece was spoken whole
+  bool ok = true;                          // every piece was spoken (a cut word still counts)
   RenderStatus status = RenderStatus::Ok;  // how it ended; Ok exactly when `ok`
   std::string error;                       // the first problem met, one sentence; empty when ok
-  std::vector<std::string> phonemes;       // the phoneme text of every piece, without its end byte
+  std::string warning;  // something spoken only in part, one sentence: LongWordWarning
+  std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
   std::vector<FrameRow> frames;
   SampleFormat format = SampleFormat::U8;  // of the samples handed out
   int64_t samples = 0;                     // samples produced
+  int64_t clippedSamples = 0;  // samples held at 0 or 255 because the amplitude asked for more
 };
 
 // The range of one voice value and its normal setting. One checker (checkValue) serves the
@@ -142,6 +144,9 @@ class CancelToken {
  private:
   std::atomic<bool> requested{false};
 };
+
+// The one wording of a word too long for the engine, which is spoken as far as it fits.
+constexpr char LongWordWarning[] = "a word too long for the engine was cut short";
 
 // English text to phoneme text, one string per piece (a piece is what the engine takes in one
 // request). Long texts are cut at sentence ends, then commas, then between words. `error`
@@ -200,6 +205,61 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
 // (the sound then stops at once and the result says Cancelled).
 RenderResult play(std::string_view text, const RenderOptions& options,
                   const std::string& device = "", const CancelToken* cancel = nullptr);
+
+// The phoneme text of every piece, as renderWave would speak it, without rendering: English
+// (or SSML when options.ssml is set) translated, phoneme text cut into lines. `result`, when
+// given, gets ok, error and warning as a rendering would.
+std::vector<std::string> phonemePieces(std::string_view text, const RenderOptions& options,
+                                       RenderResult* result = nullptr);
+
+// Phoneme text written in the International Phonetic Alphabet (UTF-8): a stress mark for each
+// stress digit, before its syllable; words kept apart, pause marks as punctuation. Names it
+// does not know are kept as they stand.
+std::string ipaText(std::string_view phonemeText);
+
+// One entry of the processed phoneme list, after rewriting, stress, lengths and plosives:
+// what the engine is about to render.
+struct TraceEntry {
+  int piece;         // which piece of the text (0-based)
+  int index;         // position in the piece's phoneme list
+  int phoneme;       // phoneme number; 0 a word gap, 254 a phrase boundary
+  int length;        // frames
+  int stress;        // 0 unstressed, 1..9
+  std::string name;  // "_" word gap, "|" phrase boundary, "*" an entry without a name
+};
+
+// The processed phoneme list of every piece, without rendering. `result`, when given, gets
+// ok, error and warning as a rendering would.
+std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions& options,
+                                      RenderResult* result = nullptr);
+
+// One entry of the voice list: a synthesizer, or a synthesizer with a preset of voice values
+// (written "NAME+PRESET", as espeak-ng writes its variants).
+struct VoiceInfo {
+  std::string name;         // "classic", "classic+croak", "clear", ...
+  std::string description;  // one line
+  std::string engine;       // the RenderOptions::voiceName it selects
+  Voice voice;              // the voice values it sets
+};
+
+// Every voice and preset, in the order --voices lists them.
+std::vector<VoiceInfo> voices();
+
+// Sets options.voiceName and options.voice for a voice written as "classic", "classic+croak",
+// "clear", "clear+f1", the default voice's language names "en" and "en-us" (optionally with a
+// preset), or a preset alone ("+croak", as espeak-ng accepts it). False with one sentence in
+// `error` when it names no voice; `options` is then unchanged.
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr);
+
+// Words per minute as espeak-ng counts them (80..450, clamped) onto the speed byte, measured on
+// bench/sentences.txt: 175 is the default speed 72.
+constexpr int SlowestWordsPerMinute = 80, DefaultWordsPerMinute = 175, FastestWordsPerMinute = 450;
+uint8_t speedForWordsPerMinute(int wordsPerMinute);
+
+// espeak-ng's pitch level 0..99 (clamped) onto the pitch byte: 50 is the default pitch 64, and
+// a larger level gives a higher voice (a smaller period), monotonically: 0 is 86, 99 is 50.
+constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
+uint8_t pitchForLevel(int level);
 
 // The 44-byte RIFF/WAVE header of an 8-bit mono image at 22050 Hz with `samples` samples.
 std::vector<uint8_t> waveHeader(int64_t samples);

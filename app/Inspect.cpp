@@ -1,0 +1,120 @@
+// The phoneme stages without audio, for the library and the command line: the phoneme text of
+// every piece and the processed phoneme list (plain text, phoneme text or SSML).
+// Tested by tests/Inspect_test.cpp.
+#include <cstring>
+#include <string>
+
+#include "app/EngineTurns.h"
+#include "app/Speaker.h"
+#include "app/TextPieces.h"
+#include "lofivox/lofivox.h"
+#include "markup/Ssml.h"
+#include "phonemes/Engine.h"
+#include "phonemes/PhonemeList.h"
+#include "phonemes/PhonemeParser.h"
+#include "phonemes/PhonemeTable.h"
+
+namespace lofivox {
+
+namespace {
+
+constexpr char LineCut[] = "a line too long for the engine was cut at a pause or word break";
+
+void fail(RenderResult& result, const std::string& error) {
+  if (result.ok) result.error = error;
+  result.ok = false;
+}
+
+// Calls `take` with every piece of a text that is English or phoneme text, and notes cuts.
+template <typename Take>
+void forEachPiece(std::string_view text, bool phonetic, RenderResult& result, Take take) {
+  const std::string input = phonetic ? std::string(text) : foldEnglishText(text);
+  size_t position = 0;
+  bool first = true;
+  while (first || position < input.size()) {
+    // The translator and the phoneme stages are engine state: one piece at a time holds them.
+    std::lock_guard<std::mutex> lock(engineLock());
+    const Piece piece =
+        phonetic ? nextPhoneticPiece(input, position) : nextEnglishPiece(input, position);
+    if (!first && piece.text.empty()) break;
+    first = false;
+    if (piece.cut && phonetic) fail(result, LineCut);
+    if (piece.cut && !phonetic && result.warning.empty()) result.warning = LongWordWarning;
+    take(piece);
+  }
+}
+
+// The same for each speakable segment of SSML, or for the text as the options say.
+template <typename Take>
+void forEachPieceOf(std::string_view text, const RenderOptions& options, RenderResult& result,
+                    Take take) {
+  if (!options.ssml) {
+    forEachPiece(text, options.phonetic, result,
+                 [&](const Piece& p) { take(p, options.phonetic); });
+    return;
+  }
+  const SsmlReading reading = readSsml(text);
+  if (!reading.ok) fail(result, reading.error);
+  for (const Segment& segment : reading.segments) {
+    if (segment.kind != SegmentKind::Text && segment.kind != SegmentKind::Phonemes) continue;
+    const bool phonetic = segment.kind == SegmentKind::Phonemes;
+    forEachPiece(segment.text, phonetic, result, [&](const Piece& p) { take(p, phonetic); });
+  }
+}
+
+std::string traceName(uint8_t p) {
+  if (p == 0) return "_";
+  if (p == PhraseMarker) return "|";
+  const char* name = phonemeName(p);
+  return *name ? name : "*";
+}
+
+}  // namespace
+
+std::vector<std::string> phonemePieces(std::string_view text, const RenderOptions& options,
+                                       RenderResult* result) {
+  RenderResult local;
+  RenderResult& r = result != nullptr ? *result : local;
+  r = RenderResult{};
+  std::vector<std::string> lines;
+  forEachPieceOf(text, options, r, [&](const Piece& piece, bool phonetic) {
+    lines.push_back(phonetic ? piece.text : piece.phonemes);
+  });
+  r.phonemes = lines;
+  return lines;
+}
+
+std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions& options,
+                                      RenderResult* result) {
+  RenderResult local;
+  RenderResult& r = result != nullptr ? *result : local;
+  r = RenderResult{};
+  std::vector<TraceEntry> entries;
+  int pieceNumber = 0;
+  forEachPieceOf(text, options, r, [&](const Piece& piece, bool phonetic) {
+    const int number = pieceNumber++;
+    uint8_t buffer[RequestBufferSize];
+    const SpeakOutcome outcome = piece.text.find('\0') != std::string::npos
+                                     ? SpeakOutcome::PhonemesRefused
+                                     : makeRequest(piece.text.c_str(), phonetic, buffer);
+    if (outcome != SpeakOutcome::Spoken) {
+      fail(r, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
+                                                       : describe(outcome));
+      return;
+    }
+    setInput(buffer);
+    if (!prepareOnly()) {
+      fail(r, describeRefusedPhonemes());
+      return;
+    }
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
+    r.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
+    for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
+      const uint8_t p = phonemeList.phoneme[k];
+      entries.push_back({number, k, p, phonemeList.length[k], phonemeList.stress[k], traceName(p)});
+    }
+  });
+  return entries;
+}
+
+}  // namespace lofivox

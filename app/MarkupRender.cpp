@@ -1,0 +1,157 @@
+// Rendering SSML: the markup stage's segments in order, through renderPieces one by one.
+#include "app/MarkupRender.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/VoiceScales.h"
+
+namespace lofivox {
+
+namespace {
+
+// The classic voice's silence, handed out in pieces of at most this many samples.
+constexpr uint8_t SilentSample = 128;
+constexpr size_t SilenceBlock = 4096;
+static_assert(SilenceBlock <= MaxPieceSamples, "a block of silence is one piece");
+
+// One segment's result joined to the whole: its samples, pieces and chunks come after those
+// before it.
+void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunkBase) {
+  if (!part.ok && whole.ok) {
+    whole.ok = false;
+    whole.status = part.status;
+    whole.error = part.error;
+  }
+  if (whole.warning.empty()) whole.warning = part.warning;
+  int pieces = static_cast<int>(part.phonemes.size());
+  for (PhonemeTiming& t : part.timings) {
+    pieces = std::max(pieces, t.piece + 1);
+    t.piece += pieceBase;
+    t.startSample += whole.samples;
+    t.endSample += whole.samples;
+    t.startMs = t.startSample * 1000.0 / SampleRateHz;
+    t.endMs = t.endSample * 1000.0 / SampleRateHz;
+    whole.timings.push_back(std::move(t));
+  }
+  int chunks = 0;
+  for (FrameRow& f : part.frames) {
+    chunks = std::max(chunks, f.chunk + 1);
+    f.chunk += chunkBase;
+    whole.frames.push_back(f);
+  }
+  for (std::string& p : part.phonemes) whole.phonemes.push_back(std::move(p));
+  whole.format = part.format;
+  whole.samples += part.samples;
+  whole.clippedSamples += part.clippedSamples;
+  pieceBase += pieces;
+  chunkBase += chunks;
+}
+
+}  // namespace
+
+RenderOptions segmentOptions(const RenderOptions& options, const Segment& segment) {
+  RenderOptions o = options;
+  o.ssml = false;
+  o.phonetic = segment.kind == SegmentKind::Phonemes;
+  o.voice.speed = scaledSpeed(options.voice.speed, segment.prosody.rate);
+  o.voice.pitch = scaledPitch(options.voice.pitch, segment.prosody.pitch);
+  o.amplitude = scaledAmplitude(options.amplitude, segment.prosody.volume);
+  return o;
+}
+
+RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
+                          const PieceSink& sink, const CancelToken* cancel) {
+  RenderResult result;
+  const SsmlReading reading = readSsml(markup);
+  if (!reading.ok) {
+    result.ok = false;
+    result.status = RenderStatus::TextProblem;
+    result.error = reading.error;
+    return result;
+  }
+  int pieceBase = 0, chunkBase = 0;
+  // Marks met since the last piece: they go out with the next one, which starts at them.
+  std::vector<MarkTiming> pending;
+  std::vector<PhonemeTiming> shifted;
+  // A sink that stops or fails ends the whole rendering, not only its segment.
+  SinkReply ended = SinkReply::Continue;
+  // Hands on a piece that starts `base` samples into the whole, timings moved to match.
+  const auto hand = [&](const AudioPiece& piece, int64_t base) {
+    shifted.assign(piece.timings, piece.timings + piece.timingCount);
+    for (PhonemeTiming& t : shifted) {
+      t.piece += pieceBase;
+      t.startSample += base;
+      t.endSample += base;
+      t.startMs = t.startSample * 1000.0 / SampleRateHz;
+      t.endMs = t.endSample * 1000.0 / SampleRateHz;
+    }
+    AudioPiece moved = piece;
+    moved.firstSample += base;
+    moved.timings = shifted.data();
+    moved.marks = pending.data();
+    moved.markCount = pending.size();
+    ended = sink(moved);
+    pending.clear();
+    return ended;
+  };
+  uint8_t silent[SilenceBlock];
+  std::fill(std::begin(silent), std::end(silent), SilentSample);
+  for (const Segment& segment : reading.segments) {
+    if (cancel != nullptr && cancel->cancelled()) {
+      ended = SinkReply::Stop;
+      break;
+    }
+    switch (segment.kind) {
+      case SegmentKind::Mark: {
+        const MarkTiming mark{segment.text, result.samples, result.samples * 1000.0 / SampleRateHz};
+        result.marks.push_back(mark);
+        pending.push_back(mark);
+        break;
+      }
+      case SegmentKind::Break: {
+        int64_t left = int64_t{segment.breakMs} * SampleRateHz / 1000;
+        while (left > 0 && ended == SinkReply::Continue) {
+          if (cancel != nullptr && cancel->cancelled()) {
+            ended = SinkReply::Stop;
+            break;
+          }
+          const size_t n = static_cast<size_t>(std::min<int64_t>(left, SilenceBlock));
+          const AudioPiece piece{silent, n, SampleFormat::U8, 0, nullptr, 0, nullptr, 0};
+          if (hand(piece, result.samples) == SinkReply::Failed) break;
+          result.samples += static_cast<int64_t>(n);
+          left -= static_cast<int64_t>(n);
+        }
+        break;
+      }
+      case SegmentKind::Text:
+      case SegmentKind::Phonemes: {
+        const int64_t base = result.samples;
+        RenderResult part = renderPieces(
+            segment.text, segmentOptions(options, segment),
+            [&](const AudioPiece& piece) { return hand(piece, base); }, cancel);
+        const RenderStatus status = part.status;
+        append(result, std::move(part), pieceBase, chunkBase);
+        if (status == RenderStatus::Cancelled && ended == SinkReply::Continue) {
+          ended = SinkReply::Stop;  // the token, between two pieces of the segment
+        }
+        break;
+      }
+    }
+    if (ended != SinkReply::Continue) break;
+  }
+  // Marks at the very end come in a piece of no samples.
+  if (!pending.empty() && ended == SinkReply::Continue) {
+    hand(AudioPiece{silent, 0, result.format, 0, nullptr, 0, nullptr, 0}, result.samples);
+    if (ended == SinkReply::Stop) ended = SinkReply::Continue;  // nothing was left to stop
+  }
+  if (ended != SinkReply::Continue) {
+    result.ok = false;
+    result.status = ended == SinkReply::Stop ? RenderStatus::Cancelled : RenderStatus::WriteFailed;
+    result.error =
+        ended == SinkReply::Stop ? "the rendering was cancelled" : "the audio could not be written";
+  }
+  return result;
+}
+
+}  // namespace lofivox

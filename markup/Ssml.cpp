@@ -1,0 +1,184 @@
+// SSML's values: prosody, break strengths and say-as readings.
+#include "markup/Ssml.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace lofivox {
+
+namespace {
+
+// Named values of SSML, as factors (rate, pitch, volume) or milliseconds (break strength).
+struct NamedValue {
+  const char* name;
+  double value;
+};
+// clang-format off
+const NamedValue RateNames[] = {
+  {"x-slow", 0.5}, {"slow", 0.75}, {"medium", 1}, {"fast", 1.5}, {"x-fast", 2}, {"default", 1},
+};
+const NamedValue PitchNames[] = {
+  {"x-low", 0.7}, {"low", 0.85}, {"medium", 1}, {"high", 1.18}, {"x-high", 1.4}, {"default", 1},
+};
+const NamedValue VolumeNames[] = {  // silent, then -12 dB, -6 dB, 0, +3.5 dB, +6 dB
+  {"silent", 0}, {"x-soft", 0.25}, {"soft", 0.5}, {"medium", 1}, {"loud", 1.5}, {"x-loud", 2},
+  {"default", 1},
+};
+const NamedValue BreakStrengths[] = {  // milliseconds
+  {"none", 0}, {"x-weak", 100}, {"weak", 200}, {"medium", 400}, {"strong", 700},
+  {"x-strong", 1200},
+};
+// clang-format on
+
+// The fundamental of the default voice, for pitch values given in hertz.
+constexpr double DefaultVoiceHz = 123;
+// The longest break taken: longer times are held at it.
+constexpr double LongestBreakMs = 60000;
+
+template <size_t N>
+bool findNamed(const NamedValue (&table)[N], std::string_view name, double& value) {
+  for (const NamedValue& row : table) {
+    if (name == row.name) {
+      value = row.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// A plain decimal number, sign allowed, nothing after it; finite.
+bool readNumber(std::string_view text, double& number) {
+  if (text.empty() || text.size() > 32) return false;
+  char buffer[40];
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  char* end = nullptr;
+  number = std::strtod(buffer, &end);
+  return end == buffer + text.size() && std::isfinite(number) &&
+         text.find_first_of("xXpPnN") == std::string_view::npos;  // no hex, inf or nan
+}
+
+// The largest factor kept: no voice byte follows further, and nesting cannot overflow.
+constexpr double LargestFactor = 100;
+
+const char* const DigitNames[10] = {"zero", "one", "two",   "three", "four",
+                                    "five", "six", "seven", "eight", "nine"};
+
+// Letters and digits one by one, as their names; anything else is a gap.
+std::string spelled(std::string_view text) {
+  std::string words;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    std::string word;
+    if (std::isdigit(u)) {
+      word = DigitNames[u - '0'];
+    } else if (u == 'a' || u == 'A') {
+      word = "ay";  // alone, "a" would be read as the article
+    } else if (std::isalpha(u)) {
+      word = static_cast<char>(std::toupper(u));
+    } else if (u >= 0x80) {
+      word = c;  // a byte of a UTF-8 character: kept whole for the folding
+      if (!words.empty() && static_cast<unsigned char>(words.back()) >= 0x80) {
+        words += c;
+        continue;
+      }
+    } else {
+      continue;
+    }
+    if (!words.empty()) words += ' ';
+    words += word;
+  }
+  return words;
+}
+
+}  // namespace
+
+double heldFactor(double factor) {
+  if (!(factor > 0)) return 0;  // negative, or not a number
+  return factor < LargestFactor ? factor : LargestFactor;
+}
+
+bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor) {
+  const std::string_view v = trimmed(value);
+  if (v.empty()) return false;
+  double named = 0;
+  const bool isNamed = which == ProsodyValue::Rate    ? findNamed(RateNames, v, named)
+                       : which == ProsodyValue::Pitch ? findNamed(PitchNames, v, named)
+                                                      : findNamed(VolumeNames, v, named);
+  if (isNamed) {
+    factor = named;  // named values are on the voice itself, not on the enclosing value
+    return true;
+  }
+  const bool relative = v.front() == '+' || v.front() == '-';
+  double number = 0;
+  if (endsWith(v, "%")) {
+    if (!readNumber(v.substr(0, v.size() - 1), number)) return false;
+    factor = heldFactor(relative ? factor * (1 + number / 100) : factor * number / 100);
+    return true;
+  }
+  if (which == ProsodyValue::Pitch && endsWith(v, "st")) {
+    if (!relative || !readNumber(v.substr(0, v.size() - 2), number)) return false;
+    factor = heldFactor(factor * std::exp2(number / 12));
+    return true;
+  }
+  if (which == ProsodyValue::Pitch && endsWith(v, "Hz")) {
+    if (!readNumber(v.substr(0, v.size() - 2), number)) return false;
+    const double hz = relative ? factor * DefaultVoiceHz + number : number;
+    factor = heldFactor(hz / DefaultVoiceHz);
+    return true;
+  }
+  if (which == ProsodyValue::Volume && endsWith(v, "dB")) {
+    if (!readNumber(v.substr(0, v.size() - 2), number) || number > 60) return false;
+    factor = heldFactor(factor * std::pow(10, number / 20));
+    return true;
+  }
+  if (!readNumber(v, number)) return false;
+  if (which == ProsodyValue::Rate) {
+    factor = heldFactor(factor * number);  // a bare number multiplies the rate
+  } else if (which == ProsodyValue::Volume) {
+    // SSML's volume scale 0..100, where 100 is the normal level; "+10" is relative.
+    factor = heldFactor(relative ? factor * (100 + number) / 100 : number / 100);
+  } else {
+    return false;  // a bare pitch number has no unit
+  }
+  return true;
+}
+
+int breakMilliseconds(std::string_view time, std::string_view strength) {
+  const std::string_view t = trimmed(time);
+  double ms = -1;
+  double number = 0;
+  if (endsWith(t, "ms") && readNumber(t.substr(0, t.size() - 2), number)) {
+    ms = number;
+  } else if (endsWith(t, "s") && readNumber(t.substr(0, t.size() - 1), number)) {
+    ms = number * 1000;
+  }
+  if (ms < 0) {
+    double named = 0;
+    ms = findNamed(BreakStrengths, trimmed(strength), named) ? named : 400;
+  }
+  return static_cast<int>(std::lround(ms > LongestBreakMs ? LongestBreakMs : ms));
+}
+
+std::string sayAsWords(std::string_view interpretAs, std::string_view text) {
+  if (interpretAs == "characters" || interpretAs == "spell-out" || interpretAs == "digits" ||
+      interpretAs == "cardinal" || interpretAs == "ordinal" || interpretAs == "date" ||
+      interpretAs == "telephone") {
+    return spelled(text);
+  }
+  return std::string(text);
+}
+
+}  // namespace lofivox

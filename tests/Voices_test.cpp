@@ -1,0 +1,134 @@
+// Tests of the voice list, voice names with presets, the espeak-ng scales on the voice bytes and
+// the amplitude of 8-bit samples.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/SampleLevel.h"
+#include "app/VoiceScales.h"
+#include "lofivox/lofivox.h"
+
+namespace lofivox {
+namespace {
+
+TEST(VoicesTest, EverySynthesizerAndPresetIsListedOnce) {
+  const std::vector<VoiceInfo> list = voices();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list[0].name, "classic");
+  bool clear = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(list[i].name);
+    clear = clear || list[i].name == "clear";
+    EXPECT_FALSE(list[i].description.empty());
+    EXPECT_EQ(list[i].name.substr(0, list[i].engine.size()), list[i].engine);
+    for (size_t j = i + 1; j < list.size(); ++j) EXPECT_NE(list[i].name, list[j].name);
+    // Each listed name selects what the list says.
+    RenderOptions options;
+    ASSERT_TRUE(selectVoice(list[i].name, options));
+    EXPECT_EQ(options.voiceName, list[i].engine);
+    EXPECT_EQ(options.voice.speed, list[i].voice.speed);
+    EXPECT_EQ(options.voice.pitch, list[i].voice.pitch);
+    EXPECT_EQ(options.voice.mouth, list[i].voice.mouth);
+    EXPECT_EQ(options.voice.throat, list[i].voice.throat);
+  }
+  EXPECT_TRUE(clear);
+}
+
+TEST(SelectVoiceTest, NamesAndPresets) {
+  struct Case {
+    const char* voice;
+    bool ok;
+    const char* engine;
+    int pitch;  // of the voice it sets
+    const char* error;
+  };
+  const Case cases[] = {
+      {"classic", true, "classic", 64, ""},
+      {"en", true, "classic", 64, ""},
+      {"en-us", true, "classic", 64, ""},
+      {"en-us+croak", true, "classic", 86, ""},
+      {"classic+f1", true, "classic", 54, ""},
+      {"clear", true, "clear", 64, ""},
+      {"+m1", true, "clear", 74, ""},  // a preset alone keeps the synthesizer chosen before
+      {"fr", false, "clear", 64, "no voice 'fr'"},
+      {"", false, "clear", 64, "no voice ''"},
+      {"classic+", false, "clear", 64,
+       "no voice preset ''; the presets are m1, f1, f2, child, croak"},
+      {"classic+nope", false, "clear", 64,
+       "no voice preset 'nope'; the presets are m1, f1, f2, child, croak"},
+  };
+  RenderOptions options;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.voice);
+    options.voice.pitch = 64;
+    std::string error;
+    EXPECT_EQ(selectVoice(c.voice, options, &error), c.ok);
+    EXPECT_EQ(options.voiceName, c.engine);
+    EXPECT_EQ(options.voice.pitch, c.pitch);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(VoiceScalesTest, WordsPerMinuteOntoSpeed) {
+  EXPECT_EQ(speedForWordsPerMinute(DefaultWordsPerMinute), 72);
+  EXPECT_EQ(speedForWordsPerMinute(10), speedForWordsPerMinute(SlowestWordsPerMinute));
+  EXPECT_EQ(speedForWordsPerMinute(9999), speedForWordsPerMinute(FastestWordsPerMinute));
+  EXPECT_GE(speedForWordsPerMinute(FastestWordsPerMinute), 1);
+  for (int w = SlowestWordsPerMinute; w < FastestWordsPerMinute; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_GE(speedForWordsPerMinute(w), speedForWordsPerMinute(w + 1));  // faster, fewer steps
+  }
+}
+
+TEST(VoiceScalesTest, PitchLevelOntoPeriod) {
+  EXPECT_EQ(pitchForLevel(DefaultPitchLevel), 64);
+  EXPECT_EQ(pitchForLevel(-5), pitchForLevel(LowestPitchLevel));
+  EXPECT_EQ(pitchForLevel(500), pitchForLevel(HighestPitchLevel));
+  EXPECT_GT(pitchForLevel(LowestPitchLevel), pitchForLevel(HighestPitchLevel));
+  for (int l = LowestPitchLevel; l < HighestPitchLevel; ++l) {
+    SCOPED_TRACE(l);
+    EXPECT_GE(pitchForLevel(l), pitchForLevel(l + 1));  // higher level, shorter period
+  }
+}
+
+TEST(VoiceScalesTest, FactorsOnTheBytes) {
+  EXPECT_EQ(scaledSpeed(72, 1), 72);
+  EXPECT_GT(scaledSpeed(72, 0.5), 140);
+  EXPECT_EQ(scaledSpeed(72, 0), 255);
+  EXPECT_EQ(scaledSpeed(2, 100), 1);
+  EXPECT_EQ(scaledPitch(64, 1), 64);
+  EXPECT_EQ(scaledPitch(64, 2), 45);  // a stressed AA's period 38 halved
+  EXPECT_EQ(scaledPitch(64, 0.5), 102);
+  EXPECT_EQ(scaledPitch(20, 2), 10);
+  EXPECT_EQ(scaledPitch(64, 0.1), 255);
+  EXPECT_EQ(scaledAmplitude(100, 0.5), 50);
+  EXPECT_EQ(scaledAmplitude(100, 5), 200);
+  EXPECT_EQ(scaledAmplitude(100, 0), 0);
+}
+
+TEST(SampleLevelTest, ScaledAroundSilence) {
+  uint8_t all[256], out[256];
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
+  // The normal amplitude keeps every byte.
+  EXPECT_EQ(scaleLevel(all, out, 256, NormalAmplitude), 0);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(out[i], i);
+  struct Case {
+    int amplitude;
+    uint8_t in;
+    uint8_t out;
+  };
+  const Case cases[] = {
+      {50, 128, 128}, {50, 228, 178}, {50, 28, 78},    {50, 129, 129},  {50, 127, 127},
+      {0, 255, 128},  {0, 0, 128},    {200, 160, 192}, {200, 250, 255}, {200, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.amplitude) + " " + std::to_string(c.in));
+    uint8_t sample = c.in;
+    scaleLevel(&sample, &sample, 1, c.amplitude);
+    EXPECT_EQ(sample, c.out);
+  }
+  EXPECT_EQ(scaleLevel(all, out, 256, LargestAmplitude), 128);  // 0..63 and 192..255
+}
+
+}  // namespace
+}  // namespace lofivox
