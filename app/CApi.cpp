@@ -48,15 +48,26 @@ constexpr const char* StatusMessages[] = {
 static_assert(sizeof StatusMessages / sizeof StatusMessages[0] == LOFIVOX_ERROR_INTERNAL + 1,
               "one message per status");
 
-// The voices, as the command line lists them.
-// clang-format off
-constexpr lofivox_voice_info Voices[] = {
-  // name     description                                        engine    speed pitch mouth throat  format
-  {"classic", "the classic three-formant voice, 8-bit",           "classic", 72,  64,   128,  128,   LOFIVOX_FORMAT_U8},
-  {"clear",   "the clear cascade/parallel formant voice, 16-bit", "clear",   72,  64,   128,  128,   LOFIVOX_FORMAT_S16LE},
+// The voice list as the command line lists it, kept for the library's lifetime so that the
+// strings handed out stay valid.
+struct VoiceList {
+  std::vector<lofivox::VoiceInfo> voices;
+  std::vector<lofivox_voice_info> infos;
 };
-// clang-format on
-constexpr size_t VoiceCount = sizeof Voices / sizeof Voices[0];
+
+const VoiceList& voiceList() {
+  static const VoiceList list = [] {
+    VoiceList made;
+    made.voices = lofivox::voices();
+    for (const lofivox::VoiceInfo& v : made.voices) {
+      const int format = v.engine == "clear" ? LOFIVOX_FORMAT_S16LE : LOFIVOX_FORMAT_U8;
+      made.infos.push_back({v.name.c_str(), v.description.c_str(), v.engine.c_str(), v.voice.speed,
+                            v.voice.pitch, v.voice.mouth, v.voice.throat, format});
+    }
+    return made;
+  }();
+  return list;
+}
 
 lofivox_status failWith(lofivox_status status, const std::string& detail) {
   try {
@@ -229,15 +240,43 @@ lofivox_status lofivox_check_options(const lofivox_options* options) {
 }
 
 size_t lofivox_voice_count(void) {
-  return VoiceCount;
+  try {
+    return voiceList().infos.size();
+  } catch (...) {
+    return 0;
+  }
 }
 
 lofivox_status lofivox_voice_get(size_t index, lofivox_voice_info* voice) {
-  if (voice == nullptr) return nullArgument("voice");
-  if (index >= VoiceCount) return failWith(LOFIVOX_ERROR_INDEX, "no voice of that index");
-  *voice = Voices[index];
-  lastError.clear();
-  return LOFIVOX_OK;
+  return guarded([&] {
+    if (voice == nullptr) return nullArgument("voice");
+    const VoiceList& list = voiceList();
+    if (index >= list.infos.size()) return failWith(LOFIVOX_ERROR_INDEX, "no voice of that index");
+    *voice = list.infos[index];
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_select_voice(lofivox_options* options, const char* voice) {
+  return guarded([&] {
+    if (options == nullptr) return nullArgument("options");
+    if (voice == nullptr) return nullArgument("voice");
+    lofivox::RenderOptions chosen;
+    if (options->voice_name != nullptr) chosen.voiceName = options->voice_name;
+    std::string problem;
+    if (!lofivox::selectVoice(voice, chosen, &problem)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+    }
+    // The synthesizer's name as the voice list holds it: a string that outlives the call.
+    for (const lofivox_voice_info& v : voiceList().infos) {
+      if (chosen.voiceName == v.engine) options->voice_name = v.engine;
+    }
+    options->speed = chosen.voice.speed;
+    options->pitch = chosen.voice.pitch;
+    options->mouth = chosen.voice.mouth;
+    options->throat = chosen.voice.throat;
+    return LOFIVOX_OK;
+  });
 }
 
 lofivox_cancel* lofivox_cancel_new(void) {

@@ -164,9 +164,31 @@ static void test_limits_and_options(void) {
 
 static void test_voices(void) {
   lofivox_voice_info voice;
+  lofivox_options options;
+  size_t i;
+  int presets = 0;
   CHECK(lofivox_voice_count() >= 2);
   CHECK(lofivox_voice_get(0, &voice) == LOFIVOX_OK);
   CHECK(strcmp(voice.name, "classic") == 0 && voice.format == LOFIVOX_FORMAT_U8);
+  CHECK(strcmp(voice.engine, "classic") == 0 && voice.speed == 72 && voice.pitch == 64);
+  /* Every voice of the list can be chosen by its name and renders with checked values. */
+  for (i = 0; i < lofivox_voice_count(); ++i) {
+    CHECK(lofivox_voice_get(i, &voice) == LOFIVOX_OK);
+    lofivox_options_init(&options);
+    CHECK(lofivox_select_voice(&options, voice.name) == LOFIVOX_OK);
+    CHECK(strcmp(options.voice_name, voice.engine) == 0);
+    CHECK(options.speed == voice.speed && options.pitch == voice.pitch &&
+          options.mouth == voice.mouth && options.throat == voice.throat);
+    CHECK(lofivox_check_options(&options) == LOFIVOX_OK);
+    if (strchr(voice.name, '+') != NULL) ++presets;
+  }
+  CHECK(presets > 0);
+  lofivox_options_init(&options);
+  CHECK(lofivox_select_voice(&options, "robot") == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(strcmp(lofivox_last_error(), "no voice 'robot'") == 0);
+  CHECK(options.speed == 72 && strcmp(options.voice_name, "classic") == 0);
+  CHECK(lofivox_select_voice(NULL, "classic") == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_select_voice(&options, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
   CHECK(lofivox_voice_get(lofivox_voice_count(), &voice) == LOFIVOX_ERROR_INDEX);
   CHECK(lofivox_voice_get(0, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
 }

@@ -118,6 +118,11 @@ typedef struct lofivox_voice_info {
 LOFIVOX_API size_t lofivox_voice_count(void);
 LOFIVOX_API lofivox_status lofivox_voice_get(size_t index, lofivox_voice_info* voice);
 
+/* Sets voice_name and the four voice values of `options` for a voice as the command line's
+ * -v takes it: "classic", "clear+f1", "en", or a preset alone ("+croak", which keeps the
+ * synthesizer). LOFIVOX_ERROR_BAD_VALUE for a name of no voice; `options` is then unchanged. */
+LOFIVOX_API lofivox_status lofivox_select_voice(lofivox_options* options, const char* voice);
+
 /* When one rendered phoneme entry sounds, in samples of the audio and milliseconds. */
 typedef struct lofivox_timing {
   const char* name; /* as phoneme text writes it; "*" for an entry without a name */
