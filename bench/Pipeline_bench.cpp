@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Speaker.h"
+#include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
@@ -172,6 +173,27 @@ void BM_Translate_WholeText(benchmark::State& state) {
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.wholeTextSamples);
 }
 
+// The pronouncing dictionary alone: every word of the set (runs of letters and apostrophes)
+// looked up once per iteration; the rate is words per second.
+void BM_DictionaryLookup(benchmark::State& state) {
+  const SentenceSet& set = sentenceSet();
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : set.wholeText + " ") {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  const Dictionary dictionary;
+  for (auto _ : state) {
+    for (const std::string& w : words) benchmark::DoNotOptimize(dictionary.lookup(w));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(words.size()));
+}
+
 }  // namespace
 
 // "--once" runs every benchmark for exactly one iteration, for instruction counts under
@@ -196,6 +218,7 @@ int main(int argc, char** argv) {
       {"BM_RenderWave", BM_RenderWave},
       {"BM_RenderWaveWholeText", BM_RenderWaveWholeText},
       {"BM_Translate_WholeText", BM_Translate_WholeText},
+      {"BM_DictionaryLookup", BM_DictionaryLookup},
   };
   for (const auto& b : benchmarks) {
     benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(b.name, b.function);

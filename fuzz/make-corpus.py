@@ -129,6 +129,15 @@ def main():
     }
     write("Ssml_fuzz", ssml)
 
+    # Dictionary: a user dictionary file whose words are also looked up (Dictionary_fuzz.cpp).
+    dictionary = {
+        "entries": b"# comment\n\nlofivox\tLOW4FIY5VAAKS\nZorp\tzao4rp\ncaf\xc3\xa9\tKAEFEY4\r\n",
+        "bad-lines": b"no tab\ntwo words\tTUW4\n\tAX\nbad\tHELLO\nempty\t\nx\tAX4 B\n9\tAX\n",
+        "words": b"Smith's dogs' copies boxes glitches read lead live a eleven don't xyzzy '",
+        "long-phonemes": b"long\t" + b"S" * 200 + b"\n",
+    }
+    write("Dictionary_fuzz", dictionary)
+
 
 if __name__ == "__main__":
     main()

@@ -7,6 +7,7 @@ FUZZ_TARGETS=(
   "PhonemeText_fuzz 2100 4000"
   "RenderApi_fuzz 4096 400"
   "Ssml_fuzz 2048 2000"
+  "Dictionary_fuzz 4096 8000"
 )
 
 # Configures and builds the targets in the build directory $1.

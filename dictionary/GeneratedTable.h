@@ -1,0 +1,22 @@
+// The generated pronouncing table (dictionary/GeneratedTable.inc, made by
+// tools/gen-dictionary.py), searched by dictionary/TableSearch.cpp. Tested by
+// tests/Dictionary_test.cpp and dictionary_table_test.
+#pragma once
+
+#include <cstddef>
+
+namespace lofivox {
+
+// The phoneme name, with its stress digit, that each code character from '!' to '~' stands
+// for; "" for the characters not used as codes.
+extern const char* const GeneratedPhonemeCodes[94];
+
+// One row per word, sorted by word in byte order, words in lower case, each row ended by '\n':
+//   shared   '0' + the number of leading letters the word shares with the row before; '0' on
+//            every row that a search may start from
+//   rest     the word's other letters
+//   codes    for a word with phonemes: a space, then one code character per phoneme
+extern const char GeneratedTable[];
+extern const size_t GeneratedTableSize;  // bytes, without the closing 0
+
+}  // namespace lofivox

@@ -1,0 +1,12 @@
+// An empty generated table, for builds that leave the dictionary's table out
+// (-DLOFIVOX_DICTIONARY_TABLE=OFF, the default for the page): the lookup then has the user's
+// entries and the hand-kept list only, and every other word goes to the letter rules.
+#include "dictionary/GeneratedTable.h"
+
+namespace lofivox {
+
+const char* const GeneratedPhonemeCodes[94] = {};
+const char GeneratedTable[] = "";
+const size_t GeneratedTableSize = 0;
+
+}  // namespace lofivox

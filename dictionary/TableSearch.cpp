@@ -1,0 +1,125 @@
+// Binary search over the generated table's restart rows as they lie in memory, then a short
+// scan of the rows after the one found, rebuilding each word from the letters it shares with
+// the row before.
+#include "dictionary/TableSearch.h"
+
+#include <algorithm>
+
+#include "dictionary/GeneratedTable.h"
+
+namespace lofivox {
+
+namespace {
+
+constexpr char RestartMark = '0';  // shares no letters: a row the search can start from
+constexpr char SharedZero = '0';
+constexpr char FirstCode = '!';
+
+std::string_view table() {
+  return {GeneratedTable, GeneratedTableSize};
+}
+
+size_t nextRow(std::string_view t, size_t start) {
+  const size_t end = t.find('\n', start);
+  return end == std::string_view::npos ? t.size() : end + 1;
+}
+
+// The restart mark stands nowhere else in the table (no code character is '0', and the shared
+// counts of other rows are 1 or more), so one scan for it finds the restart row.
+size_t restartAtOrAfter(std::string_view t, size_t position) {
+  const size_t at = t.find(RestartMark, position);
+  return at == std::string_view::npos ? t.size() : at;
+}
+
+struct Row {
+  size_t shared;           // leading letters taken from the word before
+  std::string_view rest;   // the word's other letters
+  std::string_view codes;  // phoneme codes; empty for a word without phonemes
+  size_t next;             // start of the next row
+};
+
+Row rowAt(std::string_view t, size_t start) {
+  const size_t next = nextRow(t, start);
+  std::string_view row = t.substr(start, next - start);
+  if (!row.empty() && row.back() == '\n') row.remove_suffix(1);
+  Row r{0, {}, {}, next};
+  if (row.empty()) return r;
+  r.shared = static_cast<size_t>(static_cast<unsigned char>(row[0]) - SharedZero);
+  row.remove_prefix(1);
+  const size_t space = row.find(' ');
+  r.rest = row.substr(0, space);
+  if (space != std::string_view::npos) r.codes = row.substr(space + 1);
+  return r;
+}
+
+std::string decoded(std::string_view codes) {
+  std::string text;
+  for (char c : codes) {
+    const size_t index = static_cast<size_t>(static_cast<unsigned char>(c) - FirstCode);
+    if (index < std::size(GeneratedPhonemeCodes)) text += GeneratedPhonemeCodes[index];
+  }
+  return text;
+}
+
+void rebuild(std::string& word, const Row& row) {
+  word.resize(std::min(row.shared, word.size()));
+  word += row.rest;
+}
+
+}  // namespace
+
+bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
+  const std::string_view t = table();
+  if (t.empty() || t[0] != RestartMark) return false;
+  // The last restart row whose word is not after the key. Every restart row before `low` is
+  // not after it, every one from `high` on is; each probe takes the first restart row from the
+  // middle on (a forward scan, the fast direction).
+  size_t found = 0;
+  size_t low = 1;
+  size_t high = t.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const size_t restart = restartAtOrAfter(t, middle);
+    if (restart >= high) {
+      high = middle;
+      continue;
+    }
+    const Row row = rowAt(t, restart);
+    if (row.rest <= key) {
+      found = restart;
+      low = restart + 1;
+    } else {
+      high = restart;
+    }
+  }
+  if (rowAt(t, 0).rest > key) return false;
+
+  std::string word;
+  for (size_t start = found; start < t.size();) {
+    if (start != found && t[start] == RestartMark) break;
+    const Row row = rowAt(t, start);
+    rebuild(word, row);
+    if (word == key) {
+      phonemes = decoded(row.codes);
+      return true;
+    }
+    if (word > key) break;
+    start = row.next;
+  }
+  return false;
+}
+
+std::vector<GeneratedRow> generatedTableRows() {
+  const std::string_view t = table();
+  std::vector<GeneratedRow> rows;
+  std::string word;
+  for (size_t start = 0; start < t.size();) {
+    const Row row = rowAt(t, start);
+    rebuild(word, row);
+    rows.push_back({word, decoded(row.codes)});
+    start = row.next;
+  }
+  return rows;
+}
+
+}  // namespace lofivox

@@ -1,0 +1,163 @@
+// The user dictionary: checking one entry (with the engine's own phoneme parser) and reading
+// the `word<TAB>phoneme text` file, bad lines reported by file and line and skipped.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/TextPieces.h"
+#include "dictionary/Dictionary.h"
+#include "phonemes/PhonemeList.h"
+#include "phonemes/PhonemeParser.h"
+
+namespace lofivox {
+
+namespace {
+
+// Longer phoneme text than the letter rules give any word would not fit the engine's pieces.
+constexpr size_t MaxEntryPhonemes = 120;
+// A user dictionary is a few thousand lines at most; a larger "file" (a device, a wrong path)
+// is refused rather than read into memory without end.
+constexpr size_t MaxUserDictionaryBytes = size_t{16} << 20;
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::string wordProblem(std::string_view word) {
+  if (word.empty()) return "no word before the tab";
+  bool letter = false;
+  for (char c : word) {
+    if (c == ' ' || c == '\t') return "not a single word: \"" + std::string(word) + "\"";
+    const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!isLetter && c != '\'') {
+      return "not a word of letters and apostrophes: \"" + std::string(word) + "\"";
+    }
+    letter = letter || isLetter;
+  }
+  return letter ? "" : "not a word of letters and apostrophes: \"" + std::string(word) + "\"";
+}
+
+// Runs the engine's parser on the text and puts its input and list back as they were, so that
+// checking an entry never disturbs a rendering.
+std::string parserProblem(std::string_view phonemes) {
+  uint8_t savedText[PhonemeTextSize];
+  std::memcpy(savedText, phonemeText, sizeof savedText);
+  const PhonemeList savedList = phonemeList;
+  std::memcpy(phonemeText, phonemes.data(), phonemes.size());  // at most MaxEntryPhonemes
+  phonemeText[phonemes.size()] = TextEnd;
+  std::string problem;
+  if (!parsePhonemeText()) {
+    const int at = refusedPosition();
+    problem = "phoneme text refused at character " + std::to_string(at + 1);
+    if (at >= 0 && static_cast<size_t>(at) < phonemes.size()) {
+      problem += " ('" + std::string(1, phonemes[static_cast<size_t>(at)]) + "')";
+    }
+  } else if (phonemes.find_first_of(" .?,-") != std::string_view::npos) {
+    problem = "phoneme text of more than one word (a space or pause mark)";
+  }
+  std::memcpy(phonemeText, savedText, sizeof savedText);
+  phonemeList = savedList;
+  return problem;
+}
+
+std::string phonemesProblem(std::string_view phonemes) {
+  if (phonemes.empty()) return "no phoneme text after the tab";
+  if (phonemes.size() > MaxEntryPhonemes) {
+    return "phoneme text longer than " + std::to_string(MaxEntryPhonemes) + " characters";
+  }
+  if (phonemes.find(static_cast<char>(TextEnd)) != std::string_view::npos) {
+    return "phoneme text refused: it holds the engine's end byte";
+  }
+  return parserProblem(phonemes);
+}
+
+}  // namespace
+
+bool cleanUserEntry(const DictionaryEntry& entry, DictionaryEntry& clean, std::string* why) {
+  std::string word(trimmed(foldEnglishText(entry.word)));
+  // Upper case, as the programs read phoneme text given with --phonetic.
+  std::string phonemes(trimmed(entry.phonemes));
+  for (char& c : phonemes) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  std::string problem = wordProblem(word);
+  if (problem.empty()) problem = phonemesProblem(phonemes);
+  if (!problem.empty()) {
+    if (why != nullptr) *why = problem;
+    return false;
+  }
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  clean.word = word;
+  clean.phonemes = std::move(phonemes);
+  return true;
+}
+
+std::string userEntryProblem(const DictionaryEntry& entry) {
+  DictionaryEntry clean;
+  std::string why;
+  return cleanUserEntry(entry, clean, &why) ? "" : why;
+}
+
+void parseUserDictionary(std::string_view text, const std::string& name,
+                         std::vector<DictionaryEntry>& entries,
+                         std::vector<std::string>& problems) {
+  int number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    const std::string_view content = trimmed(line);
+    if (content.empty() || content.front() == '#') continue;
+    const size_t tab = line.find('\t');
+    std::string why;
+    DictionaryEntry clean;
+    if (tab == std::string_view::npos) {
+      why = "no tab between the word and its phoneme text";
+    } else {
+      cleanUserEntry({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))}, clean,
+                     &why);
+    }
+    if (!why.empty()) {
+      problems.push_back(name + ":" + std::to_string(number) + ": " + why);
+      continue;
+    }
+    entries.push_back(std::move(clean));
+  }
+}
+
+bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
+                        std::vector<std::string>& problems) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string text;
+  bool read = file != nullptr;
+  if (read) {
+    char block[4096];
+    size_t n;
+    while (text.size() <= MaxUserDictionaryBytes &&
+           (n = std::fread(block, 1, sizeof block, file)) > 0) {
+      text.append(block, n);
+    }
+    read = !std::ferror(file);  // a directory opens, but reading it fails
+  }
+  const int error = errno;
+  if (file != nullptr) std::fclose(file);
+  if (!read) {
+    problems.push_back(path + ": cannot be read: " + std::strerror(error));
+    return false;
+  }
+  if (text.size() > MaxUserDictionaryBytes) {
+    problems.push_back(path + ": cannot be read: larger than 16 MiB");
+    return false;
+  }
+  parseUserDictionary(text, path, entries, problems);
+  return true;
+}
+
+}  // namespace lofivox

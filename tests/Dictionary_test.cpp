@@ -1,0 +1,295 @@
+// The pronouncing dictionary: lookup order and sources, case and apostrophes, plurals and
+// possessives, homographs, words the letter rules get wrong, the user dictionary's entries and
+// file format, and the shape of the hand list and the generated table.
+#include "dictionary/Dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/TextPieces.h"
+#include "dictionary/GeneratedTable.h"
+#include "dictionary/HandList.h"
+#include "dictionary/TableSearch.h"
+#include "lofivox/lofivox.h"
+#include "phonemes/PhonemeList.h"
+#include "phonemes/PhonemeParser.h"
+
+namespace lofivox {
+namespace {
+
+using Source = PronunciationSource;
+
+const char* nameOf(Source source) {
+  switch (source) {
+    case Source::None:
+      return "none";
+    case Source::User:
+      return "user";
+    case Source::HandList:
+      return "hand";
+    case Source::Generated:
+      return "generated";
+  }
+  return "?";
+}
+
+// The letter rules' phoneme text of one word, word gaps trimmed.
+std::string rulesSay(const std::string& word) {
+  std::string text;
+  size_t position = 0;
+  do {
+    text += nextEnglishPiece(word, position).phonemes;
+  } while (position < word.size());
+  const size_t first = text.find_first_not_of(' ');
+  const size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+struct LookupCase {
+  const char* word;
+  const char* phonemes;
+  Source source;
+};
+
+TEST(DictionaryTest, LooksUpWordsInEachDictionary) {
+  const LookupCase cases[] = {
+      // The hand list: the program's name, contractions, the common reading of "read".
+      {"lofivox", "LOW4FAY5VAAKS", Source::HandList},
+      {"don't", "DOW4NT", Source::HandList},
+      {"read", "RIY4D", Source::HandList},
+      // The generated table; homographs take their common reading.
+      {"eleven", "IHLEH4VAXN", Source::Generated},
+      {"allowed", "AXLAW4D", Source::Generated},
+      {"a", "AX", Source::Generated},
+      {"lead", "LIY4D", Source::Generated},
+      {"live", "LIH4V", Source::Generated},
+      {"information", "IH5NFERMEY4SHAXN", Source::Generated},
+      // Case does not matter.
+      {"LOFIVOX", "LOW4FAY5VAAKS", Source::HandList},
+      {"Eleven", "IHLEH4VAXN", Source::Generated},
+      // Possessives and plurals through the word: Z after a voiced sound, S after a voiceless
+      // one, IX Z after a hissing one; "ies" from "y", "es" after S, X, Z, CH and SH.
+      {"Smith's", "SMIH4THS", Source::Generated},
+      {"lofivox's", "LOW4FAY5VAAKSIXZ", Source::HandList},
+      {"zebra's", "ZIY4BRAXZ", Source::Generated},
+      {"kumquats", "KAH4MKWAATS", Source::Generated},
+      {"copies", "KAA4PIYZ", Source::Generated},
+      {"glitches", "GLIH4CHIXZ", Source::Generated},
+      {"Thompsons'", "TAA4MPSAXNZ", Source::Generated},
+      // Names the source spells without their apostrophe.
+      {"O'Brien", "OWBRAY4AXN", Source::Generated},
+      {"O'Brien's", "OWBRAY4AXNZ", Source::Generated},
+      {"D'Angelo", "DAE4NJAXLOW", Source::Generated},
+      // Words the letter rules say right are left to them.
+      {"people", "", Source::None},
+      {"nation", "", Source::None},
+      // Unknown words and what is not a word.
+      {"xyzzy", "", Source::None},
+      {"", "", Source::None},
+      {"'", "", Source::None},
+      {"'s", "", Source::None},
+      {"dog1", "", Source::None},
+      {"two words", "", Source::None},
+      {"ss", "", Source::None},
+  };
+  const Dictionary dictionary;
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    Source source = Source::User;
+    EXPECT_EQ(dictionary.lookup(c.word, &source), c.phonemes);
+    EXPECT_STREQ(nameOf(source), nameOf(c.source));
+    EXPECT_EQ(dictionary.lookup(c.word), c.phonemes);  // the source is optional
+  }
+}
+
+TEST(DictionaryTest, SaysRightWhatTheRulesGetWrong) {
+  // Everyday words the letter rules miss; the dictionary must have its own reading of each.
+  const char* const words[] = {"copies", "allowed", "eleven", "a", "water", "computer"};
+  const Dictionary dictionary;
+  for (const char* word : words) {
+    SCOPED_TRACE(word);
+    const std::string phonemes = dictionary.lookup(word);
+    EXPECT_FALSE(phonemes.empty());
+    EXPECT_NE(phonemes, rulesSay(word));
+  }
+}
+
+TEST(DictionaryTest, UserEntriesComeFirstAndTheLaterOneWins) {
+  Dictionary dictionary;
+  dictionary.addUserEntries({{"Read", "REH4D"}, {"zorp", "ZAO4RP"}, {"blix", "BLIH4KS"}});
+  Source source;
+  EXPECT_EQ(dictionary.lookup("read", &source), "REH4D");
+  EXPECT_EQ(source, Source::User);
+  EXPECT_EQ(dictionary.lookup("ZORPS", &source), "ZAO4RPS");
+  EXPECT_EQ(source, Source::User);
+  EXPECT_EQ(dictionary.lookup("zorp's"), "ZAO4RPS");
+  EXPECT_EQ(dictionary.lookup("blixes"), "BLIH4KSIXZ");
+
+  dictionary.addUserEntries({{"READ", "RIY4D"}, {"read", "RIY5D"}});
+  EXPECT_EQ(dictionary.lookup("Read"), "RIY5D");
+
+  // Entries the parser refuses are left out: the lookup never hands out text the engine
+  // cannot say.
+  dictionary.addUserEntries({{"eleven", "hello"}, {"two words", "TUW4"}});
+  EXPECT_EQ(dictionary.lookup("eleven", &source), "IHLEH4VAXN");
+  EXPECT_EQ(source, Source::Generated);
+}
+
+struct EntryCase {
+  const char* word;
+  const char* phonemes;
+  const char* problem;  // "" for a good entry
+};
+
+TEST(DictionaryTest, ChecksUserEntries) {
+  const std::string tooLong(121, 'S');
+  const EntryCase cases[] = {
+      {"lofivox", "LOW4FIY5VAAKS", ""},
+      {"Zorp", "zao4rp", ""},          // phoneme text is read in upper case
+      {"  spaced  ", " AX4B\t", ""},   // blanks around either are dropped
+      {"caf\xC3\xA9", "KAEFEY4", ""},  // accented letters fold as in English text
+      {"o'clock", "AXKLAA4K", ""},
+      {"", "AX", "no word before the tab"},
+      {"two words", "TUW4", "not a single word: \"two words\""},
+      {"digits9", "AX", "not a word of letters and apostrophes: \"digits9\""},
+      {"'", "AX", "not a word of letters and apostrophes: \"'\""},
+      {"bad", "", "no phoneme text after the tab"},
+      {"bad", "HELLO", "phoneme text refused at character 1 ('H')"},
+      {"bad", "AX9", "phoneme text refused at character 3 ('9')"},
+      {"bad", "AX4 B", "phoneme text of more than one word (a space or pause mark)"},
+      {"bad", "AX.", "phoneme text of more than one word (a space or pause mark)"},
+      {"bad", tooLong.c_str(), "phoneme text longer than 120 characters"},
+      {"bad", "AX\x9B", "phoneme text refused: it holds the engine's end byte"},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(userEntryProblem({c.word, c.phonemes}), c.problem);
+  }
+}
+
+TEST(DictionaryTest, CheckingAnEntryLeavesTheEngineAsItWas) {
+  std::memcpy(phonemeText, "/HEH4LOW\x9B", 9);
+  ASSERT_TRUE(parsePhonemeText());
+  const std::string before = dumpPhonemeList(true);
+  EXPECT_EQ(userEntryProblem({"zorp", "ZAO4RP"}), "");
+  EXPECT_NE(userEntryProblem({"zorp", "ZZZQ!"}), "");
+  EXPECT_EQ(dumpPhonemeList(true), before);
+  EXPECT_EQ(std::memcmp(phonemeText, "/HEH4LOW\x9B", 9), 0);
+}
+
+TEST(DictionaryTest, ReadsAUserDictionaryFile) {
+  const std::string path = "data/user-dict.tsv";
+  std::vector<DictionaryEntry> entries;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(readUserDictionary(path, entries, problems));
+
+  std::vector<std::string> read;
+  for (const DictionaryEntry& e : entries) read.push_back(e.word + "=" + e.phonemes);
+  const std::vector<std::string> expectedEntries = {"lofivox=LOW4FIY5VAAKS", "zorp=ZAO4RP",
+                                                    "cafe=KAEFEY4", "crlf=KER4LF", "last=LAE4ST"};
+  EXPECT_EQ(read, expectedEntries);
+
+  const std::vector<std::string> expectedProblems = {
+      path + ":5: not a single word: \"spaced word\"",
+      path + ":6: no tab between the word and its phoneme text",
+      path + ":7: not a single word: \"two words\"",
+      path + ":8: no word before the tab",
+      path + ":10: phoneme text refused at character 1 ('H')",
+      path + ":11: no phoneme text after the tab",
+      path + ":12: phoneme text of more than one word (a space or pause mark)",
+      path + ":13: not a word of letters and apostrophes: \"digits9\"",
+  };
+  EXPECT_EQ(problems, expectedProblems);
+
+  Dictionary dictionary;
+  dictionary.addUserEntries(entries);
+  Source source;
+  EXPECT_EQ(dictionary.lookup("LoFiVox", &source), "LOW4FIY5VAAKS");  // over the hand list
+  EXPECT_EQ(source, Source::User);
+  EXPECT_EQ(dictionary.lookup("Caf\xC3\xA9"), "");  // the caller folds text before lookup
+  EXPECT_EQ(dictionary.lookup("cafe"), "KAEFEY4");
+}
+
+TEST(DictionaryTest, ReportsAFileThatCannotBeRead) {
+  for (const char* path : {"data/no-such-dictionary.tsv", "data"}) {
+    SCOPED_TRACE(path);
+    std::vector<DictionaryEntry> entries;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(readUserDictionary(path, entries, problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind(std::string(path) + ": cannot be read: ", 0), 0u) << problems[0];
+    EXPECT_TRUE(entries.empty());
+  }
+  std::vector<DictionaryEntry> entries;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(readUserDictionary("/dev/zero", entries, problems));
+  EXPECT_EQ(problems, std::vector<std::string>{"/dev/zero: cannot be read: larger than 16 MiB"});
+}
+
+// Every row of both built-in lists is a lower-case word and phoneme text the user dictionary
+// would take, in strictly increasing order, so that the binary searches find every word.
+TEST(DictionaryTest, BuiltInListsAreSortedAndSayable) {
+  std::string previous;
+  for (size_t i = 0; i < HandListSize; ++i) {
+    const HandListRow& row = HandList[i];
+    SCOPED_TRACE(row.word);
+    EXPECT_LT(previous, row.word);
+    EXPECT_EQ(userEntryProblem({row.word, row.phonemes}), "");
+    for (const char* c = row.word; *c; ++c) EXPECT_FALSE(*c >= 'A' && *c <= 'Z');
+    previous = row.word;
+  }
+
+  const std::vector<GeneratedRow> rows = generatedTableRows();
+  ASSERT_GT(rows.size(), 50000u);
+  ASSERT_EQ(std::string_view(GeneratedTable, GeneratedTableSize).back(), '\n');
+  previous.clear();
+  size_t known = 0;
+  for (const GeneratedRow& row : rows) {
+    SCOPED_TRACE(row.word);
+    ASSERT_LT(previous, row.word);
+    for (char c : row.word) ASSERT_TRUE((c >= 'a' && c <= 'z') || c == '\'') << row.word;
+    if (row.phonemes.empty()) {
+      ++known;  // a word the letter rules say right
+    } else {
+      ASSERT_EQ(userEntryProblem({row.word, row.phonemes}), "");
+    }
+    // The search finds every row where it lies, and nothing between two rows.
+    std::string found = "?";
+    ASSERT_TRUE(findInGeneratedTable(row.word, found));
+    ASSERT_EQ(found, row.phonemes);
+    ASSERT_FALSE(findInGeneratedTable(row.word + "\x01", found));
+    previous = row.word;
+  }
+  EXPECT_GT(known, 1000u);
+  std::string found;
+  EXPECT_FALSE(findInGeneratedTable("", found));
+  EXPECT_FALSE(findInGeneratedTable("\x01", found));
+  EXPECT_FALSE(findInGeneratedTable("\x7f", found));
+}
+
+TEST(DictionaryTest, KnowsWordsAlsoWhenTheRulesSayThem) {
+  struct KnowsCase {
+    const char* word;
+    bool known;
+  };
+  const KnowsCase cases[] = {
+      {"people", true},  // said right by the rules: lookup leaves it to them
+      {"PEOPLE", true},  // in capitals it is still a word, not letters to spell
+      {"eleven", true}, {"lofivox", true}, {"Smith's", true}, {"dogs", true},
+      {"zorp", true},  // a user entry
+      {"xyzzy", false}, {"zorps", true},   {"", false},       {"'", false},
+  };
+  Dictionary dictionary;
+  dictionary.addUserEntries({{"zorp", "ZAO4RP"}});
+  for (const KnowsCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(dictionary.knows(c.word), c.known);
+  }
+}
+
+}  // namespace
+}  // namespace lofivox
