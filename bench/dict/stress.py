@@ -16,7 +16,9 @@ Words of --words missing from the reference are left out of the count.
 """
 import argparse, collections, os, re, sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The kit's scorer reads the phoneme text; it lives in ../shared/dict beside the repository.
+sys.path.insert(0, os.environ.get("LOFIVOX_DICT_KIT") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "dict"))
 import score  # noqa: E402
 
 ARPA = {"HH": "/H", "JH": "J", "NG": "NX"}
