@@ -5,6 +5,7 @@
 
 #include "app/EngineTurns.h"
 #include "app/MarkupRender.h"
+#include "app/ReadingPath.h"
 #include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
@@ -44,6 +45,12 @@ struct Collection {
   int piece;
   int chunk;
   int64_t sampleBase;  // samples handed to the sink before the current piece
+  // The reading path's word of each blank-separated stretch of the piece, and the places of
+  // the input words; null on the letter rules' path and for phoneme text.
+  const std::vector<int>* segmentWords = nullptr;
+  const std::vector<WordPlace>* places = nullptr;
+  int listCursor = 0;  // next phoneme list entry to match with a chunk entry
+  int segment = 0;     // stretch of the piece that entry belongs to
   PieceOutput* out = nullptr;
 };
 Collection* collection = nullptr;
@@ -55,6 +62,33 @@ std::string nameOf(uint8_t p) {
 
 double milliseconds(int64_t samples) {
   return samples * 1000.0 / SampleRateHz;
+}
+
+// The input word of the chunk entry that the list cursor meets next: the chunks hold the
+// list's entries in order, word gaps and PhraseMarkers left out, and each gap ends a stretch.
+void placeInWord(Collection& c, uint8_t phoneme, PhonemeTiming& timing) {
+  if (c.segmentWords == nullptr) return;
+  int& k = c.listCursor;
+  while (k < PhonemeListSize &&
+         (phonemeList.phoneme[k] == 0 || phonemeList.phoneme[k] == PhraseMarker)) {
+    if (phonemeList.phoneme[k] == 0) ++c.segment;
+    ++k;
+  }
+  if (k >= PhonemeListSize || phonemeList.phoneme[k] != phoneme) return;
+  const uint8_t next = k + 1 < PhonemeListSize ? phonemeList.phoneme[k + 1] : EndMarker;
+  ++k;
+  // A gap that became a breath pause ends its stretch too; pauses belong to no word.
+  if (phoneme == ph::Q && next == PhraseMarker) {
+    ++c.segment;
+    return;
+  }
+  if (flagsB(phoneme) & Punctuation) return;
+  if (c.segment < 0 || static_cast<size_t>(c.segment) >= c.segmentWords->size()) return;
+  const int word = (*c.segmentWords)[c.segment];
+  if (word < 0 || static_cast<size_t>(word) >= c.places->size()) return;
+  timing.word = word;
+  timing.textStart = static_cast<int64_t>((*c.places)[word].textStart);
+  timing.textEnd = static_cast<int64_t>((*c.places)[word].textEnd);
 }
 
 // The pieces handed to sinks carry their timings always, so they are collected always.
@@ -76,6 +110,7 @@ void collectChunk() {
     timing.endSample = c.sampleBase + end;
     timing.startMs = milliseconds(timing.startSample);
     timing.endMs = milliseconds(timing.endSample);
+    placeInWord(c, currentChunk.phoneme[k], timing);
     c.out->timings.push_back(timing);
     frame = next;
   }
@@ -208,36 +243,56 @@ Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
 }  // namespace
 
 std::vector<std::string> translate(std::string_view english, std::string* error) {
-  const std::string folded = foldEnglishText(english);
+  // The reading path takes the engine lock itself, word by word, where it uses the letter
+  // rules.
+  std::vector<std::string> notices;
+  const Reading reading = readText(english, RenderOptions(), notices);
   std::vector<std::string> pieces;
-  size_t position = 0;
-  do {
-    Piece piece;
-    {
-      // The translator's working copy is engine state: one piece at a time holds it.
-      std::lock_guard<std::mutex> lock(engineLock());
-      piece = nextEnglishPiece(folded, position);
-    }
-    if (piece.text.empty() && position >= folded.size() && !pieces.empty()) break;
-    pieces.push_back(piece.phonemes);
-    if (piece.cut && error != nullptr && error->empty()) *error = LongWordWarning;
-  } while (position < folded.size());
+  for (const ReadingPiece& piece : reading.pieces) pieces.push_back(piece.phonemes);
+  if (error != nullptr) error->clear();
   return pieces;
 }
 
 namespace {
 
-// One piece of text rendered under the engine lock, from the rendering's own engine state.
-// False once the text is done (nothing was rendered then).
-bool renderNextPiece(std::string_view folded, size_t& position, bool first,
-                     const RenderOptions& options, Collection& state, RenderResult& result,
-                     PieceOutput& out) {
-  const Piece piece = nextPiece(folded, position, options.phonetic);
-  if (!first && piece.text.empty()) return false;
+// Where the pieces of a rendering come from: the reading path's plan, or the text cut here
+// (the letter rules alone, or phoneme text).
+struct PieceSource {
+  const Reading* plan = nullptr;  // null: `folded` is cut piece by piece
+  size_t planned = 0;             // the plan's next piece
+  std::string folded;
+  size_t position = 0;
+  bool first = true;
+};
+
+// The next piece, with the words of the plan's piece set for the timings; false once the
+// text is done.
+bool takePiece(PieceSource& source, const RenderOptions& options, Collection& state,
+               RenderResult& result, Piece& piece) {
+  if (source.plan != nullptr) {
+    if (source.planned >= source.plan->pieces.size()) return false;
+    const ReadingPiece& planned = source.plan->pieces[source.planned++];
+    piece.phonemes = planned.phonemes;
+    state.segmentWords = &planned.segmentWords;
+    return true;
+  }
+  if (!source.first && source.position >= source.folded.size()) return false;
+  piece = nextPiece(source.folded, source.position, options.phonetic);
+  if (!source.first && piece.text.empty()) return false;
+  source.first = false;
   if (piece.cut && options.phonetic) {
     fail(result, "a line too long for the engine was cut at a pause or word break");
   }
   if (piece.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
+  return true;
+}
+
+// One piece of text rendered under the engine lock, from the rendering's own engine state.
+// False once the text is done (nothing was rendered then).
+bool renderNextPiece(PieceSource& source, const RenderOptions& options, Collection& state,
+                     RenderResult& result, PieceOutput& out) {
+  Piece piece;
+  if (!takePiece(source, options, state, result, piece)) return false;
   uint8_t buffer[RequestBufferSize];
   const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
   if (outcome != SpeakOutcome::Spoken) {
@@ -250,6 +305,8 @@ bool renderNextPiece(std::string_view folded, size_t& position, bool first,
   result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
   PieceScope scope(state, out);
   setInput(buffer);
+  state.listCursor = 0;
+  state.segment = 0;
   if (!synthesize()) fail(result, refusalMessage(state.piece));
   // The piece's samples leave the engine now, so that the lock can pass to another rendering.
   out.samples = sampleCount();
@@ -281,11 +338,17 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     return givenSink(louder);
   };
   const PieceSink& sink = amplitude == NormalAmplitude ? givenSink : scaled;
-  const std::string folded = options.phonetic ? std::string(text) : foldEnglishText(text);
+  // English goes through the reading path, which takes the engine lock itself word by word.
+  const bool reading = !options.phonetic && !options.rulesOnly;
+  Reading plan;
+  if (reading) plan = readText(text, options, result.notices);
+  PieceSource source;
+  source.plan = reading ? &plan : nullptr;
+  if (!reading) source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
 
   EngineState engine;
   {
-    std::lock_guard<std::mutex> lock(engineLock());
+    EngineLock lock(engineLock());
     engine = programStartState();
   }
   engine.voice.speed = options.voice.speed;
@@ -294,9 +357,9 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
   engine.voice.throat = options.voice.throat;
 
   Collection state{&result, &options, 0, 0, 0};
+  state.places = reading ? &plan.words : nullptr;
   PieceOutput out;
-  size_t position = 0;
-  for (bool first = true;; first = false) {
+  for (;;) {
     if (isCancelled(cancel)) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
       break;
@@ -304,16 +367,16 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     out.clear();
     bool rendered;
     {
-      std::lock_guard<std::mutex> lock(engineLock());
+      EngineLock lock(engineLock());
       restoreEngineState(engine);
-      rendered = renderNextPiece(folded, position, first, options, state, result, out);
+      rendered = renderNextPiece(source, options, state, result, out);
       saveEngineState(engine);
     }
     if (!rendered) break;
     int64_t delivered = 0;
     const bool goOn = deliver(out, state.sampleBase, options, sink, cancel, result, delivered);
     state.sampleBase += delivered;
-    if (!goOn || position >= folded.size()) break;
+    if (!goOn) break;
   }
   result.samples = state.sampleBase;
   return result;
@@ -334,7 +397,7 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 std::vector<uint8_t> waveHeader(int64_t samples) {
   std::vector<uint8_t> header;
   {
-    std::lock_guard<std::mutex> lock(engineLock());  // the image is the engine's
+    EngineLock lock(engineLock());  // the image is the engine's
     beginImage();
     setSampleRate(SampleRate);
     finishImage();

@@ -31,8 +31,11 @@ struct EngineState {
   uint8_t working[WorkingCopySize];
 };
 
-// Held while one piece is rendered; the engine's globals belong to the holder.
-std::mutex& engineLock();
+// Held while one piece is rendered; the engine's globals belong to the holder. Recursive, so
+// that a stage which takes it for itself (the letter rules of one word) may also run inside
+// a piece that holds it.
+std::recursive_mutex& engineLock();
+using EngineLock = std::lock_guard<std::recursive_mutex>;
 
 void saveEngineState(EngineState& state);
 void restoreEngineState(const EngineState& state);

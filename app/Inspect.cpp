@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/EngineTurns.h"
+#include "app/ReadingPath.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
 #include "lofivox/lofivox.h"
@@ -33,7 +34,7 @@ void forEachPiece(std::string_view text, bool phonetic, RenderResult& result, Ta
   bool first = true;
   while (first || position < input.size()) {
     // The translator and the phoneme stages are engine state: one piece at a time holds them.
-    std::lock_guard<std::mutex> lock(engineLock());
+    EngineLock lock(engineLock());
     const Piece piece =
         phonetic ? nextPhoneticPiece(input, position) : nextEnglishPiece(input, position);
     if (!first && piece.text.empty()) break;
@@ -44,20 +45,41 @@ void forEachPiece(std::string_view text, bool phonetic, RenderResult& result, Ta
   }
 }
 
-// The same for each speakable segment of SSML, or for the text as the options say.
+// The reading path's pieces of English text, phoneme text already.
+template <typename Take>
+void forEachReadingPiece(std::string_view text, const RenderOptions& options, RenderResult& result,
+                         Take take) {
+  const Reading reading = readText(text, options, result.notices);
+  for (const ReadingPiece& planned : reading.pieces) {
+    EngineLock lock(engineLock());  // the phoneme stages are engine state
+    Piece piece;
+    piece.text = planned.phonemes;
+    piece.phonemes = planned.phonemes;
+    take(piece, true);
+  }
+}
+
+// The same for each speakable segment of SSML, or for the text as the options say: English
+// through the reading path unless the options ask for the letter rules alone.
 template <typename Take>
 void forEachPieceOf(std::string_view text, const RenderOptions& options, RenderResult& result,
                     Take take) {
+  const bool reading = !options.rulesOnly;
   if (!options.ssml) {
+    if (reading && !options.phonetic) return forEachReadingPiece(text, options, result, take);
     forEachPiece(text, options.phonetic, result,
                  [&](const Piece& p) { take(p, options.phonetic); });
     return;
   }
-  const SsmlReading reading = readSsml(text);
-  if (!reading.ok) fail(result, reading.error);
-  for (const Segment& segment : reading.segments) {
+  const SsmlReading ssml = readSsml(text);
+  if (!ssml.ok) fail(result, ssml.error);
+  for (const Segment& segment : ssml.segments) {
     if (segment.kind != SegmentKind::Text && segment.kind != SegmentKind::Phonemes) continue;
     const bool phonetic = segment.kind == SegmentKind::Phonemes;
+    if (reading && !phonetic) {
+      forEachReadingPiece(segment.text, options, result, take);
+      continue;
+    }
     forEachPiece(segment.text, phonetic, result, [&](const Piece& p) { take(p, phonetic); });
   }
 }

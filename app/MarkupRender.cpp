@@ -24,9 +24,13 @@ void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunk
     whole.error = part.error;
   }
   if (whole.warning.empty()) whole.warning = part.warning;
+  whole.notices.insert(whole.notices.end(), part.notices.begin(), part.notices.end());
   int pieces = static_cast<int>(part.phonemes.size());
   for (PhonemeTiming& t : part.timings) {
     pieces = std::max(pieces, t.piece + 1);
+    // A segment's word places count in the segment's text, not in the markup: none is kept.
+    t.word = -1;
+    t.textStart = t.textEnd = -1;
     t.piece += pieceBase;
     t.startSample += whole.samples;
     t.endSample += whole.samples;

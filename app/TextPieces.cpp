@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/EngineTurns.h"
 #include "app/Speaker.h"
 #include "phonemes/PhonemeParser.h"
 
@@ -37,7 +38,8 @@ const char* const LatinExtendedALetters[128] = {
 const char* const Ligatures[7] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
 // clang-format on
 
-// The plain form of one code point; "" when it has none (then it is a word break).
+}  // namespace
+
 const char* plainForm(uint32_t c) {
   if (c >= 0xC0 && c <= 0xFF) return Latin1Letters[c - 0xC0];
   if (c >= 0x100 && c <= 0x17F) return LatinExtendedALetters[c - 0x100];
@@ -76,7 +78,6 @@ const char* plainForm(uint32_t c) {
   return "";
 }
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, 0 when it is not valid UTF-8.
 size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c) {
   const uint8_t b0 = static_cast<uint8_t>(text[i]);
   size_t n;
@@ -102,6 +103,8 @@ size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c) {
   if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
   return n;
 }
+
+namespace {
 
 bool isValidUtf8(std::string_view text) {
   uint32_t c = 0;
@@ -178,7 +181,13 @@ bool translatesWhole(std::string_view text, std::string* phonemes) {
   request[text.size()] = '\0';
   uint8_t buffer[RequestBufferSize];
   bool cut = false;
-  if (makeRequest(request, false, buffer, &cut) != SpeakOutcome::Spoken || cut) return false;
+  SpeakOutcome outcome;
+  {
+    // The translator's working copy is engine state: callers from any thread take turns.
+    EngineLock lock(engineLock());
+    outcome = makeRequest(request, false, buffer, &cut);
+  }
+  if (outcome != SpeakOutcome::Spoken || cut) return false;
   const void* end = std::memchr(buffer, TextEnd, RequestBufferSize);
   const size_t length = static_cast<const uint8_t*>(end) - buffer;
   if (length > MaxPiecePhonemes) return false;

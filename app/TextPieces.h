@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ constexpr size_t MaxPiecePhonemes = 254;
 // valid UTF-8 stays byte for byte. Bytes that would end the translation early ("[", "{" and
 // the bytes that fold to them) become spaces.
 std::string foldEnglishText(std::string_view text);
+
+// The plain form that foldEnglishText writes for a code point past ASCII; "" when it has
+// none (then it is a word break).
+const char* plainForm(uint32_t c);
+
+// Decodes one UTF-8 sequence at text[i] into `c`; returns its length, 0 when it is not valid
+// UTF-8.
+size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c);
 
 struct Piece {
   std::string text;

@@ -5,7 +5,8 @@
 #
 # usage: bench/compare.sh [BUILD_DIR]     (default: build; lofivox-cli must be built there)
 # Environment: SENTENCES (default bench/sentences.txt), RUNS (hyperfine runs per command,
-# default 20), WARMUP (default 3). Installs nothing; a missing peer is skipped and named.
+# default 20), WARMUP (default 3), LOFIVOX_ARGS (options for lofivox-cli, such as
+# --rules-only to time the letter rules alone). Installs nothing; a missing peer is skipped and named.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,7 @@ if [[ ! -x $cli ]]; then
   echo "compare.sh: no lofivox-cli in $build; build the project first" >&2
   exit 1
 fi
+if [[ -n ${LOFIVOX_ARGS:-} ]]; then cli="$cli $LOFIVOX_ARGS"; fi
 if ! command -v hyperfine >/dev/null; then
   echo "compare.sh: hyperfine is not installed; it times the processes" >&2
   exit 1

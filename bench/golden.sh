@@ -7,6 +7,8 @@
 #   save   writes the sums (default SUMS_FILE: BUILD_DIR/golden.sha256)
 #   check  renders again and compares; exit status 1 and the differing files when any differ
 # The classic voice's sums are kept in bench/golden-classic.sha256, and CI checks them.
+# GOLDEN_READING=1 renders English through the reading stages; their sums are kept in
+# bench/golden-reading.sha256.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +23,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# No user dictionary of whoever runs this may change what is read.
+export XDG_CONFIG_HOME=$work/config
 
 # Phoneme texts that reach every kind of output: vowels and glides, voiced and unvoiced noise,
 # the stop releases, both contours, pauses, and a phrase long enough to be cut.
@@ -34,10 +38,19 @@ phonetic=(
   "WAH5N TUW5 THRIY5 FOH5R FAY5V SIH5KS SEH5VAXN EY5T NAY5N TEH5N ILEH5VAXN TWEH5LV THER5TIYN FOH5RTIYN FIH5FTIYN SIH5KSTIYN"
 )
 
+# English goes through the letter rules alone, as before the reading stages, once the
+# program has that switch; GOLDEN_READING=1 renders it through the reading stages instead
+# (their own sums: bench/golden-reading.sha256).
+english=()
+if [[ ${GOLDEN_READING:-0} != 1 ]] && "$cli" --help 2>&1 | grep -q -- '--rules-only'; then
+  english=(--rules-only)
+fi
+
 i=0
 render() {  # name, arguments of lofivox-cli
   local name=$1
   shift
+  if [[ $1 != --phonetic ]]; then set -- "${english[@]}" "$@"; fi
   # A refused text is an output too: its status and message are kept beside the sums.
   if ! "$cli" -w "$work/$name.wav" "$@" >"$work/$name.out" 2>&1; then
     echo "status $?" >>"$work/$name.out"

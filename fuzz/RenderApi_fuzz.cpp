@@ -5,6 +5,7 @@
 //   bit 0  phonetic           bit 3  collect frames
 //   bit 1  renderWave         bit 4  a voice from the next four bytes (speed pitch mouth throat)
 //   bit 2  collect timings    bit 5  a sink that refuses the second batch of samples
+//   bit 6  the letter rules alone (rulesOnly)
 //
 // The rest is the text.
 #include <cstddef>
@@ -55,6 +56,7 @@ void checkResult(const RenderResult& result, const RenderOptions& options) {
     FUZZ_CHECK(t.startSample >= last || t.piece > 0);
     FUZZ_CHECK(t.endSample <= result.samples);
     FUZZ_CHECK(t.phoneme > 0 && t.phoneme < ph::UL);  // no word gap or marker is rendered
+    FUZZ_CHECK((t.word < 0) == (t.textStart < 0) && t.textStart <= t.textEnd);
     last = t.startSample;
   }
   for (const FrameRow& f : result.frames) FUZZ_CHECK(f.frame >= 0 && f.frame < 256);
@@ -70,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.phonetic = flags & 0x01;
   options.collectTimings = flags & 0x04;
   options.collectFrames = flags & 0x08;
+  options.rulesOnly = flags & 0x40;
   size_t at = 1;
   if ((flags & 0x10) && size >= 5) {
     options.voice = {data[1], data[2], data[3], data[4]};

@@ -107,8 +107,39 @@ def main():
         "empty-english": b"\x00",
         "empty-phonetic": b"\x01",
     }
+    api["reading-rules-only"] = b"\x46" + ENGLISH["numbers"]
     write("RenderApi_fuzz", api)
 
+    # Normalizer: written English of every kind the normaliser reads.
+    norm = dict(english)
+    norm.update({
+        "numbers-dates": b"On Jan. 5, 1999 at 10:30 a.m. we paid $1.2 million, 15% of 3/4.",
+        "times-ranges": b"Open 9am-5pm, pages 5-7, 1939-1945, $10-$20, 14:05 and 3:1.",
+        "phones": b"Call (555) 123-4567 or 1-800-555-0199 or 911 now.",
+        "units": b"5 km, 10 kg, 72\xc2\xb0F, 2.5GB, 100 mph, 1 lb.",
+        "letters": b"The FBI, NASA, a PhD, MP3, 4K, COVID-19, B2B and U.S.A. IT IS OVER.",
+        "abbreviations": b"Dr. Smith met Mr. Brown on Main St. near St. Louis, e.g. etc. vs. approx.",
+        "roman": b"World War II, Henry VIII, Chapter IV, Super Bowl LVII.",
+        "web": b"Mail jane@example.org or see https://www.example.com/news?id=7&x=y.",
+        "symbols": b"salt & pepper, #5, @ noon, 2 + 2 = 4, 90\xc2\xb0, ~ and 5 \xc3\x97 3.",
+        "inline": b"Say [[DHIH4S]] and [[/HEH4LOW WERLD]] but [[ not this, [[QX]].",
+        "layout": b"A title\nThe text of a line that wraps\nonto the next.\n\n- one\n- two\n",
+        "scripts": "Snow \u2603 \u96ea and \U0001F600 emoji, na\u00efve caf\u00e9.".encode(),
+        "code": b"Commit 3f2a9c0d1e7b4a5c6d8e9f00112233445566778899aabbcc.",
+        "long-run": b"a" * 300 + b" " + b"9" * 40,
+        "long-inline": b"Say [[" + b"AA4 " * 80 + b"]] and [[" + b"S" * 300 + b"]] [[" + b" " * 300 + b"T]]",
+        "hyphenated-break": b"It is speci-\n   fied, well-\nknown and self-\n\nmade.",
+    })
+    write("Normalizer_fuzz", norm)
+
+    # Dictionary: a user dictionary file whose words are also looked up (Dictionary_fuzz.cpp).
+    dictionary = {
+        "entries": b"# comment\n\nlofivox\tLOW4FIY5VAAKS\nZorp\tzao4rp\ncaf\xc3\xa9\tKAEFEY4\r\n",
+        "bad-lines": b"no tab\ntwo words\tTUW4\n\tAX\nbad\tHELLO\nempty\t\nx\tAX4 B\n9\tAX\n",
+        "words": b"Smith's dogs' copies boxes glitches read lead live a eleven don't xyzzy '",
+        "long-phonemes": b"long\t" + b"S" * 200 + b"\n",
+    }
+    write("Dictionary_fuzz", dictionary)
     # Ssml: the markup as it stands (see Ssml_fuzz.cpp).
     ssml = {
         "break": b'<speak>Hello <break time="500ms"/> world</speak>',
@@ -128,15 +159,6 @@ def main():
                 + b"</speak>",
     }
     write("Ssml_fuzz", ssml)
-
-    # Dictionary: a user dictionary file whose words are also looked up (Dictionary_fuzz.cpp).
-    dictionary = {
-        "entries": b"# comment\n\nlofivox\tLOW4FIY5VAAKS\nZorp\tzao4rp\ncaf\xc3\xa9\tKAEFEY4\r\n",
-        "bad-lines": b"no tab\ntwo words\tTUW4\n\tAX\nbad\tHELLO\nempty\t\nx\tAX4 B\n9\tAX\n",
-        "words": b"Smith's dogs' copies boxes glitches read lead live a eleven don't xyzzy '",
-        "long-phonemes": b"long\t" + b"S" * 200 + b"\n",
-    }
-    write("Dictionary_fuzz", dictionary)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ FUZZ_TARGETS=(
   "SpeakText_fuzz 1200 1000"
   "PhonemeText_fuzz 2100 4000"
   "RenderApi_fuzz 4096 400"
+  "Normalizer_fuzz 2048 1300"
   "Ssml_fuzz 2048 2000"
   "Dictionary_fuzz 4096 8000"
 )

@@ -34,7 +34,10 @@ TEST(PhonemePiecesTest, AsARenderingWouldSpeakThem) {
 }
 
 TEST(PhonemePiecesTest, LongWordIsAWarning) {
+  // The letter rules alone cut a word too long for the engine; the reading path reads it in
+  // parts and cuts nothing.
   RenderOptions options;
+  options.rulesOnly = true;
   RenderResult result;
   const std::string word(400, 'k');
   phonemePieces("say " + word + " now", options, &result);
@@ -45,9 +48,12 @@ TEST(PhonemePiecesTest, LongWordIsAWarning) {
       renderStream("say " + word + " now", options, [](const uint8_t*, size_t) { return true; });
   EXPECT_TRUE(rendered.ok);
   EXPECT_EQ(rendered.warning, LongWordWarning);
-  std::string error;
+  phonemePieces("say " + word + " now", RenderOptions(), &result);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.warning, "");
+  std::string error = "x";
   translate(word, &error);
-  EXPECT_EQ(error, LongWordWarning);
+  EXPECT_EQ(error, "");
 }
 
 TEST(TracePhonemesTest, EntriesAndRefusals) {

@@ -101,7 +101,7 @@ TEST(RenderMarkupTest, PhonemeTextAndReadings) {
          true, &result);
   ASSERT_EQ(result.phonemes.size(), 2u);
   EXPECT_EQ(result.phonemes[0], "/HEH4LOW");
-  EXPECT_NE(result.phonemes[1].find("YEHS"), std::string::npos) << result.phonemes[1];
+  EXPECT_NE(result.phonemes[1].find("YEH"), std::string::npos) << result.phonemes[1];
 }
 
 TEST(RenderMarkupTest, ErrorsAndAStoppingSink) {

@@ -66,10 +66,11 @@ cases=(
   "2|lofivox-cli: --trace prints the phoneme list only; it takes no audio output, -x or --ipa|--trace --ipa hello"
   "2|lofivox-cli: choose one of --phonetic and -m|--phonetic -m AA"
   "2|lofivox-cli: give the text once: as TEXT, with -f or as '-'|-f - hello"
-  # problems of the text
-  "0|lofivox-cli: warning: a word too long for the engine was cut short|-q say $long_word now"
-  "0|lofivox-cli: warning: a word too long for the engine was cut short|-x say $long_word now"
-  "0|lofivox-cli: warning: a word too long for the engine was cut short|--trace $long_word"
+  # problems of the text (the letter rules alone cut a word too long for the engine; the
+  # reading path reads it in parts)
+  "0|lofivox-cli: warning: a word too long for the engine was cut short|--rules-only -q say $long_word now"
+  "0|lofivox-cli: warning: a word too long for the engine was cut short|--rules-only -x say $long_word now"
+  "0|lofivox-cli: warning: a word too long for the engine was cut short|--rules-only --trace $long_word"
   "1|lofivox-cli: phoneme text refused at character 3 ('X')|-q --phonetic AAX"
   "1|lofivox-cli: SSML line 1, column 13: no element found|-q -m '<speak>hello'"
   "1|lofivox-cli: cannot read '/nonexistent/t.txt': No such file or directory|-f /nonexistent/t.txt"
@@ -87,9 +88,9 @@ for c in "${cases[@]}"; do
   fi
 done
 # A clamped value and a cut word each warn once.
-"$cli" -q -s 20 "say $long_word and $long_word" 2>"$work/err"
+"$cli" --rules-only -q -s 20 "say $long_word and $long_word" 2>"$work/err"
 check [ "$(wc -l <"$work/err")" = 2 ]
-"$cli" -x --timings "$work/w.json" "say $long_word" 2>"$work/err" >/dev/null
+"$cli" --rules-only -x --timings "$work/w.json" "say $long_word" 2>"$work/err" >/dev/null
 check [ "$(wc -l <"$work/err")" = 1 ]
 
 # -q, -x and --ipa play nothing; without them the text is heard.
@@ -219,7 +220,7 @@ for args in "-x --timings /dev/full" "--trace --frames /dev/full"; do
   check [ "$(cat "$work/err")" = "lofivox-cli: cannot write '/dev/full': No space left on device" ]
 done
 # -x and --trace write timings and frames too.
-"$cli" -x --timings "$work/x.json" --frames "$work/x.csv" hello >/dev/null
+"$cli" --rules-only -x --timings "$work/x.json" --frames "$work/x.csv" hello >/dev/null
 check grep -q '"name": "EH"' "$work/x.json"
 check [ "$(wc -l <"$work/x.csv")" -gt 1 ]
 "$cli" --trace --timings "$work/t.tsv" --timings-format tsv hello >/dev/null

@@ -8,7 +8,8 @@ cli=$2
 source "$(dirname "$0")/harness.sh"
 
 # -- lofivox-cli writes valid WAV files ----------------------------------------------------
-check "$cli" -w "$work/can.wav" "Can you hear me now?"
+# The classic program reads with the letter rules alone: lofivox-cli does too with --rules-only.
+check "$cli" --rules-only -w "$work/can.wav" "Can you hear me now?"
 check valid_wav "$work/can.wav"
 if command -v sox >/dev/null; then
   check bash -c "sox --i '$work/can.wav' | grep -q 'Sample Rate *: 22050'"
@@ -16,7 +17,7 @@ if command -v sox >/dev/null; then
 fi
 check "$cli" --phonetic -w "$work/demo2.wav" "AYNS TSWAY DRAY"
 check valid_wav "$work/demo2.wav"
-"$cli" --stdout "Can you hear me now?" > "$work/stdout.wav"
+"$cli" --rules-only --stdout "Can you hear me now?" > "$work/stdout.wav"
 check cmp -s "$work/stdout.wav" "$work/can.wav"
 
 # -- lofivox plays through ALSA -------------------------------------------------------------
@@ -90,7 +91,7 @@ printf '%s' "$long" > "$work/long.txt"
 check [ $? = 0 ]
 check [ ! -s "$work/err" ]
 # The words of the printed lines are the words of the text, each as it translates alone.
-expected=$(for w in $long; do "$cli" -x -- "$w" | tr -d ' '; done | tr '\n' ' ')
+expected=$(for w in $long; do "$cli" --rules-only -x -- "$w" | tr -d ' '; done | tr '\n' ' ')
 printed=$(sed 's/^Phonemics: //' "$work/phonemics" | tr -d '\233' | tr -s ' \n' '\n\n' | grep -v '^$' | tr '\n' ' ')
 check [ "$printed" = "$expected" ]
 check [ "$(grep -c '^Phonemics: ' "$work/phonemics")" -ge 5 ]
@@ -149,6 +150,32 @@ check grep -q '"sampleRate": 22050' "$work/t.json"
 check cmp -s "$work/t.wav" "$work/t2.wav"
 "$cli" -w "$work/t3.wav" --frames "$work/f.csv" "Can you hear me now?"
 check [ "$(head -1 "$work/f.csv")" = "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise" ]
+
+# -- the reading stages: --rules-only, inline phonemes, word offsets, user dictionaries -------
+check bash -c "'$cli' --help | grep -q -- --rules-only"
+check [ "$("$cli" -x "I have 4 cats.")" = "$("$cli" -x "I have four cats.")" ]
+check [ "$("$cli" -x "[[DHIH4S]]")" = "DHIH4S." ]
+check [ "$("$cli" --rules-only -x "4")" != "$("$cli" -x "4")" ]
+# The words file: one row per spoken word, its bytes in the text and its time in the audio.
+"$cli" -w "$work/w.wav" --words "$work/w.tsv" --timings-format tsv -- 'Pay "$42.50" now, ok?'
+check [ $? = 0 ]
+check [ "$(tail -n +2 "$work/w.tsv" | cut -f2,3,4 | tr '\t\n' ',;')" = 'Pay,0,3;$42.50,5,11;now,13,16;ok,18,20;' ]
+check awk -F'\t' 'NR > 1 { if ($5 > $6 || $5 < last) bad = 1; last = $6 } END { exit bad }' "$work/w.tsv"
+"$cli" -w "$work/w2.wav" --words "$work/w.json" -f "$work/long.txt"
+check grep -q '"text": "quick", "textStart": 4, "textEnd": 9' "$work/w.json"
+# Characters the voice cannot say: dropped, said once, the status unchanged.
+"$cli" -x -- "snow ☃ and 雪 here" > /dev/null 2> "$work/err"
+check [ $? = 0 ]
+check [ "$(grep -c 'cannot say' "$work/err")" = 1 ]
+# A user dictionary from --dict and the config file; a bad line is named and skipped.
+mkdir -p "$work/config/lofivox"
+printf 'zorblax\tZAO4RBLAEKS\n' > "$work/config/lofivox/dict.tsv"
+printf 'bad line\nquux\tKWAH4KS\n' > "$work/dict.tsv"
+XDG_CONFIG_HOME=$work/config "$cli" -x --dict "$work/dict.tsv" -- zorblax quux > "$work/out" 2> "$work/err"
+check [ "$(cat "$work/out")" = "ZAO4RBLAEKS KWAH4KS." ]
+check grep -q "dict.tsv:1: " "$work/err"
+"$cli" -x --dict /nonexistent/dict.tsv hello 2> "$work/err"
+check [ $? = 1 ]
 
 # -- voice options and their errors ----------------------------------------------------------
 "$cli" -w "$work/slow.wav" --speed 144 "Can you hear me now?"

@@ -12,6 +12,8 @@ const CliOption CliOptions[] = {
   {'f',                  nullptr,          "FILE", "read the text from FILE; '-' is standard input",    "text file to speak",                            OptionGroup::Input},
   {'m',                  "ssml",           nullptr,"the text is SSML markup",                           "SSML; other < > tags ignored",                            OptionGroup::Input},
   {PhoneticOption,       "phonetic",       nullptr,"the text is phoneme text, one utterance per line",  "",                                    OptionGroup::Input},
+  {RulesOnlyOption,      "rules-only",     nullptr,"English to the letter rules alone, as lofivox reads","",                                  OptionGroup::Input},
+  {DictOption,           "dict",           "FILE", "a user dictionary: word TAB phoneme text lines",    "",                                    OptionGroup::Input},
   // -- Output (default: play on the sound device)
   {'d',                  nullptr,          "DEVICE","play on this ALSA device, not \"default\"",        "audio output device",      OptionGroup::Output},
   {ListDevicesOption,    "list-devices",   nullptr,"list the playback devices and exit",                "",                                    OptionGroup::Output},
@@ -25,6 +27,7 @@ const CliOption CliOptions[] = {
   {TimingsOption,        "timings",        "FILE", "write when each phoneme and mark sounds",           "",                                    OptionGroup::Output},
   {TimingsFormatOption,  "timings-format", "F",    "json (default) or tsv",                             "",                                    OptionGroup::Output},
   {FramesOption,         "frames",         "FILE", "write the frame tables of every chunk as CSV",      "",                                    OptionGroup::Output},
+  {WordsOption,          "words",          "FILE", "write when each input word sounds, its bytes",      "",                                    OptionGroup::Output},
   // -- Voice
   {'v',                  "voice",          "VOICE","voice[+preset]: classic, clear, en, en-us",         "voice name[+variant]",                 OptionGroup::Voice},
   {VoicesOption,         "voices",         "[=LANG]","list the voices (of LANG) and presets, and exit", "list the voices (of a language)",                            OptionGroup::Voice},

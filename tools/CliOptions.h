@@ -28,6 +28,9 @@ enum OptionCode : int {
   ThroatOption,          // --throat N
   VoicesOption,          // --voices
   VersionOption,         // --version
+  RulesOnlyOption,       // --rules-only
+  DictOption,            // --dict FILE
+  WordsOption,           // --words FILE
 };
 
 enum class OptionGroup { Input, Output, Voice, Other };

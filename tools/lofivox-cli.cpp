@@ -53,6 +53,10 @@ struct Options {
   // Voice values given one by one; they win over the preset of -v.
   std::optional<uint8_t> speed, pitch, mouth, throat;
   int amplitude = 100;
+  bool rulesOnly = false;
+  std::string dictFile;
+  std::vector<DictionaryEntry> dictionaryEntries;  // the config file's, then --dict's
+  std::string wordsFile;
 };
 
 void error(const std::string& message) {
@@ -125,6 +129,12 @@ int takeValue(int code, const char* value, Options& o) {
       break;
     case TimingsOption:
       o.timingsFile = v;
+      break;
+    case DictOption:
+      o.dictFile = v;
+      break;
+    case WordsOption:
+      o.wordsFile = v;
       break;
     case FramesOption:
       o.framesFile = v;
@@ -208,6 +218,9 @@ int parseOptions(int argc, char** argv, Options& o) {
       case VersionOption:
         std::puts(Version);
         return closeStandardOutput();
+      case RulesOnlyOption:
+        o.rulesOnly = true;
+        break;
       case PhoneticOption:
         o.phonetic = true;
         break;
@@ -279,9 +292,34 @@ RenderOptions renderOptions(const Options& o) {
   options.amplitude = o.amplitude;
   options.phonetic = o.phonetic;
   options.ssml = o.ssml;
-  options.collectTimings = !o.timingsFile.empty();
+  options.rulesOnly = o.rulesOnly;
+  options.dictionaryEntries = o.dictionaryEntries;
+  options.collectTimings = !o.timingsFile.empty() || !o.wordsFile.empty();
   options.collectFrames = !o.framesFile.empty();
   return options;
+}
+
+// The user's dictionaries: the config file's entries when it is there, then --dict's, which
+// win. Bad lines are named; false when --dict's file cannot be read.
+bool readDictionaries(Options& o) {
+  if (o.rulesOnly || o.phonetic) return true;
+  std::vector<std::string> problems;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string path;
+  if (config != nullptr && *config == '/') {
+    path = std::string(config) + "/lofivox/dict.tsv";
+  } else if (home != nullptr && *home != '\0') {
+    path = std::string(home) + "/.config/lofivox/dict.tsv";
+  }
+  struct stat status;
+  if (!path.empty() && stat(path.c_str(), &status) == 0) {
+    readUserDictionary(path, o.dictionaryEntries, problems);
+  }
+  bool ok = true;
+  if (!o.dictFile.empty()) ok = readUserDictionary(o.dictFile, o.dictionaryEntries, problems);
+  for (const std::string& problem : problems) error(problem);
+  return ok;
 }
 
 bool readAll(FILE* file, std::string& text) {
@@ -397,20 +435,24 @@ std::string jsonString(const std::string& s) {
 // The TSV rows of the marks come at their place among the phonemes: before the first phoneme
 // that starts at or after them.
 void writeTsvTimings(FILE* file, const RenderResult& result) {
-  std::fprintf(file, "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\n");
+  std::fprintf(file,
+               "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\tword\t"
+               "text_start\ttext_end\n");
   size_t mark = 0;
   auto marksUntil = [&](int64_t sample, int piece) {
     for (; mark < result.marks.size() && result.marks[mark].sample <= sample; ++mark) {
       const MarkTiming& m = result.marks[mark];
-      std::fprintf(file, "mark:%s\t-\t%.3f\t%.3f\t%lld\t%lld\t%d\n", m.name.c_str(), m.ms, m.ms,
-                   static_cast<long long>(m.sample), static_cast<long long>(m.sample), piece);
+      std::fprintf(file, "mark:%s\t-\t%.3f\t%.3f\t%lld\t%lld\t%d\t-1\t-1\t-1\n", m.name.c_str(),
+                   m.ms, m.ms, static_cast<long long>(m.sample), static_cast<long long>(m.sample),
+                   piece);
     }
   };
   for (const PhonemeTiming& t : result.timings) {
     marksUntil(t.startSample, t.piece);
-    std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\n", t.name.c_str(), t.stress, t.startMs,
-                 t.endMs, static_cast<long long>(t.startSample),
-                 static_cast<long long>(t.endSample), t.piece);
+    std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\t%d\t%lld\t%lld\n", t.name.c_str(),
+                 t.stress, t.startMs, t.endMs, static_cast<long long>(t.startSample),
+                 static_cast<long long>(t.endSample), t.piece, t.word,
+                 static_cast<long long>(t.textStart), static_cast<long long>(t.textEnd));
   }
   marksUntil(INT64_MAX, result.timings.empty() ? 0 : result.timings.back().piece);
 }
@@ -422,10 +464,12 @@ void writeJsonTimings(FILE* file, const RenderResult& result) {
     const PhonemeTiming& t = result.timings[i];
     std::fprintf(file,
                  "%s\n  {\"name\": %s, \"stress\": %d, \"startMs\": %.3f, \"endMs\": %.3f, "
-                 "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d}",
+                 "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d, \"word\": %d, "
+                 "\"textStart\": %lld, \"textEnd\": %lld}",
                  i ? "," : "", jsonString(t.name).c_str(), t.stress, t.startMs, t.endMs,
                  static_cast<long long>(t.startSample), static_cast<long long>(t.endSample),
-                 t.piece);
+                 t.piece, t.word, static_cast<long long>(t.textStart),
+                 static_cast<long long>(t.textEnd));
   }
   std::fprintf(file, "\n]");
   // Marks come only from SSML; a text without them keeps the shape it always had.
@@ -460,6 +504,66 @@ bool writeFrames(const Options& o, const RenderResult& result) {
     std::fprintf(out.file, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", f.chunk, f.frame, f.pitch, f.f1, f.f2,
                  f.f3, f.a1, f.a2, f.a3, f.noise);
     if (std::ferror(out.file)) break;
+  }
+  return closeTextOutput(out);
+}
+
+// A word's text for a TSV field: tabs and line breaks become spaces.
+std::string tsvField(std::string s) {
+  for (char& c : s) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return s;
+}
+
+// One row per spoken input word: its text, byte range, and when its first phoneme starts
+// and its last ends.
+bool writeWords(const Options& o, const RenderResult& result, const std::string& text) {
+  struct Row {
+    int word;
+    int64_t textStart, textEnd;
+    double startMs, endMs;
+    int64_t startSample, endSample;
+  };
+  std::vector<Row> rows;
+  for (const PhonemeTiming& t : result.timings) {
+    if (t.word < 0) continue;
+    if (!rows.empty() && rows.back().word == t.word) {
+      rows.back().endMs = t.endMs;
+      rows.back().endSample = t.endSample;
+      continue;
+    }
+    rows.push_back(
+        {t.word, t.textStart, t.textEnd, t.startMs, t.endMs, t.startSample, t.endSample});
+  }
+  TextOutput out;
+  if (!openTextOutput(o.wordsFile, out)) return false;
+  auto wordText = [&](const Row& r) {
+    const size_t start = static_cast<size_t>(r.textStart), end = static_cast<size_t>(r.textEnd);
+    return start <= end && end <= text.size() ? text.substr(start, end - start) : std::string();
+  };
+  if (o.timingsFormat == "tsv") {
+    std::fprintf(out.file,
+                 "word\ttext\ttext_start\ttext_end\tstart_ms\tend_ms\tstart_sample\tend_sample\n");
+    for (const Row& r : rows) {
+      std::fprintf(out.file, "%d\t%s\t%lld\t%lld\t%.3f\t%.3f\t%lld\t%lld\n", r.word,
+                   tsvField(wordText(r)).c_str(), static_cast<long long>(r.textStart),
+                   static_cast<long long>(r.textEnd), r.startMs, r.endMs,
+                   static_cast<long long>(r.startSample), static_cast<long long>(r.endSample));
+    }
+  } else {
+    std::fprintf(out.file, "{\"sampleRate\": %d, \"words\": [", SampleRateHz);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Row& r = rows[i];
+      std::fprintf(
+          out.file,
+          "%s\n  {\"word\": %d, \"text\": %s, \"textStart\": %lld, \"textEnd\": %lld, "
+          "\"startMs\": %.3f, \"endMs\": %.3f, \"startSample\": %lld, \"endSample\": %lld}",
+          i ? "," : "", r.word, jsonString(wordText(r)).c_str(),
+          static_cast<long long>(r.textStart), static_cast<long long>(r.textEnd), r.startMs,
+          r.endMs, static_cast<long long>(r.startSample), static_cast<long long>(r.endSample));
+    }
+    std::fprintf(out.file, "\n]}\n");
   }
   return closeTextOutput(out);
 }
@@ -594,6 +698,7 @@ void listDevices() {
 // The warnings and error of a rendering; the status they give.
 int reportResult(const Options& o, const RenderResult& result, bool writeFailed) {
   if (!result.warning.empty()) warning(result.warning);
+  for (const std::string& notice : result.notices) error(notice);
   if (result.clippedSamples > 0) {
     warning("amplitude " + std::to_string(o.amplitude) + " is more than 8-bit samples hold: " +
             std::to_string(result.clippedSamples) + " samples were clipped");
@@ -630,6 +735,7 @@ int speak(const Options& o, const std::string& text, bool toNowhere) {
   if ((o.phonemes || o.ipa) && !toNowhere) printPhonemeLines(o, result.phonemes);
   if (!o.timingsFile.empty() && !writeTimings(o, result)) status = ExitFailure;
   if (!o.framesFile.empty() && !writeFrames(o, result)) status = ExitFailure;
+  if (!o.wordsFile.empty() && !writeWords(o, result, text)) status = ExitFailure;
   return status;
 }
 
@@ -646,7 +752,7 @@ int inspect(const Options& o, const std::string& text) {
   int status = ExitOk;
   if (phonemeStream(o) == stdout) status = closeStandardOutput();
   // A rendering for the timings or frames tells the text's problems itself, once.
-  if (!o.timingsFile.empty() || !o.framesFile.empty()) {
+  if (!o.timingsFile.empty() || !o.framesFile.empty() || !o.wordsFile.empty()) {
     const int rendered = speak(o, text, true);
     return status != ExitOk ? status : rendered;
   }
@@ -691,6 +797,7 @@ int main(int argc, char** argv) {
   }
   std::string text;
   if (!readText(options, text)) return ExitFailure;
+  if (!readDictionaries(options)) return ExitFailure;
   const bool audioOut = !options.wavFile.empty() || options.toStdout || options.raw;
   if (options.trace || ((options.phonemes || options.ipa) && !audioOut)) {
     return inspect(options, text);

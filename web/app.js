@@ -53,7 +53,7 @@
     }
   }
 
-  function render(text, phonetic, voice) {
+  function render(text, phonetic, voice, rulesOnly) {
     const bytes = new TextEncoder().encode(text);
     const at = page.engine._malloc(Math.max(bytes.length, 1));
     if (at === 0) throw new Error('the engine is out of memory');
@@ -61,7 +61,7 @@
     try {
       page.engine.HEAPU8.set(bytes, at);
       status = page.engine._lofivox_render(at, bytes.length, phonetic ? 1 : 0, voice.speed,
-        voice.pitch, voice.mouth, voice.throat);
+        voice.pitch, voice.mouth, voice.throat, rulesOnly ? 1 : 0);
     } finally {
       page.engine._free(at);
     }
@@ -190,7 +190,7 @@
     const renderFrom = performance.now();
     let result;
     try {
-      result = render($('text').value, $('phonetic').checked, voice());
+      result = render($('text').value, $('phonetic').checked, voice(), !$('reading').checked);
     } catch (error) {
       setDownload(null);
       setStatus(`Not spoken: ${error.message}`, true);
@@ -431,7 +431,10 @@
     const phonetic = $('phonetic').checked;
     $('mode-hint').textContent = phonetic
       ? 'Phoneme text, one piece per line: the names are listed below'
-      : 'English, translated by the rules';
+      : $('reading').checked
+        ? 'English, read as a careful reader says it, then translated'
+        : 'English, translated by the rules alone';
+    $('reading').disabled = phonetic;
     $('phoneme-names').hidden = !phonetic;
   }
 
@@ -492,6 +495,7 @@
 
   for (const name of VoiceNames) $(name).addEventListener('input', syncOutputs);
   $('phonetic').addEventListener('change', syncMode);
+  $('reading').addEventListener('change', syncMode);
   $('defaults').addEventListener('click', () => {
     for (const name of VoiceNames) $(name).value = DefaultVoice[name];
     syncOutputs();

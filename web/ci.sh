@@ -21,9 +21,10 @@ if [ "$size" -ge 300000 ]; then
 fi
 
 echo "== web: native lofivox-cli"
-# Its own build folder and the silent back-end: the test only writes files.
+# Its own build folder and the silent back-end: the test only writes files. It reads with the
+# page's dictionaries (the generated table is left out of the page), so both say the same.
 cmake -S . -B build-web-cli -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOFIVOX_SOUND=silent \
-  -DLOFIVOX_TESTS=OFF >/dev/null
+  -DLOFIVOX_TESTS=OFF -DLOFIVOX_DICTIONARY_TABLE=OFF >/dev/null
 ninja -C build-web-cli -j "$jobs" lofivox-cli
 
 echo "== web: browser test"

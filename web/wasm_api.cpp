@@ -164,9 +164,10 @@ extern "C" {
 
 // Renders `length` bytes of English (or, with `phonetic`, phoneme text, one piece per line)
 // with the four voice bytes, from the engine's program-start state, so that a rendering in
-// the page equals one by a freshly started program. The outputs stay until the next call.
+// the page equals one by a freshly started program; `rulesOnly` reads English with the letter
+// rules alone (left out by a caller, it is 0). The outputs stay until the next call.
 int lofivox_render(const char* text, size_t length, int phonetic, int speed, int pitch, int mouth,
-                   int throat) {
+                   int throat, int rulesOnly) {
   for (std::vector<uint8_t>& output : outputs) output.clear();
   if (!insideMemory(text, length)) return RenderBadArgument;
   if (!isSpeed(speed) || !isVoiceByte(pitch) || !isVoiceByte(mouth) || !isVoiceByte(throat)) {
@@ -179,6 +180,7 @@ int lofivox_render(const char* text, size_t length, int phonetic, int speed, int
   options.voice.mouth = static_cast<uint8_t>(mouth);
   options.voice.throat = static_cast<uint8_t>(throat);
   options.phonetic = phonetic != 0;
+  options.rulesOnly = rulesOnly != 0;
   options.collectTimings = true;
   options.collectFrames = true;
 

@@ -43,6 +43,13 @@ struct DictionaryEntry {
   std::string phonemes;
 };
 
+// Reads a user dictionary file: `word<TAB>phoneme text` lines; blank lines and lines starting
+// with '#' are skipped. Each bad line adds "FILE:LINE: why" to `problems` and is skipped; the
+// good ones are appended to `entries`. False when the file cannot be read (`problems` says
+// why). For RenderOptions::dictionaryEntries; the library reads no file of its own accord.
+bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
+                        std::vector<std::string>& problems);
+
 // Every choice of a rendering. The voice values, the voice and the reading stages are all set
 // here, so that the command line, the C API and the page pass the same things.
 struct RenderOptions {
@@ -69,7 +76,9 @@ struct PhonemeTiming {
   int64_t endSample;  // one past the entry's last sample
   double startMs;
   double endMs;
-  int word = -1;           // index of the input word it belongs to; -1 for none (a pause)
+  int word = -1;           // index of the input word it belongs to (whitespace-separated
+                           // words, 0-based); -1 for none: a pause, or phonetic, SSML
+                           // and rules-only renderings, which keep no words
   int64_t textStart = -1;  // byte range of that word in the input text, end exclusive;
   int64_t textEnd = -1;    // -1 for none
 };
@@ -106,6 +115,9 @@ struct RenderResult {
   std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
+  std::vector<std::string> notices;  // what the reading left unsaid or could not use: characters
+                                     // it cannot say, refused inline phonemes, bad user
+                                     // dictionary lines; one sentence each; ok stays as it is
   std::vector<FrameRow> frames;
   SampleFormat format = SampleFormat::U8;  // of the samples handed out
   int64_t samples = 0;                     // samples produced
@@ -149,8 +161,9 @@ class CancelToken {
 constexpr char LongWordWarning[] = "a word too long for the engine was cut short";
 
 // English text to phoneme text, one string per piece (a piece is what the engine takes in one
-// request). Long texts are cut at sentence ends, then commas, then between words. `error`
-// tells of a word too long for the engine, which is translated as far as it fits.
+// request), read as renderWave reads it by default: normaliser, dictionaries, letter rules.
+// Long texts are cut at sentence ends, then commas, then between words. `error` is cleared:
+// the reading stages never cut a word (phonemePieces with rulesOnly gives the letter rules').
 std::vector<std::string> translate(std::string_view english, std::string* error = nullptr);
 
 // Renders the text into a complete RIFF/WAVE image in memory.
@@ -208,7 +221,7 @@ RenderResult play(std::string_view text, const RenderOptions& options,
 
 // The phoneme text of every piece, as renderWave would speak it, without rendering: English
 // (or SSML when options.ssml is set) translated, phoneme text cut into lines. `result`, when
-// given, gets ok, error and warning as a rendering would.
+// given, gets ok, error, warning and notices as a rendering would.
 std::vector<std::string> phonemePieces(std::string_view text, const RenderOptions& options,
                                        RenderResult* result = nullptr);
 

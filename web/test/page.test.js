@@ -28,6 +28,8 @@ const Cases = [
   { name: 'a question', text: 'Can you hear me now?' },
   { name: 'a longer sentence', text: 'The quick brown fox jumps over the lazy dog, twice.' },
   { name: 'phoneme text', text: '/HEH3LOW, DHEH4R.', phonetic: true },
+  { name: 'numbers and abbreviations read as words', text: 'Dr. Smith paid $42.50 on Jan. 5, 1999.' },
+  { name: 'the letter rules alone', text: 'Dr. Smith paid $42.50 on Jan. 5, 1999.', rulesOnly: true },
   { name: 'stops and affricates', text: 'Stop it, Jack; the big cat chewed a good bone.' },
   {
     name: 'a changed voice',
@@ -102,9 +104,10 @@ async function setVoice(voice) {
 }
 
 // Types the text, sets the switch and sliders, presses Speak and downloads the WAV.
-async function speakInPage({ text, phonetic = false, voice = DefaultVoice }) {
+async function speakInPage({ text, phonetic = false, voice = DefaultVoice, rulesOnly = false }) {
   await page.fill('#text', text);
   await page.setChecked('#phonetic', phonetic);
+  if (!phonetic) await page.setChecked('#reading', !rulesOnly);
   await setVoice(voice);
   await page.evaluate(() => { window.lofivoxPage.last = null; });
   await page.click('#speak');
@@ -171,8 +174,9 @@ after(async () => {
 for (const c of Cases) {
   test(`page equals lofivox-cli: ${c.name}`, async () => {
     const voice = c.voice || DefaultVoice;
-    const args = [...(c.phonetic ? ['--phonetic'] : []), ...cliVoiceArgs(voice), '--', c.text];
-    const shown = await speakInPage({ text: c.text, phonetic: c.phonetic, voice });
+    const args = [...(c.phonetic ? ['--phonetic'] : []), ...(c.rulesOnly ? ['--rules-only'] : []),
+      ...cliVoiceArgs(voice), '--', c.text];
+    const shown = await speakInPage({ text: c.text, phonetic: c.phonetic, voice, rulesOnly: c.rulesOnly });
     timings.push(shown.last);
     const expected = cliOutputs(args);
 

@@ -1,0 +1,92 @@
+// Arbitrary bytes through the text normaliser and the reading path. Every word said must be
+// letters and apostrophes (or inline phoneme text), lie within the input and follow the
+// input's order; every written token with a letter or a digit must be said (no word of the
+// text is lost); every piece must fit the engine, parse, and know the word of each of its
+// stretches; and the first pieces must render into a whole image.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ReadingPath.h"
+#include "app/TextPieces.h"
+#include "dictionary/Dictionary.h"
+#include "fuzz/FuzzChecks.h"
+#include "normalizer/Normalizer.h"
+#include "normalizer/Tokenizer.h"
+#include "phonemes/PhonemeParser.h"
+
+using namespace lofivox;
+
+namespace {
+
+constexpr size_t RenderedPieces = 2;  // keeps one input's run short
+
+bool isWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
+}
+
+void checkWords(std::string_view text) {
+  const NormalizedText normalized = normalizeText(text);
+  const std::vector<Token> tokens = tokenize(text).tokens;
+  FUZZ_CHECK(normalized.tokens == tokens.size());
+  std::vector<bool> said(tokens.size(), false);
+  int last = 0;
+  for (const SpokenWord& w : normalized.words) {
+    FUZZ_CHECK(w.word >= last && static_cast<size_t>(w.word) < tokens.size());
+    last = w.word;
+    said[w.word] = true;
+    FUZZ_CHECK(w.textStart < w.textEnd && w.textEnd <= text.size());
+    FUZZ_CHECK(w.textStart == tokens[w.word].start && w.textEnd == tokens[w.word].end);
+    if (!w.phonemes) {
+      FUZZ_CHECK(!w.text.empty() && w.text.size() <= LongestSpokenWord);
+      for (char c : w.text) FUZZ_CHECK(isWordByte(c));
+    }
+  }
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    bool content = tokens[k].phonemes;
+    for (char c : tokens[k].text) {
+      content = content || (isWordByte(c) && c != '\'') || (c >= '0' && c <= '9');
+    }
+    if (content) FUZZ_CHECK(said[k]);
+  }
+}
+
+void checkPieces(std::string_view text) {
+  const Reading reading = readText(text, Dictionary());
+  FUZZ_CHECK(!reading.pieces.empty());
+  size_t rendered = 0;
+  for (const ReadingPiece& piece : reading.pieces) {
+    FUZZ_CHECK(piece.phonemes.size() <= MaxPiecePhonemes);
+    size_t blanks = 0;
+    for (char c : piece.phonemes) blanks += c == ' ';
+    FUZZ_CHECK(piece.segmentWords.size() == blanks + 1 ||
+               piece.phonemes.find_first_not_of(' ') == std::string::npos);
+    for (int w : piece.segmentWords)
+      FUZZ_CHECK(w >= -1 && w < static_cast<int>(reading.words.size()));
+    uint8_t buffer[PhonemeTextSize];
+    piece.phonemes.copy(reinterpret_cast<char*>(buffer), piece.phonemes.size());
+    buffer[piece.phonemes.size()] = TextEnd;
+    FUZZ_CHECK(fuzz::phonemeTextParses(buffer));
+    if (rendered++ < RenderedPieces) {
+      fuzz::renderIntoCheckedImage([&] {
+        setInput(buffer);
+        const bool spoken = synthesize();
+        FUZZ_CHECK(spoken);
+        return spoken;
+      });
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::resetForInput();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  checkWords(text);
+  checkPieces(text);
+  fuzz::resetForInput();
+  return 0;
+}

@@ -1,0 +1,365 @@
+// The tokenizer: folding with a source offset per byte, lines and paragraphs, peeling.
+#include "normalizer/Tokenizer.h"
+
+#include <algorithm>
+
+#include "app/TextPieces.h"
+
+namespace lofivox {
+
+namespace {
+
+// The folded text, one source range per byte.
+struct Folded {
+  std::string text;
+  std::vector<size_t> from;  // input offset of the character that made each byte
+  std::vector<size_t> to;    // input offset just past it
+  size_t unsayable = 0;
+
+  void add(std::string_view bytes, size_t start, size_t end) {
+    for (char c : bytes) {
+      text += c;
+      from.push_back(start);
+      to.push_back(end);
+    }
+  }
+};
+
+// Characters past ASCII that are read as signs: they keep their UTF-8 bytes.
+bool isKeptSign(uint32_t c) {
+  switch (c) {
+    case 0x00A3:  // £
+    case 0x20AC:  // €
+    case 0x00A2:  // ¢
+    case 0x00B0:  // °
+    case 0x00D7:  // ×
+    case 0x00F7:  // ÷
+    case 0x00B1:  // ±
+    case 0x00BD:  // ½
+    case 0x00BC:  // ¼
+    case 0x00BE:  // ¾
+    case 0x00A9:  // ©
+    case 0x00AE:  // ®
+    case 0x2122:  // ™
+    case 0x00A7:  // §
+    case 0x00A5:  // ¥
+    case 0x20B9:  // ₹
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Marks that are never read aloud: bullets, guillemets, low quotes; they break words.
+bool isSilentMark(uint32_t c) {
+  return c == 0x2022 || c == 0x2023 || c == 0x2043 || c == 0x25E6 || c == 0x25AA || c == 0x25CF ||
+         c == 0x25A0 || c == 0x00B7 || c == 0x00AB || c == 0x00BB || c == 0x2039 || c == 0x203A ||
+         c == 0x201A || c == 0x201E || c == 0x00A6;
+}
+
+// Marks that join what they touch and carry nothing of their own: combining accents, joiners,
+// variation selectors, the byte order mark, soft hyphens.
+bool isInvisible(uint32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 ||
+         c == 0xFEFF || c == 0x00AD || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+
+bool isSmallLetter(char c) {
+  return c >= 'a' && c <= 'z';
+}
+
+// A word hyphenated across a line break ("speci-\n  fied", as man pages and hard-wrapped text
+// break words) is joined again: the hyphen, the break and the next line's indent go.
+Folded joinHyphenatedBreaks(Folded f) {
+  const std::string& s = f.text;
+  if (s.find("-\n") == std::string::npos) return f;
+  Folded out;
+  out.unsayable = f.unsayable;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '-' && i > 0 && isSmallLetter(s[i - 1]) && i + 1 < s.size() && s[i + 1] == '\n') {
+      size_t j = i + 2;
+      while (j < s.size() && isSpace(s[j])) ++j;
+      if (j < s.size() && isSmallLetter(s[j])) {
+        i = j - 1;
+        continue;
+      }
+    }
+    out.text += s[i];
+    out.from.push_back(f.from[i]);
+    out.to.push_back(f.to[i]);
+  }
+  return out;
+}
+
+Folded fold(std::string_view input) {
+  Folded f;
+  f.text.reserve(input.size());
+  f.from.reserve(input.size());
+  f.to.reserve(input.size());
+  uint32_t c = 0;
+  for (size_t i = 0; i < input.size();) {
+    const size_t n = decodeUtf8(input, i, c);
+    if (n == 0) {  // not UTF-8: a break, and a character that cannot be said
+      f.add(" ", i, i + 1);
+      ++f.unsayable;
+      ++i;
+      continue;
+    }
+    const size_t end = i + n;
+    if (c == '\n') {
+      f.add("\n", i, end);
+    } else if (c == '\r') {
+      // Carriage returns of CRLF line ends carry nothing.
+    } else if (c < 0x20 || c == 0x7F) {
+      f.add(" ", i, end);
+    } else if (c < 0x80) {
+      f.add(std::string_view(&input[i], 1), i, end);
+    } else if (isKeptSign(c)) {
+      f.add(input.substr(i, n), i, end);
+    } else if (isInvisible(c)) {
+      // nothing
+    } else if (isSilentMark(c)) {
+      f.add(c == 0x2022 || c == 0x25E6 || c == 0x25AA || c == 0x25CF || c == 0x25A0 ? "*" : " ", i,
+            end);
+    } else if (c == 0x2028 || c == 0x2029) {
+      f.add("\n", i, end);
+    } else {
+      const char* plain = plainForm(c);
+      if (*plain) {
+        f.add(plain, i, end);
+      } else {
+        f.add(" ", i, end);
+        ++f.unsayable;
+      }
+    }
+    i = end;
+  }
+  return f;
+}
+
+Pause stronger(Pause a, Pause b) {
+  return a > b ? a : b;
+}
+
+bool isOpening(char c) {
+  return c == '"' || c == '(' || c == '[' || c == '{' || c == '<' || c == '`';
+}
+
+bool isClosing(char c) {
+  return c == '"' || c == ')' || c == ']' || c == '}' || c == '>' || c == '`';
+}
+
+Pause pauseOf(char c) {
+  switch (c) {
+    case '?':
+      return Pause::Question;
+    case '.':
+    case '!':
+    case ';':
+    case ':':
+      return Pause::Sentence;
+    case ',':
+      return Pause::Comma;
+    default:
+      return Pause::None;
+  }
+}
+
+bool isDashes(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c == '-'; });
+}
+
+// Bullets of a list item: "-", "*", "+" alone at the start of a line.
+bool isBullet(std::string_view s) {
+  return s == "-" || s == "*" || s == "+" || s == "**";
+}
+
+struct Builder {
+  const Folded& f;
+  TokenizedText out;
+  bool lineStart = true;
+
+  void addPause(Pause p) {
+    if (!out.tokens.empty()) out.tokens.back().pause = stronger(out.tokens.back().pause, p);
+  }
+
+  // One run of folded bytes [a, b) without blanks.
+  void addRaw(size_t a, size_t b) {
+    const std::string_view s(f.text.data() + a, b - a);
+    if (lineStart && isBullet(s)) {
+      addPause(Pause::Sentence);  // the line before a list item ends with a pause
+      lineStart = false;
+      return;
+    }
+    if (isDashes(s)) {
+      addPause(Pause::Comma);
+      return;
+    }
+    size_t x = a, y = b;
+    bool bracketed = false;
+    // Opening marks; an apostrophe opens a quotation only before a letter ('90s keeps it).
+    while (x < y && (isOpening(f.text[x]) || (f.text[x] == '\'' && x + 1 < y &&
+                                              !(f.text[x + 1] >= '0' && f.text[x + 1] <= '9')))) {
+      if (f.text[x] == '(' || f.text[x] == '[' || f.text[x] == '{') bracketed = true;
+      ++x;
+    }
+    // Closing marks and punctuation, back to front; the period next to the word is noted.
+    Pause pause = Pause::None;
+    bool period = false;
+    size_t periods = 0;
+    while (y > x) {
+      const char c = f.text[y - 1];
+      if (isClosing(c) || c == '\'') {
+        --y;
+      } else if (c == '.') {
+        ++periods;
+        --y;
+        period = true;
+      } else if (pauseOf(c) != Pause::None) {
+        if (period) pause = stronger(pause, Pause::Sentence);  // "word.," : a period further out
+        period = false;
+        pause = stronger(pause, pauseOf(c));
+        --y;
+      } else {
+        break;
+      }
+    }
+    if (periods > 1) {  // an ellipsis is a pause of its own, never an abbreviation's period
+      period = false;
+      pause = stronger(pause, Pause::Sentence);
+    }
+    if (x == y) {  // only marks
+      if (period) pause = stronger(pause, Pause::Sentence);
+      addPause(pause);
+      return;
+    }
+    Token t;
+    t.text.assign(f.text, x, y - x);
+    t.start = f.from[x];
+    t.end = f.to[y - 1];
+    t.pause = pause;
+    t.period = period;
+    t.bracketed = bracketed;
+    t.lineStart = lineStart;
+    lineStart = false;
+    out.tokens.push_back(std::move(t));
+  }
+
+  // [[phoneme text]] as one token.
+  void addPhonemes(size_t a, size_t b) {
+    Token t;
+    t.text.assign(f.text, a + 2, b - a - 4);
+    t.start = f.from[a];
+    t.end = f.to[b - 1];
+    t.phonemes = true;
+    t.lineStart = lineStart;
+    lineStart = false;
+    out.tokens.push_back(std::move(t));
+  }
+};
+
+// Length of a line without its blanks at either end.
+size_t trimmedLength(std::string_view line) {
+  size_t a = 0, b = line.size();
+  while (a < b && isSpace(line[a])) ++a;
+  while (b > a && isSpace(line[b - 1])) --b;
+  return b - a;
+}
+
+bool isListItemStart(std::string_view line) {
+  size_t a = 0;
+  while (a < line.size() && isSpace(line[a])) ++a;
+  line.remove_prefix(a);
+  if (line.size() >= 2 && (line[0] == '-' || line[0] == '*' || line[0] == '+') &&
+      isSpace(line[1])) {
+    return true;
+  }
+  size_t d = 0;
+  while (d < line.size() && d < 3 && line[d] >= '0' && line[d] <= '9') ++d;
+  return d > 0 && d + 1 < line.size() && (line[d] == '.' || line[d] == ')') && isSpace(line[d + 1]);
+}
+
+}  // namespace
+
+TokenizedText tokenize(std::string_view input) {
+  const Folded f = joinHyphenatedBreaks(fold(input));
+  Builder b{f, {}, true};
+  b.out.unsayable = f.unsayable;
+  const std::string& s = f.text;
+
+  // Lines first: a paragraph is a run of non-blank lines.
+  struct Line {
+    size_t start, end;
+  };
+  std::vector<Line> lines;
+  for (size_t a = 0; a <= s.size();) {
+    size_t e = s.find('\n', a);
+    if (e == std::string::npos) e = s.size();
+    lines.push_back({a, e});
+    a = e + 1;
+  }
+  size_t p = 0;
+  while (p < lines.size()) {
+    // One paragraph: lines p..q-1.
+    while (p < lines.size() && trimmedLength(std::string_view(s).substr(
+                                   lines[p].start, lines[p].end - lines[p].start)) == 0) {
+      ++p;
+    }
+    if (p >= lines.size()) break;
+    size_t q = p, longest = 0;
+    while (q < lines.size()) {
+      const size_t n =
+          trimmedLength(std::string_view(s).substr(lines[q].start, lines[q].end - lines[q].start));
+      if (n == 0) break;
+      longest = std::max(longest, n);
+      ++q;
+    }
+    for (size_t l = p; l < q; ++l) {
+      const std::string_view line =
+          std::string_view(s).substr(lines[l].start, lines[l].end - lines[l].start);
+      b.lineStart = true;
+      const size_t before = b.out.tokens.size();
+      // Words of the line; [[...]] spans may hold blanks.
+      size_t i = lines[l].start;
+      const size_t end = lines[l].end;
+      while (i < end) {
+        while (i < end && isSpace(s[i])) ++i;
+        if (i >= end) break;
+        if (s.compare(i, 2, "[[") == 0) {
+          const size_t close = s.find("]]", i + 2);
+          if (close != std::string::npos && close + 2 <= end) {
+            b.addPhonemes(i, close + 2);
+            i = close + 2;
+            continue;
+          }
+        }
+        size_t j = i;
+        while (j < end && !isSpace(s[j])) ++j;
+        b.addRaw(i, j);
+        i = j;
+      }
+      if (b.out.tokens.size() == before) continue;
+      // A line ends with a pause when it is a list item, the next is one, or it is short
+      // beside its paragraph's longest or in a paragraph of short lines; otherwise the break
+      // is a blank.
+      const bool last = l + 1 == q;
+      const bool listItem = isListItemStart(line);
+      const bool nextListItem =
+          !last && isListItemStart(std::string_view(s).substr(
+                       lines[l + 1].start, lines[l + 1].end - lines[l + 1].start));
+      // A paragraph of short lines only (an address, a verse) pauses after each of them.
+      constexpr size_t ShortLine = 40;
+      const bool shortLine =
+          !last && (trimmedLength(line) * 10 < longest * 6 || longest < ShortLine);
+      if (last || listItem || nextListItem || shortLine) b.addPause(Pause::Sentence);
+    }
+    p = q;
+  }
+  return std::move(b.out);
+}
+
+}  // namespace lofivox
