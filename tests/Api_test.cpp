@@ -114,11 +114,22 @@ TEST(PiecesTest, ShortPiecesCarryTheTimingsThatStartInThem) {
 
 TEST(PiecesTest, TimingsInPiecesEvenWhenTheResultKeepsNone) {
   Received got;
-  const RenderResult result = receive("Hello there.", RenderOptions{}, got);
+  const std::string text = "Hello there.";
+  const RenderResult result = receive(text, RenderOptions{}, got);
   EXPECT_TRUE(result.timings.empty());
-  size_t timings = 0;
-  for (const auto& t : got.timings) timings += t.size();
+  size_t timings = 0, placed = 0;
+  for (const auto& piece : got.timings) {
+    for (const PhonemeTiming& t : piece) {
+      ++timings;
+      if (t.word < 0) continue;
+      // The reading path's word offsets come with the pieces.
+      ++placed;
+      EXPECT_GE(t.textStart, 0);
+      EXPECT_LE(t.textEnd, static_cast<int64_t>(text.size()));
+    }
+  }
   EXPECT_GT(timings, 5u);
+  EXPECT_GT(placed, 5u);
 }
 
 TEST(PiecesTest, SampleSinkGetsTheSameAudioInShortPieces) {
