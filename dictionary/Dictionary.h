@@ -52,6 +52,10 @@ bool cleanUserEntry(const DictionaryEntry& entry, DictionaryEntry& clean, std::s
 // Why an entry cannot be used; "" when it can.
 std::string userEntryProblem(const DictionaryEntry& entry);
 
+// Why phoneme text that a lookup handed back could not be one: the checks of an entry's phoneme
+// text, with room for the plural or possessive ending built on the longest entry; "" when fine.
+std::string pronunciationProblem(std::string_view phonemes);
+
 // Reads a user dictionary: `word<TAB>phoneme text` lines; blank lines and lines starting with
 // '#' are skipped. Each bad line adds "FILE:LINE: why" to `problems` and is skipped; the
 // good ones are appended to `entries` with their words folded as English text is. False when

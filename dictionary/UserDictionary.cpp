@@ -15,6 +15,8 @@ namespace {
 
 // Longer phoneme text than the letter rules give any word would not fit the engine's pieces.
 constexpr size_t MaxEntryPhonemes = 120;
+// A plural or possessive built on an entry adds at most this much (IXZ).
+constexpr size_t LongestEnding = 3;
 // A user dictionary is a few thousand lines at most; a larger "file" (a device, a wrong path)
 // is refused rather than read into memory without end.
 constexpr size_t MaxUserDictionaryBytes = size_t{16} << 20;
@@ -46,7 +48,8 @@ std::string parserProblem(std::string_view phonemes) {
   uint8_t savedText[PhonemeTextSize];
   std::memcpy(savedText, phonemeText, sizeof savedText);
   const PhonemeList savedList = phonemeList;
-  std::memcpy(phonemeText, phonemes.data(), phonemes.size());  // at most MaxEntryPhonemes
+  // at most MaxEntryPhonemes + LongestEnding, well inside the engine's text buffer
+  std::memcpy(phonemeText, phonemes.data(), phonemes.size());
   phonemeText[phonemes.size()] = TextEnd;
   std::string problem;
   if (!parsePhonemeText()) {
@@ -63,10 +66,10 @@ std::string parserProblem(std::string_view phonemes) {
   return problem;
 }
 
-std::string phonemesProblem(std::string_view phonemes) {
+std::string phonemesProblem(std::string_view phonemes, size_t longest = MaxEntryPhonemes) {
   if (phonemes.empty()) return "no phoneme text after the tab";
-  if (phonemes.size() > MaxEntryPhonemes) {
-    return "phoneme text longer than " + std::to_string(MaxEntryPhonemes) + " characters";
+  if (phonemes.size() > longest) {
+    return "phoneme text longer than " + std::to_string(longest) + " characters";
   }
   if (phonemes.find(static_cast<char>(TextEnd)) != std::string_view::npos) {
     return "phoneme text refused: it holds the engine's end byte";
@@ -101,6 +104,10 @@ std::string userEntryProblem(const DictionaryEntry& entry) {
   DictionaryEntry clean;
   std::string why;
   return cleanUserEntry(entry, clean, &why) ? "" : why;
+}
+
+std::string pronunciationProblem(std::string_view phonemes) {
+  return phonemesProblem(phonemes, MaxEntryPhonemes + LongestEnding);
 }
 
 void parseUserDictionary(std::string_view text, const std::string& name,

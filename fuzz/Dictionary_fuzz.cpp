@@ -27,7 +27,7 @@ void checkProblem(const std::string& problem, int lines) {
 
 void checkSaid(const std::string& phonemes) {
   if (phonemes.empty()) return;
-  FUZZ_CHECK(userEntryProblem({"word", phonemes}).empty());
+  FUZZ_CHECK(pronunciationProblem(phonemes).empty());
 }
 
 }  // namespace

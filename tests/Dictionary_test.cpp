@@ -139,6 +139,21 @@ TEST(DictionaryTest, UserEntriesComeFirstAndTheLaterOneWins) {
   EXPECT_EQ(source, Source::Generated);
 }
 
+// Former bugs: the plural of an entry of the longest phoneme text was longer than an entry may
+// be, so what the lookup handed back failed the entry check.
+TEST(DictionaryTest, PluralOfTheLongestEntryIsSayable) {
+  std::string longest;
+  for (int i = 0; i < 23; ++i) longest += "SHIY4";
+  longest += "SHIYS";  // 120 characters, the most an entry may have, ending in a hissing sound
+  ASSERT_EQ(userEntryProblem({"long", longest}), "");
+  Dictionary dictionary;
+  dictionary.addUserEntries({{"long", longest}});
+  const std::string plural = dictionary.lookup("longs");
+  EXPECT_EQ(plural, longest + "IXZ");
+  EXPECT_EQ(pronunciationProblem(plural), "");
+  EXPECT_EQ(pronunciationProblem(plural + "S"), "phoneme text longer than 123 characters");
+}
+
 struct EntryCase {
   const char* word;
   const char* phonemes;
