@@ -45,11 +45,13 @@ struct FirstPiece {
   int64_t samples;
 };
 
-FirstPiece measureFirstPiece(const std::string& text) {
+FirstPiece measureFirstPiece(const std::string& text, bool rulesOnly) {
   FirstPiece m{0, 0, 0, 0, 0};
+  RenderOptions options;
+  options.rulesOnly = rulesOnly;
   const Clock::time_point start = Clock::now();
   Clock::time_point first{};
-  const RenderResult result = renderPieces(text, RenderOptions{}, [&](const AudioPiece& p) {
+  const RenderResult result = renderPieces(text, options, [&](const AudioPiece& p) {
     if (m.pieces++ == 0) first = Clock::now();
     m.largest = std::max(m.largest, p.samples);
     return SinkReply::Continue;
@@ -120,12 +122,16 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     const std::string* text;
-  } texts[] = {{"sentences.txt as one paragraph", &sentences}, {"one run-on sentence", &runOn}};
+    bool rulesOnly;
+  } texts[] = {{"sentences.txt as one paragraph", &sentences, false},
+               {"one run-on sentence", &runOn, false},
+               {"sentences.txt as one paragraph, letter rules only", &sentences, true},
+               {"one run-on sentence, letter rules only", &runOn, true}};
   for (const auto& t : texts) {
     std::vector<double> first, total;
     FirstPiece m{};
     for (int r = 0; r < runs; ++r) {
-      m = measureFirstPiece(*t.text);
+      m = measureFirstPiece(*t.text, t.rulesOnly);
       first.push_back(m.firstMs);
       total.push_back(m.totalMs);
     }
