@@ -1,7 +1,9 @@
 // The library API: whole texts piece by piece into WAV images or sample streams, with
 // timings and frames collected from each rendered chunk.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
 
 #include "app/EngineTurns.h"
 #include "app/MarkupRender.h"
@@ -9,6 +11,7 @@
 #include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
+#include "klatt/ClearVoice.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
@@ -52,6 +55,9 @@ struct Collection {
   int listCursor = 0;  // next phoneme list entry to match with a chunk entry
   int segment = 0;     // stretch of the piece that entry belongs to
   PieceOutput* out = nullptr;
+  klatt::ClearVoice* clear = nullptr;            // the clear voice, or null for the classic one
+  std::vector<int16_t>* clearSamples = nullptr;  // the clear voice's samples of the current piece
+  int64_t chunkStart = 0;  // where the current chunk starts in the piece's image
 };
 Collection* collection = nullptr;
 
@@ -62,6 +68,38 @@ std::string nameOf(uint8_t p) {
 
 double milliseconds(int64_t samples) {
   return samples * 1000.0 / SampleRateHz;
+}
+
+// Where each entry of the chunk just rendered sounds, in samples of the piece's image: the
+// classic voice's frame starts. The clear voice sounds each entry over the same samples.
+std::vector<klatt::TrackEntry> entryBounds(int64_t chunkEnd) {
+  const int frames = lastFrameCount();
+  std::vector<klatt::TrackEntry> entries;
+  int frame = 0;
+  for (int k = 0; k < RenderChunkSize && currentChunk.phoneme[k] != EndMarker; ++k) {
+    const int next = frame + currentChunk.length[k];
+    const int64_t start = frame < frames ? frameStartSample[frame] : chunkEnd;
+    const int64_t end = next < frames ? frameStartSample[next] : chunkEnd;
+    entries.push_back({currentChunk.phoneme[k], currentChunk.stress[k], static_cast<int32_t>(start),
+                       static_cast<int32_t>(end)});
+    frame = next;
+  }
+  return entries;
+}
+
+// The clear voice's samples of the chunk, over the classic voice's entry ranges.
+void renderClearChunk(Collection& c, std::vector<klatt::TrackEntry> entries, int64_t chunkEnd) {
+  const int64_t base = c.chunkStart;
+  for (klatt::TrackEntry& e : entries) {
+    e.start = static_cast<int32_t>(std::clamp<int64_t>(e.start - base, 0, chunkEnd - base));
+    e.end = static_cast<int32_t>(std::clamp<int64_t>(e.end - base, e.start, chunkEnd - base));
+  }
+  if (!entries.empty()) entries.front().start = 0;  // samples left over from the chunk before
+  c.clear->renderChunk(entries.data(), static_cast<int>(entries.size()),
+                       static_cast<int32_t>(chunkEnd - base), *c.clearSamples);
+  if (c.options->collectFrames) {
+    klatt::appendTrack(*c.clear, c.chunk, c.sampleBase + base, c.result->clearFrames);
+  }
 }
 
 // The input word of the chunk entry that the list cursor meets next: the chunks hold the
@@ -96,32 +134,42 @@ void collectChunk() {
   Collection& c = *collection;
   const int frames = lastFrameCount();
   const int64_t chunkEnd = static_cast<int64_t>(sampleCount());
-  int frame = 0;
-  for (int k = 0; k < RenderChunkSize && currentChunk.phoneme[k] != EndMarker; ++k) {
-    const int next = frame + currentChunk.length[k];
-    const int64_t start = frame < frames ? frameStartSample[frame] : chunkEnd;
-    const int64_t end = next < frames ? frameStartSample[next] : chunkEnd;
+  const std::vector<klatt::TrackEntry> entries = entryBounds(chunkEnd);
+  for (const klatt::TrackEntry& e : entries) {
     PhonemeTiming timing;
-    timing.name = nameOf(currentChunk.phoneme[k]);
-    timing.phoneme = currentChunk.phoneme[k];
-    timing.stress = currentChunk.stress[k];
+    timing.name = nameOf(e.phoneme);
+    timing.phoneme = e.phoneme;
+    timing.stress = e.stress;
     timing.piece = c.piece;
-    timing.startSample = c.sampleBase + start;
-    timing.endSample = c.sampleBase + end;
+    timing.startSample = c.sampleBase + e.start;
+    timing.endSample = c.sampleBase + e.end;
     timing.startMs = milliseconds(timing.startSample);
     timing.endMs = milliseconds(timing.endSample);
-    placeInWord(c, currentChunk.phoneme[k], timing);
+    placeInWord(c, e.phoneme, timing);
     c.out->timings.push_back(timing);
-    frame = next;
   }
-  if (c.options->collectFrames) {
+  if (c.clear != nullptr) renderClearChunk(c, entries, chunkEnd);
+  if (c.options->collectFrames && c.clear == nullptr) {
     for (int y = 0; y < frames; ++y) {
       const FrameTables& t = frameTables;
       c.result->frames.push_back({c.chunk, y, t.pitch[y], t.f1[y], t.f2[y], t.f3[y], t.a1[y],
                                   t.a2[y], t.a3[y], t.noise[y]});
     }
   }
+  c.chunkStart = chunkEnd;
   ++c.chunk;
+}
+
+// The clear voice's samples as the sink takes them: 16-bit little-endian bytes, in place (on a
+// little-endian machine they are so already).
+const uint8_t* asLittleEndian(std::vector<int16_t>& samples) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int16_t& v : samples) {
+      const uint16_t u = static_cast<uint16_t>(v);
+      v = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
+    }
+  }
+  return reinterpret_cast<const uint8_t*>(samples.data());
 }
 
 // The engine's image and chunk observer, set up for one piece and taken down after it, also
@@ -307,11 +355,20 @@ bool renderNextPiece(PieceSource& source, const RenderOptions& options, Collecti
   setInput(buffer);
   state.listCursor = 0;
   state.segment = 0;
+  state.chunkStart = 0;
+  if (state.clear != nullptr) state.clearSamples->clear();
   if (!synthesize()) fail(result, refusalMessage(state.piece));
   // The piece's samples leave the engine now, so that the lock can pass to another rendering.
   out.samples = sampleCount();
-  out.bytes.assign(waveImage.start + WaveHeaderSize,
-                   waveImage.start + WaveHeaderSize + out.samples);
+  if (state.clear != nullptr) {
+    // Every chunk's samples were made; what follows the last chunk is silence.
+    state.clearSamples->resize(out.samples, 0);
+    const uint8_t* bytes = asLittleEndian(*state.clearSamples);
+    out.bytes.assign(bytes, bytes + 2 * out.samples);
+  } else {
+    out.bytes.assign(waveImage.start + WaveHeaderSize,
+                     waveImage.start + WaveHeaderSize + out.samples);
+  }
   ++state.piece;
   return true;
 }
@@ -327,6 +384,7 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     return result;
   }
   if (options.ssml) return renderMarkup(text, options, givenSink, cancel);
+  const bool clearVoice = options.voiceName == "clear";
   // Another amplitude scales each piece's samples on their way out.
   const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
   std::vector<uint8_t> levelled;
@@ -337,7 +395,8 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     louder.bytes = levelled.data();
     return givenSink(louder);
   };
-  const PieceSink& sink = amplitude == NormalAmplitude ? givenSink : scaled;
+  // The clear voice scales its own samples (16-bit, in its synthesizer).
+  const PieceSink& sink = amplitude == NormalAmplitude || clearVoice ? givenSink : scaled;
   // English goes through the reading path, which takes the engine lock itself word by word.
   const bool reading = !options.phonetic && !options.rulesOnly;
   Reading plan;
@@ -352,12 +411,27 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     engine = programStartState();
   }
   engine.voice.speed = options.voice.speed;
-  engine.voice.pitch = options.voice.pitch;
+  engine.voice.pitch = static_cast<uint8_t>(
+      std::clamp<int>(options.voice.pitch, ClassicHighestPitch, ClassicLowestPitch));
   engine.voice.mouth = options.voice.mouth;
   engine.voice.throat = options.voice.throat;
 
+  // The clear voice keeps its state in an object of this rendering's own.
+  std::unique_ptr<klatt::ClearVoice> clear;
+  std::vector<int16_t> clearSamples;
+  if (clearVoice) {
+    result.format = SampleFormat::S16LE;
+    clear = klatt::makeClearVoice(options.voice.pitch, options.voice.mouth, options.voice.throat,
+                                  options.amplitude);
+    if (clear == nullptr) {
+      fail(result, "the clear voice is not in this build");
+      return result;
+    }
+  }
   Collection state{&result, &options, 0, 0, 0};
   state.places = reading ? &plan.words : nullptr;
+  state.clear = clear.get();
+  state.clearSamples = &clearSamples;
   PieceOutput out;
   for (;;) {
     if (isCancelled(cancel)) {
@@ -394,7 +468,7 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
       cancel);
 }
 
-std::vector<uint8_t> waveHeader(int64_t samples) {
+std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
   std::vector<uint8_t> header;
   {
     EngineLock lock(engineLock());  // the image is the engine's
@@ -404,15 +478,23 @@ std::vector<uint8_t> waveHeader(int64_t samples) {
     header.assign(waveImage.start, waveImage.start + WaveHeaderSize);
     freeImage();
   }
-  // Past 4 GiB a RIFF size field cannot say the length; it then says the most it can, as
-  // players expect of a stream that was written without a known end.
-  constexpr int64_t Largest = 0xFFFFFFFF - 36;
-  const uint32_t data = static_cast<uint32_t>(samples < Largest ? samples : Largest);
-  const uint32_t riff = data + 36;
-  for (int i = 0; i < 4; ++i) {
-    header[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
-    header[40 + i] = static_cast<uint8_t>(data >> (8 * i));
+  const auto put = [&](int at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  const int64_t bytesPerSample = format == SampleFormat::S16LE ? 2 : 1;
+  if (bytesPerSample == 2) {
+    put(28, SampleRate * 2, 4);  // bytes per second
+    put(32, 2, 2);               // block align
+    put(34, 16, 2);              // bits per sample
   }
+  // Past 4 GiB a RIFF size field cannot say the length; it then says the most it can (a whole
+  // number of samples), as players expect of a stream that was written without a known end.
+  const int64_t Largest = (int64_t{0xFFFFFFFF} - 36) / bytesPerSample * bytesPerSample;
+  const int64_t length =
+      samples <= 0 ? 0 : (samples >= Largest / bytesPerSample ? Largest : samples * bytesPerSample);
+  const uint32_t data = static_cast<uint32_t>(length);
+  put(4, data + 36, 4);
+  put(40, data, 4);
   return header;
 }
 
@@ -435,8 +517,9 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
         return true;
       },
       cancel);
-  const std::vector<uint8_t> header =
-      waveHeader(static_cast<int64_t>(image.size() - WaveHeaderSize));
+  const int64_t bytesPerSample = rendered.format == SampleFormat::S16LE ? 2 : 1;
+  const std::vector<uint8_t> header = waveHeader(
+      static_cast<int64_t>(image.size() - WaveHeaderSize) / bytesPerSample, rendered.format);
   std::memcpy(image.data(), header.data(), WaveHeaderSize);
   if (result != nullptr) *result = std::move(rendered);
   return image;

@@ -44,6 +44,12 @@ void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunk
     f.chunk += chunkBase;
     whole.frames.push_back(f);
   }
+  for (ClearFrameRow& f : part.clearFrames) {
+    chunks = std::max(chunks, f.chunk + 1);
+    f.chunk += chunkBase;
+    f.sample += whole.samples;
+    whole.clearFrames.push_back(f);
+  }
   for (std::string& p : part.phonemes) whole.phonemes.push_back(std::move(p));
   whole.format = part.format;
   whole.samples += part.samples;
@@ -67,6 +73,7 @@ RenderOptions segmentOptions(const RenderOptions& options, const Segment& segmen
 RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
                           const PieceSink& sink, const CancelToken* cancel) {
   RenderResult result;
+  result.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
   const SsmlReading reading = readSsml(markup);
   if (!reading.ok) {
     result.ok = false;
@@ -99,8 +106,11 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
     pending.clear();
     return ended;
   };
+  // Silence in the voice's format: 128 in the classic voice's bytes, 16-bit zeros in the clear
+  // voice's (two bytes a sample).
+  const size_t width = result.format == SampleFormat::S16LE ? 2 : 1;
   uint8_t silent[SilenceBlock];
-  std::fill(std::begin(silent), std::end(silent), SilentSample);
+  std::fill(std::begin(silent), std::end(silent), width == 2 ? uint8_t{0} : SilentSample);
   for (const Segment& segment : reading.segments) {
     if (cancel != nullptr && cancel->cancelled()) {
       ended = SinkReply::Stop;
@@ -120,8 +130,8 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
             ended = SinkReply::Stop;
             break;
           }
-          const size_t n = static_cast<size_t>(std::min<int64_t>(left, SilenceBlock));
-          const AudioPiece piece{silent, n, SampleFormat::U8, 0, nullptr, 0, nullptr, 0};
+          const size_t n = static_cast<size_t>(std::min<int64_t>(left, SilenceBlock / width));
+          const AudioPiece piece{silent, n, result.format, 0, nullptr, 0, nullptr, 0};
           if (hand(piece, result.samples) == SinkReply::Failed) break;
           result.samples += static_cast<int64_t>(n);
           left -= static_cast<int64_t>(n);

@@ -24,7 +24,8 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
     result.error = "the rendering was cancelled";
     return result;
   }
-  if (!openSoundStream(device, SampleRateHz, problem)) {
+  const int bits = options.voiceName == "clear" ? 16 : 8;  // the clear voice's samples are 16-bit
+  if (!openSoundStream(device, SampleRateHz, problem, bits)) {
     result.ok = false;
     result.status = RenderStatus::PlaybackFailed;
     result.error = "cannot play: " + problem;

@@ -91,6 +91,11 @@ else
   cli_whole="$cli -w $work/lofivox-whole.wav -- $(printf '%q ' "${lines[@]}")"
 fi
 add_program lofivox "$cli -w %s -- %s" "$cli_whole"
+# The clear voice, when this lofivox-cli has it.
+if "$cli" --help 2>&1 | grep -q -- '--voice'; then
+  add_program lofivox-clear "$cli -v clear -w %s -- %s" "${cli_whole/$cli /$cli -v clear }"
+  whole[lofivox-clear]=${whole[lofivox-clear]//lofivox-whole.wav/lofivox-clear-whole.wav}
+fi
 if command -v espeak-ng >/dev/null; then
   add_program espeak-ng "espeak-ng -w %s %s" "espeak-ng -w $work/espeak-ng-whole.wav -f $work/whole.txt"
 else
@@ -153,7 +158,7 @@ done <"$work/times.csv"
 rate() { awk -v a="$1" -v c="$2" 'BEGIN { printf "%.1f", (c > 0 ? a / c : 0) }'; }
 
 echo
-printf '%-10s %-6s %10s %11s %11s %14s %12s\n' program run "audio s" "wall ms" "CPU ms" \
+printf '%-14s %-6s %10s %11s %11s %14s %12s\n' program run "audio s" "wall ms" "CPU ms" \
   "audio s/CPU s" "lofivox is"
 for mode in each whole; do
   base=""
@@ -165,7 +170,7 @@ for mode in each whole; do
     [[ $p == lofivox ]] && base=$r
     ratio=$(awk -v b="$base" -v r="$r" 'BEGIN { if (r > 0) printf "%.1fx", b / r }')
     [[ $p == lofivox ]] && ratio="-"
-    printf '%-10s %-6s %10.2f %11.2f %11.2f %14s %12s\n' "$p" "$mode" "$a" \
+    printf '%-14s %-6s %10.2f %11.2f %11.2f %14s %12s\n' "$p" "$mode" "$a" \
       "$(awk -v t="${wall[$key]}" 'BEGIN { print t * 1000 }')" \
       "$(awk -v t="${cpu[$key]}" 'BEGIN { print t * 1000 }')" "$r" "$ratio"
   done
@@ -174,7 +179,7 @@ echo
 echo "One short sentence (\"$short\"), process start to finished WAV file:"
 for p in "${programs[@]}"; do
   [[ -z ${works[$p short]:-} ]] && continue
-  printf '  %-10s %8.2f ms wall, %6.2f ms CPU\n' "$p" \
+  printf '  %-14s %8.2f ms wall, %6.2f ms CPU\n' "$p" \
     "$(awk -v t="${wall[$p short]}" 'BEGIN { print t * 1000 }')" \
     "$(awk -v t="${cpu[$p short]}" 'BEGIN { print t * 1000 }')"
 done
@@ -187,7 +192,7 @@ if [[ -x /usr/bin/time ]]; then
       [[ -z ${works[$p $mode]:-} ]] && continue
       if [[ $mode == whole ]]; then cmd=${whole[$p]}; else cmd=${single[$p]}; fi
       kb=$(eval "/usr/bin/time -v $cmd" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { print $2 }')
-      printf '  %-10s %-6s %8s KiB\n' "$p" "$mode" "$kb"
+      printf '  %-14s %-6s %8s KiB\n' "$p" "$mode" "$kb"
     done
   done
 else

@@ -3,10 +3,12 @@
 # with lofivox-cli, and saves or checks their SHA-256 sums: the proof that a change to a hot
 # path leaves every output byte as it was.
 #
-# usage: bench/golden.sh save|check [BUILD_DIR] [SUMS_FILE]
+# usage: bench/golden.sh save|check [BUILD_DIR] [SUMS_FILE] [OPTION...]
 #   save   writes the sums (default SUMS_FILE: BUILD_DIR/golden.sha256)
 #   check  renders again and compares; exit status 1 and the differing files when any differ
-# The classic voice's sums are kept in bench/golden-classic.sha256, and CI checks them.
+#   OPTION lofivox-cli options given to every rendering, such as -v clear
+# The classic voice's sums are kept in bench/golden-classic.sha256, the clear voice's (-v clear)
+# in bench/golden-clear.sha256, and CI checks both.
 # GOLDEN_READING=1 renders English through the reading stages; their sums are kept in
 # bench/golden-reading.sha256.
 set -euo pipefail
@@ -16,6 +18,7 @@ mode=${1:-}
 build=${2:-$here/../build}
 sums=${3:-$build/golden.sha256}
 cli=$build/lofivox-cli
+options=("${@:4}")
 if [[ $mode != save && $mode != check ]] || [[ ! -x $cli ]]; then
   echo "usage: bench/golden.sh save|check [BUILD_DIR] [SUMS_FILE] (lofivox-cli built in BUILD_DIR)" >&2
   exit 2
@@ -52,7 +55,7 @@ render() {  # name, arguments of lofivox-cli
   shift
   if [[ $1 != --phonetic ]]; then set -- "${english[@]}" "$@"; fi
   # A refused text is an output too: its status and message are kept beside the sums.
-  if ! "$cli" -w "$work/$name.wav" "$@" >"$work/$name.out" 2>&1; then
+  if ! "$cli" "${options[@]}" -w "$work/$name.wav" "$@" >"$work/$name.out" 2>&1; then
     echo "status $?" >>"$work/$name.out"
   fi
   [[ -f $work/$name.wav ]] || : >"$work/$name.wav"

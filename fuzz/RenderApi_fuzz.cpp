@@ -6,6 +6,7 @@
 //   bit 1  renderWave         bit 4  a voice from the next four bytes (speed pitch mouth throat)
 //   bit 2  collect timings    bit 5  a sink that refuses the second batch of samples
 //   bit 6  the letter rules alone (rulesOnly)
+//   bit 7  the clear voice
 //
 // The rest is the text.
 #include <cstddef>
@@ -60,6 +61,10 @@ void checkResult(const RenderResult& result, const RenderOptions& options) {
     last = t.startSample;
   }
   for (const FrameRow& f : result.frames) FUZZ_CHECK(f.frame >= 0 && f.frame < 256);
+  for (const ClearFrameRow& f : result.clearFrames) {
+    FUZZ_CHECK(f.sample >= 0 && f.sample <= result.samples);
+    FUZZ_CHECK(f.f0 >= 40 && f.f0 <= 500);
+  }
 }
 
 }  // namespace
@@ -73,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.collectTimings = flags & 0x04;
   options.collectFrames = flags & 0x08;
   options.rulesOnly = flags & 0x40;
+  if (flags & 0x80) options.voiceName = "clear";
+  const int64_t bytesPerSample = (flags & 0x80) ? 2 : 1;
   size_t at = 1;
   if ((flags & 0x10) && size >= 5) {
     options.voice = {data[1], data[2], data[3], data[4]};
@@ -84,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RenderResult result;
     const std::vector<uint8_t> image = renderWave(text, options, &result);
     fuzz::checkWaveBytes(image);
-    FUZZ_CHECK(static_cast<int64_t>(image.size()) == 44 + result.samples);
+    FUZZ_CHECK(static_cast<int64_t>(image.size()) == 44 + bytesPerSample * result.samples);
     checkResult(result, options);
   } else {
     const bool refuseSecond = flags & 0x20;
@@ -98,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           return true;
         });
     if (!refuseSecond) {
-      FUZZ_CHECK(handed == result.samples);
+      FUZZ_CHECK(handed == bytesPerSample * result.samples);
       checkResult(result, options);
     }
   }

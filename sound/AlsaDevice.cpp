@@ -1,4 +1,5 @@
-// The ALSA back-end: unsigned 8-bit mono samples written to a PCM and drained. The ALSA
+// The ALSA back-end: mono samples (unsigned 8-bit, or signed 16-bit little-endian) written to
+// a PCM and drained. The ALSA
 // library is loaded on first use, so that a run which only writes files never pays for it.
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
@@ -11,8 +12,10 @@
 
 namespace lofivox {
 
-// The open playback stream, if any: each thread plays on a stream of its own.
+// The open playback stream, if any, and its sample width: each thread plays on a stream of its
+// own.
 static thread_local snd_pcm_t* stream = nullptr;
+static thread_local int streamBytesPerSample = 1;  // 1 or 2
 
 namespace {
 
@@ -103,7 +106,7 @@ uint32_t readLittleEndian32(const uint8_t* at) {
 
 }  // namespace
 
-bool openSoundStream(const std::string& device, int rate, std::string& error) {
+bool openSoundStream(const std::string& device, int rate, std::string& error, int bits) {
   if (stream != nullptr) closeSoundStream(error);
   if (!loadAlsa(error)) return false;
   silenceLibraryMessages();
@@ -114,13 +117,19 @@ bool openSoundStream(const std::string& device, int rate, std::string& error) {
     return fail(error, (std::string("cannot open sound device \"") + name + "\"").c_str(), code);
   }
   // About 0.1 s of latency: enough to ride out scheduling, short enough to start at once.
-  code = alsa.snd_pcm_set_params(stream, SND_PCM_FORMAT_U8, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                 static_cast<unsigned>(rate), 1, 100000);
+  const bool sixteen = bits == 16;
+  code = alsa.snd_pcm_set_params(stream, sixteen ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_U8,
+                                 SND_PCM_ACCESS_RW_INTERLEAVED, 1, static_cast<unsigned>(rate), 1,
+                                 100000);
   if (code < 0) {
     alsa.snd_pcm_close(stream);
     stream = nullptr;
-    return fail(error, "cannot set up the sound device for 8-bit mono", code);
+    return fail(error,
+                sixteen ? "cannot set up the sound device for 16-bit mono"
+                        : "cannot set up the sound device for 8-bit mono",
+                code);
   }
+  streamBytesPerSample = sixteen ? 2 : 1;
   return true;
 }
 
@@ -129,6 +138,8 @@ bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error) 
     error = "no sound stream is open";
     return false;
   }
+  // ALSA counts frames: one sample of the stream's width.
+  count /= static_cast<size_t>(streamBytesPerSample);
   while (count > 0) {
     snd_pcm_sframes_t written = alsa.snd_pcm_writei(stream, samples, count);
     if (written < 0) {
@@ -137,7 +148,7 @@ bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error) 
         return fail(error, "cannot write to the sound device", static_cast<int>(written));
       continue;
     }
-    samples += written;
+    samples += static_cast<size_t>(written) * static_cast<size_t>(streamBytesPerSample);
     count -= static_cast<size_t>(written);
   }
   return true;

@@ -6,7 +6,7 @@ namespace lofivox {
 bool playWaveImage(const uint8_t*, size_t, const std::string&, std::string&) {
   return true;
 }
-bool openSoundStream(const std::string&, int, std::string&) {
+bool openSoundStream(const std::string&, int, std::string&, int) {
   return true;
 }
 bool writeSoundStream(const uint8_t*, size_t, std::string&) {

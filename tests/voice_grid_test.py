@@ -5,8 +5,9 @@ and a larger --speed never a shorter sentence, read from the rendered audio.
 usage: voice_grid_test.py LOFIVOX_CLI
 
 The vowel is AA with stress 1: its period is pitch - 32 - 26 / 2 steps, which wrapped round to a
-long one for every pitch below 45 before the period sums were held in range. bench/voice-grid.sh
-measures the whole grid.
+long one for every pitch below 45 before the period sums were held in range. The classic voice
+holds the pitch setting to 40..90 (below, whistles; above, a creak under 75 Hz), so the pitches
+outside sound as the nearer end. bench/voice-grid.sh measures the whole grid.
 """
 
 import os
@@ -15,7 +16,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import voice_measure as vm  # noqa: E402
 
-PITCHES = [0, 16, 40, 52, 64, 100, 160, 255]
+PITCHES = [0, 16, 40, 52, 64, 90, 100, 160, 255]
+HIGHEST_PITCH, LOWEST_PITCH = 40, 90  # the classic voice's range
 SPEEDS = [10, 72, 255]
 STRESS = 1
 PERIOD_OFFSET = -32 - 26 // 2  # stress 1, and half of AA's f1 of 26
@@ -25,6 +27,7 @@ SENTENCE = "Is this the voice you wanted? Six zebras chase fifty snakes."
 
 
 def expected_f0(pitch):
+    pitch = min(max(pitch, HIGHEST_PITCH), LOWEST_PITCH)
     steps = max(1, pitch + PERIOD_OFFSET)
     return vm.RATE / (steps * vm.SAMPLES_PER_STEP), steps
 

@@ -20,7 +20,7 @@ const CliOption CliOptions[] = {
   {'q',                  "quiet",          nullptr,"no playback (with -w, -x, --ipa, --timings)",       "quiet, no sound output",                            OptionGroup::Output},
   {'w',                  nullptr,          "FILE", "write a WAV file; '-' or /dev/stdout streams it",   "write a WAV file, not speak",                            OptionGroup::Output},
   {StdoutOption,         "stdout",         nullptr,"stream the WAV image to standard output",           "speech as WAV to stdout",                            OptionGroup::Output},
-  {RawOption,            "raw",            nullptr,"bare unsigned 8-bit samples at 22050 Hz to stdout", "",                                    OptionGroup::Output},
+  {RawOption,            "raw",            nullptr,"bare samples at 22050 Hz to stdout (see below)",    "",                                    OptionGroup::Output},
   {'x',                  "phonemes",       nullptr,"print the phoneme text; no audio unless -w etc.",   "phoneme mnemonics; speaks too",     OptionGroup::Output},
   {IpaOption,            "ipa",            nullptr,"print the phoneme text in IPA, as -x does",          "phonemes in IPA; speaks too",           OptionGroup::Output},
   {TraceOption,          "trace",          nullptr,"print the processed phoneme list; no audio",        "",                                    OptionGroup::Output},
@@ -123,6 +123,11 @@ std::string helpText() {
   }
   text +=
       "  --                  end of options (TEXT may then begin with '-')\n"
+      "\n"
+      "Voices: classic (8-bit, the default) and clear (a cascade/parallel formant synthesizer,\n"
+      "16-bit, easier to understand; the same timings). --raw writes the classic voice's samples\n"
+      "as unsigned 8-bit (aplay -f U8 -r 22050 -c 1), the clear voice's as signed 16-bit\n"
+      "little-endian (aplay -f S16_LE -r 22050 -c 1).\n"
       "\n"
       "Exit status: 0 success (a word too long for the engine is spoken as far as it fits,\n"
       "with a warning); 1 the text was refused, a line of phoneme text was cut, or the audio\n"

@@ -496,9 +496,29 @@ bool writeTimings(const Options& o, const RenderResult& result) {
   return closeTextOutput(out);
 }
 
+// The clear voice's parameter track, one row per update, its columns named with their units.
+void writeClearFrames(FILE* file, const RenderResult& result) {
+  std::fprintf(file,
+               "chunk,sample,f0_hz,f1_hz,f2_hz,f3_hz,f4_hz,f5_hz,f6_hz,b1_hz,b2_hz,b3_hz,fnz_hz,"
+               "av_db,avs_db,ah_db,af_db,a2_db,a3_db,a4_db,a5_db,a6_db,ab_db\n");
+  for (const ClearFrameRow& f : result.clearFrames) {
+    std::fprintf(file,
+                 "%d,%lld,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.1f,%.1f,%.1f,"
+                 "%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f\n",
+                 f.chunk, static_cast<long long>(f.sample), f.f0, f.f1, f.f2, f.f3, f.f4, f.f5,
+                 f.f6, f.b1, f.b2, f.b3, f.fnz, f.av, f.avs, f.ah, f.af, f.a2, f.a3, f.a4, f.a5,
+                 f.a6, f.ab);
+    if (std::ferror(file)) break;
+  }
+}
+
 bool writeFrames(const Options& o, const RenderResult& result) {
   TextOutput out;
   if (!openTextOutput(o.framesFile, out)) return false;
+  if (result.format == SampleFormat::S16LE) {
+    writeClearFrames(out.file, result);
+    return closeTextOutput(out);
+  }
   std::fprintf(out.file, "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise\n");
   for (const FrameRow& f : result.frames) {
     std::fprintf(out.file, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", f.chunk, f.frame, f.pitch, f.f1, f.f2,
@@ -579,12 +599,13 @@ constexpr int64_t UnknownLengthSamples = 0x7FFFF000;
 // gets its real sizes written back at the end; one that cannot keeps the placeholder sizes.
 struct AudioOutput {
   FILE* file = nullptr;
-  std::string name;       // for messages
-  bool wave = true;       // false for --raw
-  bool ownsFile = false;  // -w FILE
-  off_t headerAt = -1;    // where the header was written, -1 when it cannot be written back
-  int64_t samples = 0;    // written so far
-  std::string problem;    // the first write error
+  std::string name;                        // for messages
+  bool wave = true;                        // false for --raw
+  SampleFormat format = SampleFormat::U8;  // of the voice: 8-bit classic, 16-bit clear
+  bool ownsFile = false;                   // -w FILE
+  off_t headerAt = -1;  // where the header was written, -1 when it cannot be written back
+  int64_t samples = 0;  // bytes of samples written so far
+  std::string problem;  // the first write error
 };
 
 // The audio output's stdio buffer: larger than the default, and alive until the process ends
@@ -630,7 +651,9 @@ bool openAudioOutput(const Options& o, AudioOutput& out) {
   std::setvbuf(out.file, audioBuffer, _IOFBF, sizeof audioBuffer);
   if (out.wave) {
     out.headerAt = rewritablePosition(fileno(out.file));
-    const std::vector<uint8_t> header = waveHeader(UnknownLengthSamples);
+    const int64_t bytesPerSample = out.format == SampleFormat::S16LE ? 2 : 1;
+    const std::vector<uint8_t> header =
+        waveHeader(UnknownLengthSamples / bytesPerSample, out.format);
     writeBytes(out, header.data(), header.size());
   }
   return true;
@@ -639,7 +662,8 @@ bool openAudioOutput(const Options& o, AudioOutput& out) {
 bool closeAudioOutput(AudioOutput& out) {
   if (out.problem.empty() && std::fflush(out.file) != 0) out.problem = std::strerror(errno);
   if (out.problem.empty() && out.wave && out.headerAt >= 0) {
-    const std::vector<uint8_t> header = waveHeader(out.samples);
+    const int64_t bytesPerSample = out.format == SampleFormat::S16LE ? 2 : 1;
+    const std::vector<uint8_t> header = waveHeader(out.samples / bytesPerSample, out.format);
     const int fd = fileno(out.file);
     if (pwrite(fd, header.data(), header.size(), out.headerAt) !=
         static_cast<ssize_t>(header.size())) {
@@ -666,9 +690,9 @@ struct Playback {
   std::string problem;
 };
 
-bool startPlayback(const Options& o, Playback& play) {
+bool startPlayback(const Options& o, SampleFormat format, Playback& play) {
   std::string problem;
-  if (!openSoundStream(o.device, SampleRateHz, problem)) {
+  if (!openSoundStream(o.device, SampleRateHz, problem, format == SampleFormat::S16LE ? 16 : 8)) {
     error("cannot play: " + problem);
     return false;
   }
@@ -714,11 +738,20 @@ int reportResult(const Options& o, const RenderResult& result, bool writeFailed)
 // alone), then writes the phoneme text, timings and frames asked for.
 int speak(const Options& o, const std::string& text, bool toNowhere) {
   const RenderOptions options = renderOptions(o);
+  if (options.voiceName == "classic" &&
+      (options.voice.pitch < ClassicHighestPitch || options.voice.pitch > ClassicLowestPitch)) {
+    warning("pitch " + std::to_string(options.voice.pitch) + " is outside the classic voice's " +
+            std::to_string(ClassicHighestPitch) + ".." + std::to_string(ClassicLowestPitch) +
+            ": it sounds as " +
+            std::to_string(options.voice.pitch < ClassicHighestPitch ? ClassicHighestPitch
+                                                                     : ClassicLowestPitch));
+  }
   const bool toFile = !toNowhere && (!o.wavFile.empty() || o.toStdout || o.raw);
   AudioOutput out;
+  out.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
   Playback play;
   if (toFile && !openAudioOutput(o, out)) return ExitFailure;
-  if (!toNowhere && !toFile && !startPlayback(o, play)) return ExitFailure;
+  if (!toNowhere && !toFile && !startPlayback(o, out.format, play)) return ExitFailure;
 
   const RenderResult result = renderStream(text, options, [&](const uint8_t* s, size_t n) {
     if (toNowhere) return true;

@@ -27,7 +27,7 @@ enum Output : int {
   OutputPhonemes = 1,   // the phoneme text of every piece, one line each, newline-ended
   OutputTimings = 2,    // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
   OutputFrames = 3,     // FrameFields little-endian int32 per frame row, in FrameRow's order
-  OutputError = 4,      // the first problem met, one sentence; empty when all was spoken
+  OutputError = 4,      // the first problem met, else a warning, one sentence; empty for none
   OutputInventory = 5,  // JSON: [[number, name, owner, flagsA, flagsB], ...] for every row;
                         // independent of the renderings
   OutputCount
@@ -155,7 +155,8 @@ void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result)
     }
   }
 
-  appendText(outputs[OutputError], result.error);
+  // A word spoken only in part is no failure, but the page still tells of it.
+  appendText(outputs[OutputError], result.error.empty() ? result.warning : result.error);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// lofivox: English text to speech as 8-bit mono samples at 22050 Hz, in a WAV image or as a
-// stream of samples.
+// lofivox: English text to speech as mono samples at 22050 Hz, in a WAV image or as a stream
+// of samples: 8-bit in the classic voice, 16-bit in the clear voice.
 //
 // Threads: every function here may be called from any thread at any time, also from inside a
 // sink. The engine keeps its state in single global tables, by design, so renderings take
@@ -21,10 +21,18 @@ namespace lofivox {
 
 constexpr int SampleRateHz = 22050;
 
+// The classic voice's glottal periods that sound as a voice. Below 40 a stressed vowel's period
+// shrinks to a few generator steps, a whistle; above 90 the voice falls under about 75 Hz, a
+// creak that listeners and pitch trackers no longer hear as a voice. The classic voice holds a
+// pitch outside to the nearer end, so that a larger pitch is never a higher voice; the clear
+// voice scales the whole byte range.
+constexpr int ClassicHighestPitch = 40;
+constexpr int ClassicLowestPitch = 90;
+
 // The four voice bytes.
 struct Voice {
   uint8_t speed = 72;    // generator steps per frame: larger is slower
-  uint8_t pitch = 64;    // glottal period: larger is lower
+  uint8_t pitch = 64;    // glottal period: larger is lower (classic: held to 40..90)
   uint8_t mouth = 128;   // factor on the first formant of vowels and sonorants
   uint8_t throat = 128;  // factor on the second formant of vowels and sonorants
 };
@@ -97,6 +105,19 @@ struct FrameRow {
   uint8_t pitch, f1, f2, f3, a1, a2, a3, noise;
 };
 
+// One update of the clear voice's parameter track (every 96 samples, around each stop release
+// and at each chunk's end).
+struct ClearFrameRow {
+  int chunk;                      // rendered chunks counted over the whole text
+  int64_t sample;                 // where the update falls in the produced audio
+  double f0;                      // Hz
+  double f1, f2, f3, f4, f5, f6;  // formants, Hz
+  double b1, b2, b3;              // their bandwidths, Hz
+  double fnz;                     // nasal zero, Hz (270: no nasal murmur)
+  double av, avs, ah, af;         // voicing, sinusoidal voicing, aspiration, frication, dB
+  double a2, a3, a4, a5, a6, ab;  // parallel-branch amplitudes and bypass, dB
+};
+
 // How a rendering ended. Values are only appended.
 enum class RenderStatus : uint8_t {
   Ok,              // every piece was spoken whole
@@ -118,7 +139,8 @@ struct RenderResult {
   std::vector<std::string> notices;  // what the reading left unsaid or could not use: characters
                                      // it cannot say, refused inline phonemes, bad user
                                      // dictionary lines; one sentence each; ok stays as it is
-  std::vector<FrameRow> frames;
+  std::vector<FrameRow> frames;      // the classic voice's frames
+  std::vector<ClearFrameRow> clearFrames;  // the clear voice's track (collectFrames)
   SampleFormat format = SampleFormat::U8;  // of the samples handed out
   int64_t samples = 0;                     // samples produced
   int64_t clippedSamples = 0;  // samples held at 0 or 255 because the amplitude asked for more
@@ -175,7 +197,8 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
 // at most MaxPieceSamples, so memory stays bounded whatever the text's length. A sink that
 // returns false could not write the audio: the rendering stops with WriteFailed ("the audio
 // could not be written"). To stop on purpose, use renderPieces or a CancelToken. `count` is in
-// bytes: samples of the classic voice's 8-bit audio.
+// bytes: one per sample in the classic voice, two (little-endian) in the clear voice, as
+// RenderResult::format says.
 using SampleSink = std::function<bool(const uint8_t* samples, size_t count)>;
 RenderResult renderStream(std::string_view text, const RenderOptions& options,
                           const SampleSink& sink, const CancelToken* cancel = nullptr);
@@ -274,7 +297,8 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute);
 constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
 uint8_t pitchForLevel(int level);
 
-// The 44-byte RIFF/WAVE header of an 8-bit mono image at 22050 Hz with `samples` samples.
-std::vector<uint8_t> waveHeader(int64_t samples);
+// The 44-byte RIFF/WAVE header of a mono image at 22050 Hz with `samples` samples: 8-bit
+// unsigned, or 16-bit signed for SampleFormat::S16LE.
+std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format = SampleFormat::U8);
 
 }  // namespace lofivox

@@ -274,7 +274,7 @@ test('the sliders hold only voice values that work, and every control has a hint
   }));
   assert.deepEqual(ranges, [
     ['speed', '1', '255', 1, 255],
-    ['pitch', '40', '160', 40, 160],
+    ['pitch', '40', '90', 40, 90],
     ['mouth', '0', '255', 0, 255],
     ['throat', '0', '255', 0, 255],
   ]);

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# How well each voice is understood, measured with the listening kit (../shared/listen beside
+# the repository): the recognizer's word error rate on everyday sentences, the closed rhyme
+# test, and the formants of ten vowels against Peterson & Barney's men; for lofivox classic,
+# lofivox clear and the installed peers (espeak-ng default and +klatt, flite). Prints one
+# table with the kit's 95 % intervals. Slow (minutes); not part of CI.
+#
+# usage: bench/listen.sh [BUILD_DIR] [ENGINE...]
+#   ENGINE: classic clear classic-rules clear-rules espeak espeak-klatt flite (default: all);
+#   classic and clear read English through the reading stages (normaliser and dictionaries),
+#   the -rules ones with the letter rules alone (--rules-only)
+# Environment: LISTEN_KIT (default: the kit found beside the repository), JOBS (default 4),
+#   ONLY=wer|rhyme|vowels|f0 to run one part, KEEP=DIR to keep the logs and WAV files there.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${1:-$root/build}
+[[ $# -gt 0 ]] && shift
+engines=("$@")
+[[ ${#engines[@]} -eq 0 ]] && engines=(classic clear classic-rules clear-rules espeak espeak-klatt flite)
+jobs=${JOBS:-4}
+only=${ONLY:-}
+
+# The kit sits in a folder "shared" beside the repository (or beside the folder of worktrees).
+kit=${LISTEN_KIT:-}
+if [[ -z $kit ]]; then
+  for candidate in "$(dirname "$root")/shared/listen" "$(dirname "$(dirname "$root")")/shared/listen"; do
+    [[ -d $candidate ]] && kit=$candidate && break
+  done
+fi
+if [[ -z $kit || ! -d $kit ]]; then
+  echo "listen.sh: no listening kit found; set LISTEN_KIT" >&2
+  exit 1
+fi
+cli=$build/lofivox-cli
+if [[ ! -x $cli ]]; then
+  echo "listen.sh: no lofivox-cli in $build; build the project first" >&2
+  exit 1
+fi
+"$root/scripts/install-deps.sh" pocketsphinx pocketsphinx-en-us sox praat espeak-ng flite
+
+work=${KEEP:-$(mktemp -d)}
+mkdir -p "$work"
+[[ -z ${KEEP:-} ]] && trap 'rm -rf "$work"' EXIT
+
+# The kit's engine for each name, and a command that speaks phoneme text (the vowels) or
+# English into a WAV file.
+engine_of() {
+  case $1 in
+    classic) echo "cmd:$cli -w {wav} -- {text}" ;;
+    clear) echo "cmd:$cli -v clear -w {wav} -- {text}" ;;
+    classic-rules) echo "cmd:$cli --rules-only -w {wav} -- {text}" ;;
+    clear-rules) echo "cmd:$cli -v clear --rules-only -w {wav} -- {text}" ;;
+    espeak) echo "espeak" ;;
+    espeak-klatt) echo "cmd:espeak-ng -v en-us+klatt -w {wav} {text}" ;;
+    flite) echo "flite" ;;
+  esac
+}
+available() {
+  case $1 in
+    espeak | espeak-klatt) command -v espeak-ng >/dev/null ;;
+    flite) command -v flite >/dev/null ;;
+    *) true ;;
+  esac
+}
+
+# The ten /hVd/ words: lofivox says them as phoneme text, the peers as English.
+vowels=(IY IH EH AE AA AH AO UH UW ER)
+declare -A words=([IY]=heed [IH]=hid [EH]=head [AE]=had [AA]=hod [AH]=hud [AO]=hawed [UH]=hood
+  [UW]="who'd" [ER]=heard)
+say_vowel() {  # engine vowel wav
+  case $1 in
+    classic | classic-rules) "$cli" --phonetic -w "$3" -- "/H${2}4D" ;;
+    clear | clear-rules) "$cli" -v clear --phonetic -w "$3" -- "/H${2}4D" ;;
+    espeak) espeak-ng -v en-us -w "$3" "${words[$2]}" ;;
+    espeak-klatt) espeak-ng -v en-us+klatt -w "$3" "${words[$2]}" ;;
+    flite) flite -t "${words[$2]}" -o "$3" ;;
+  esac
+}
+
+# "within/total  mean |error| F1 %  F2 %" over the ten vowels.
+measure_vowels() {
+  local e=$1 v inside=0 total=0 sum1=0 sum2=0 line f1 f2 r1 r2
+  for v in "${vowels[@]}"; do
+    say_vowel "$e" "$v" "$work/$e-vowel-$v.wav" >/dev/null 2>&1 || continue
+    line=$("$kit/formants.sh" "$work/$e-vowel-$v.wav" 2>/dev/null | tail -1) || continue
+    f1=$(awk '{ print $4 }' <<<"$line")
+    f2=$(awk '{ print $5 }' <<<"$line")
+    r1=$(awk -v v="$v" '$1 == v { print $5 }' "$kit/peterson_barney.tsv")
+    r2=$(awk -v v="$v" '$1 == v { print $6 }' "$kit/peterson_barney.tsv")
+    read -r e1 e2 ok < <(awk -v a="$f1" -v b="$f2" -v r="$r1" -v s="$r2" 'BEGIN {
+      d1 = (a - r) / r * 100; d2 = (b - s) / s * 100; if (d1 < 0) d1 = -d1; if (d2 < 0) d2 = -d2
+      printf "%.1f %.1f %d\n", d1, d2, (d1 <= 12 && d2 <= 12) }')
+    printf '%s %s F1 %s (P&B %s, %s %%) F2 %s (P&B %s, %s %%)\n' "$e" "$v" "$f1" "$r1" "$e1" "$f2" \
+      "$r2" "$e2" >>"$work/vowels.log"
+    inside=$((inside + ok))
+    total=$((total + 1))
+    sum1=$(awk -v a="$sum1" -v b="$e1" 'BEGIN { print a + b }')
+    sum2=$(awk -v a="$sum2" -v b="$e2" 'BEGIN { print a + b }')
+  done
+  awk -v i="$inside" -v t="$total" -v a="$sum1" -v b="$sum2" 'BEGIN {
+    if (t == 0) { print "-"; exit }
+    printf "%d/%d, |dF1| %.1f %%, |dF2| %.1f %%", i, t, a / t, b / t }'
+}
+
+# The median F0 over the sentences (praat's pitch track), Hz.
+median_f0() {
+  local e=$1 engine list=$work/$1-f0.list
+  engine=$(engine_of "$e")
+  : >"$list"
+  local i=0
+  while IFS= read -r s; do
+    [[ -z $s || $s == \#* ]] && continue
+    i=$((i + 1))
+    ((i > 12)) && break
+    "$kit/synth.sh" "$engine" "$s" "$work/$e-f0-$i.wav" >/dev/null 2>&1 && echo "$work/$e-f0-$i.wav" >>"$list"
+  done <"$kit/sentences-dev.txt"
+  cat >"$work/f0.praat" <<'PRAAT'
+form F0
+  sentence list
+endform
+strings = Read Strings from raw text file: list$
+n = Get number of strings
+for i to n
+  selectObject: strings
+  file$ = Get string: i
+  sound = Read from file: file$
+  pitch = To Pitch: 0, 60, 400
+  frames = Get number of frames
+  for f to frames
+    v = Get value in frame: f, "Hertz"
+    if v <> undefined
+      appendFileLine: list$ + ".values", fixed$ (v, 1)
+    endif
+  endfor
+  removeObject: sound, pitch
+endfor
+PRAAT
+  rm -f "$list.values"
+  praat --run "$work/f0.praat" "$list" >/dev/null 2>&1 || echo "listen.sh: praat could not read the pitch of $e" >&2
+  sort -n "$list.values" 2>/dev/null | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f", v[int((NR + 1) / 2)]; else print "-" }'
+}
+
+declare -A wer rhyme vowel f0
+for e in "${engines[@]}"; do
+  if ! available "$e"; then
+    echo "listen.sh: $e is not installed; skipped" >&2
+    continue
+  fi
+  engine=$(engine_of "$e")
+  if [[ -z $only || $only == wer ]]; then
+    python3 "$kit/asr_wer.py" "$engine" "$kit/sentences-dev.txt" -j "$jobs" \
+      --log "$work/$e-wer.tsv" >"$work/$e-wer.out" 2>&1 || true
+    wer[$e]=$(awk '/^WER floor +all/ { w = $4; for (i = 1; i <= NF; i++) if ($i == "CI") c = $(i + 1); print w " (" c ")" }' "$work/$e-wer.out")
+  fi
+  if [[ -z $only || $only == rhyme ]]; then
+    python3 "$kit/rhyme/rhyme.py" "$engine" "$kit/rhyme/dev.tsv" -j "$jobs" \
+      --log "$work/$e-rhyme.tsv" >"$work/$e-rhyme.out" 2>&1 || true
+    rhyme[$e]=$(awk '/^correct floor +all/ { print $4 " (" $8 ")" }' "$work/$e-rhyme.out")
+  fi
+  if [[ -z $only || $only == vowels ]]; then
+    vowel[$e]=$(measure_vowels "$e")
+  fi
+  if [[ -z $only || $only == f0 ]]; then
+    f0[$e]=$(median_f0 "$e")
+  fi
+done
+
+echo "== listening kit: $kit"
+printf '%-13s %-24s %-24s %-34s %s\n' voice "WER floor (95 % CI)" "rhyme floor (95 % CI)" \
+  "vowels within 12 % of P&B" "median F0 Hz"
+for e in "${engines[@]}"; do
+  available "$e" || continue
+  printf '%-13s %-24s %-24s %-34s %s\n' "$e" "${wer[$e]:--}" "${rhyme[$e]:--}" "${vowel[$e]:--}" \
+    "${f0[$e]:--}"
+done
+[[ -s $work/vowels.log ]] && { echo; echo "Vowels:"; sed 's/^/  /' "$work/vowels.log"; }
+[[ -n ${KEEP:-} ]] && echo "logs and WAV files in $work"
+exit 0

@@ -1,0 +1,134 @@
+// The clear voice's synthesizer: glottal source with spectral tilt, seeded noise, a cascade
+// branch for voicing and aspiration and a parallel branch for frication and bursts. It sounds
+// one frame after another, gliding every value between them sample by sample.
+// Tested by tests/Klatt_test.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "klatt/KlattFrame.h"
+#include "klatt/Resonator.h"
+
+namespace lofivox::klatt {
+
+// Noise from a 32-bit linear congruential generator with a fixed seed: the same sequence on
+// every machine. Sum of two uniform values (a triangular distribution), zero mean, unit
+// variance.
+class NoiseSource {
+ public:
+  double next();
+
+ private:
+  uint32_t state_ = 2463534242u;
+};
+
+// A flow-derivative pulse per period (the KLGLOTT88 shape 2t - 3t^2 over the open phase, the
+// lip radiation folded in), its closing step band-limited, the period running in fractions of
+// a sample so that slow pitch glides stay smooth.
+class GlottalSource {
+ public:
+  // One sample; `increment` is F0 over the sample rate, `openShare` the open quotient and
+  // `inverseOpenShare` its inverse.
+  double next(double increment, double openShare, double inverseOpenShare) {
+    double previous = pending_;
+    phase_ += increment;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+    double value = 0;
+    if (phase_ < openShare) {
+      const double t = phase_ * inverseOpenShare;
+      value = (2.0 * t - 3.0 * t * t) * PulseHeight;
+    } else if (phase_ - openShare < increment) {
+      // The step back to 0 at closure fell between the previous sample and this one: both get
+      // the band-limited step's residue (a two-sample polynomial step), which keeps most of
+      // its energy out of the folded band.
+      const double d = (phase_ - openShare) / increment;  // how far past the step this sample is
+      value = -PulseHeight * (1.0 - d) * (1.0 - d) * 0.5;
+      previous += PulseHeight * d * d * 0.5;
+    }
+    pending_ = value;
+    return previous;
+  }
+  bool inSecondHalf() const { return phase_ >= 0.5; }
+
+ private:
+  static constexpr double PulseHeight = 1.5;  // the derivative just before closure is -1.5
+  double phase_ = 0;                          // 0..1 within the period
+  double pending_ = 0;  // the previous sample, still open to the step's correction
+};
+
+// A glide of one linear value (an amplitude) from update to update.
+class Ramp {
+ public:
+  void jump(double to) { value_ = target_ = to, step_ = 0; }
+  // `inverseSamples` as for Glide::start.
+  void start(double to, double inverseSamples) {
+    value_ = target_;
+    target_ = to;
+    step_ = inverseSamples > 0 ? (to - value_) * inverseSamples : 0;
+    if (inverseSamples <= 0) value_ = to;
+  }
+  double next() {
+    const double v = value_;
+    value_ += step_;
+    return v;
+  }
+  double value() const { return value_; }
+  double target() const { return target_; }
+  double step() const { return step_; }
+  void set(double value) { value_ = value; }
+  bool off() const { return value_ <= 0 && target_ <= 0; }
+
+ private:
+  double value_ = 0, target_ = 0, step_ = 0;
+};
+
+class Synthesizer {
+ public:
+  // `gain` scales the whole output (1: the voice's normal level).
+  explicit Synthesizer(double gain);
+  // Takes the frame's values at once: the start of an utterance.
+  void begin(const KlattFrame& frame);
+  // Glides from the current values to `frame` over `samples` samples, written to `out`.
+  void render(const KlattFrame& frame, int samples, int16_t* out);
+
+ private:
+  void setTargets(const KlattFrame& frame, int samples);
+  bool sounds() const;
+  void renderBlock(int samples, bool nasal, bool noisy, bool sinusoidal, bool cascade,
+                   int16_t* out);
+
+  double gain_;
+  NoiseSource noise_;
+  GlottalSource source_;
+  Glide tiltGlide_;
+  Resonator tilt_;  // one-pole low-pass: a resonator with c = 0
+  Coefficients sinusoidalK_;
+  Resonator sinusoidal_;   // low-pass at 0 Hz for quasi-sinusoidal voicing
+  Coefficients highK_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
+  Glide cascadeGlide_[CascadeFormants];
+  struct Held {
+    double frequency = -1, bandwidth = -1;  // what `coefficients` were worked out for
+    Coefficients coefficients{1, 0, 0};
+  };
+  Held cascadeAt_[CascadeFormants];
+  Glide zeroGlide_, poleGlide_;
+  Antiresonator nasalZero_;
+  Resonator nasalPole_;
+  double lastFnz_ = 0;  // the nasal zero of the frame before: the pair cancels while fnz = fnp
+  // The cascade's resonators run as a pipeline: each stage takes what the stage before gave one
+  // sample earlier, so the stages of a sample do not wait for each other and run as one vector
+  // operation. Stages: the two fixed poles, then F6 .. F1; their last two outputs. The
+  // cascade's sound comes out CascadeStages - 1 samples late (0.3 ms), the same for every sound.
+  static constexpr int CascadeStages = 2 + CascadeFormants;
+  float y1_[CascadeStages] = {}, y2_[CascadeStages] = {};
+  Glide parallelGlide_[CascadeFormants];
+  Resonator parallel_[CascadeFormants];  // F2..F6 in 1..5
+  Ramp f0_, openQuotient_;
+  Ramp av_, avs_, ah_, af_, ab_;
+  Ramp parallelGain_[CascadeFormants];
+  bool parallelOn_ = false;   // the parallel branch runs only while it can sound
+  double lastFrication_ = 0;  // the frication of the sample before, for its first difference
+  double lastPulse_ = 0;      // the glottal pulse of the sample before
+};
+
+}  // namespace lofivox::klatt
