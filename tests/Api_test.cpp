@@ -20,6 +20,12 @@
 // counts it down, and the one that reaches zero throws std::bad_alloc.
 std::atomic<int> allocationsLeft{0};
 
+// The replacements pair malloc with free themselves; GCC, seeing a library deallocation
+// inlined into them, takes that for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t size) {
   if (allocationsLeft.load() > 0 && allocationsLeft.fetch_sub(1) == 1) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -31,6 +37,9 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept {
   std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace lofivox {
 namespace {
@@ -130,6 +139,24 @@ TEST(PiecesTest, TimingsInPiecesEvenWhenTheResultKeepsNone) {
   }
   EXPECT_GT(timings, 5u);
   EXPECT_GT(placed, 5u);
+}
+
+// The clear voice's 16-bit samples come in the same short pieces, two bytes each.
+TEST(PiecesTest, ClearVoicePiecesAreShortAndWhole) {
+  RenderOptions options;
+  options.voiceName = "clear";
+  std::vector<uint8_t> bytes;
+  size_t largest = 0;
+  const RenderResult result = renderPieces(Paragraph, options, [&](const AudioPiece& p) {
+    EXPECT_EQ(p.format, SampleFormat::S16LE);
+    bytes.insert(bytes.end(), p.bytes, p.bytes + 2 * p.samples);
+    largest = std::max(largest, p.samples);
+    return SinkReply::Continue;
+  });
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_LE(largest, MaxPieceSamples);
+  EXPECT_EQ(static_cast<int64_t>(bytes.size()), 2 * result.samples);
+  EXPECT_EQ(bytes, payload(renderWave(Paragraph, options)));
 }
 
 TEST(PiecesTest, SampleSinkGetsTheSameAudioInShortPieces) {

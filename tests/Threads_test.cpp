@@ -21,6 +21,7 @@ struct Job {
   bool phonetic;
   uint8_t speed;
   uint8_t pitch;
+  const char* voice = "classic";
 };
 
 // Texts of one and of several pieces, English and phoneme text, different voices.
@@ -32,7 +33,7 @@ const Job Jobs[] = {
     {"/HEH4LOW WERLD.\nAYNS TSWAY DRAY.", true, 72, 64},
     {"Numbers: 1, 2, 3. Questions? Yes!", false, 90, 50},
     {"Hello, how are you today?", false, 72, 64},
-    {"She sells sea shells by the sea shore.", false, 72, 100},
+    {"She sells sea shells by the sea shore.", false, 72, 100, "clear"},
     {"KAET. DOHG. BERD?", true, 100, 64},
     {"A rather long sentence that goes on and on, with commas, and more words, and yet more "
      "words.",
@@ -50,6 +51,7 @@ Outcome run(const Job& job) {
   options.phonetic = job.phonetic;
   options.voice.speed = job.speed;
   options.voice.pitch = job.pitch;
+  options.voiceName = job.voice;
   options.collectTimings = true;
   Outcome out;
   out.wave = renderWave(job.text, options, &out.result);
