@@ -249,9 +249,8 @@ bool deliver(PieceOutput& out, int64_t base, const RenderOptions& options, const
     // A piece answered with Stop was taken: it counts, and nothing more follows it.
     delivered += static_cast<int64_t>(to - from);
     if (options.collectTimings) {
-      result.timings.insert(result.timings.end(), out.timings.begin() + t0,
-                            out.timings.begin() + t);
-      result.marks.insert(result.marks.end(), out.marks.begin() + m0, out.marks.begin() + m);
+      for (size_t i = t0; i < t; ++i) result.timings.push_back(out.timings[i]);
+      for (size_t i = m0; i < m; ++i) result.marks.push_back(out.marks[i]);
     }
     if (reply == SinkReply::Stop) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
@@ -510,11 +509,12 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
   constexpr size_t LargestReserve = size_t{1} << 26;
   image.reserve(WaveHeaderSize + std::min(text.size(), LargestReserve / ReservedSamplesPerChar) *
                                      ReservedSamplesPerChar);
-  RenderResult rendered = renderStream(
+  RenderResult rendered = renderPieces(
       text, options,
-      [&](const uint8_t* s, size_t n) {
-        image.insert(image.end(), s, s + n);
-        return true;
+      [&](const AudioPiece& piece) {
+        const size_t width = piece.format == SampleFormat::S16LE ? 2 : 1;
+        image.insert(image.end(), piece.bytes, piece.bytes + piece.samples * width);
+        return SinkReply::Continue;
       },
       cancel);
   const int64_t bytesPerSample = rendered.format == SampleFormat::S16LE ? 2 : 1;

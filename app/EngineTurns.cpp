@@ -10,8 +10,8 @@ namespace lofivox {
 
 static_assert(sizeof(EngineState::frameStarts) == sizeof frameStartSample, "one start per frame");
 
-std::recursive_mutex& engineLock() {
-  static std::recursive_mutex lock;
+EngineMutex& engineLock() {
+  static EngineMutex lock;
   return lock;
 }
 

@@ -34,8 +34,17 @@ struct EngineState {
 // Held while one piece is rendered; the engine's globals belong to the holder. Recursive, so
 // that a stage which takes it for itself (the letter rules of one word) may also run inside
 // a piece that holds it.
-std::recursive_mutex& engineLock();
-using EngineLock = std::lock_guard<std::recursive_mutex>;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The page's engine runs on one thread and has a size budget: there is no lock to take.
+struct EngineMutex {
+  void lock() {}
+  void unlock() {}
+};
+#else
+using EngineMutex = std::recursive_mutex;
+#endif
+EngineMutex& engineLock();
+using EngineLock = std::lock_guard<EngineMutex>;
 
 void saveEngineState(EngineState& state);
 void restoreEngineState(const EngineState& state);

@@ -89,7 +89,8 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
   SinkReply ended = SinkReply::Continue;
   // Hands on a piece that starts `base` samples into the whole, timings moved to match.
   const auto hand = [&](const AudioPiece& piece, int64_t base) {
-    shifted.assign(piece.timings, piece.timings + piece.timingCount);
+    shifted.clear();
+    for (size_t i = 0; i < piece.timingCount; ++i) shifted.push_back(piece.timings[i]);
     for (PhonemeTiming& t : shifted) {
       t.piece += pieceBase;
       t.startSample += base;
