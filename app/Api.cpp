@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/EngineTurns.h"
 #include "app/MarkupRender.h"
 #include "app/ReadingPath.h"
 #include "app/SampleLevel.h"
@@ -25,22 +26,38 @@ namespace lofivox {
 
 namespace {
 
-// What the chunk observer fills while renderStream runs; null outside it.
+// What one engine piece hands out once the lock is released: its samples and the timings and
+// marks of its phonemes, in samples of the whole rendering.
+struct PieceOutput {
+  std::vector<uint8_t> bytes;
+  size_t samples = 0;
+  std::vector<PhonemeTiming> timings;
+  std::vector<MarkTiming> marks;
+  void clear() {
+    bytes.clear();
+    samples = 0;
+    timings.clear();
+    marks.clear();
+  }
+};
+
+// What the chunk observer fills while a piece is rendered; null outside it.
 struct Collection {
   RenderResult* result;
   const RenderOptions* options;
   int piece;
   int chunk;
-  int64_t sampleBase;                  // samples handed to the sink before the current piece
-  klatt::ClearVoice* clear;            // the clear voice, or null for the classic one
-  std::vector<int16_t>* clearSamples;  // the clear voice's samples of the current piece
-  int64_t chunkStart;                  // where the current chunk starts in the piece's image
+  int64_t sampleBase;  // samples handed to the sink before the current piece
   // The reading path's word of each blank-separated stretch of the piece, and the places of
   // the input words; null on the letter rules' path and for phoneme text.
   const std::vector<int>* segmentWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
   int listCursor = 0;  // next phoneme list entry to match with a chunk entry
   int segment = 0;     // stretch of the piece that entry belongs to
+  PieceOutput* out = nullptr;
+  klatt::ClearVoice* clear = nullptr;            // the clear voice, or null for the classic one
+  std::vector<int16_t>* clearSamples = nullptr;  // the clear voice's samples of the current piece
+  int64_t chunkStart = 0;  // where the current chunk starts in the piece's image
 };
 Collection* collection = nullptr;
 
@@ -112,29 +129,26 @@ void placeInWord(Collection& c, uint8_t phoneme, PhonemeTiming& timing) {
   timing.textEnd = static_cast<int64_t>((*c.places)[word].textEnd);
 }
 
+// The pieces handed to sinks carry their timings always, so they are collected always.
 void collectChunk() {
   Collection& c = *collection;
   const int frames = lastFrameCount();
   const int64_t chunkEnd = static_cast<int64_t>(sampleCount());
-  if (c.options->collectTimings || c.clear != nullptr) {
-    const std::vector<klatt::TrackEntry> entries = entryBounds(chunkEnd);
-    if (c.options->collectTimings) {
-      for (const klatt::TrackEntry& e : entries) {
-        PhonemeTiming timing;
-        timing.name = nameOf(e.phoneme);
-        timing.phoneme = e.phoneme;
-        timing.stress = e.stress;
-        timing.piece = c.piece;
-        timing.startSample = c.sampleBase + e.start;
-        timing.endSample = c.sampleBase + e.end;
-        timing.startMs = milliseconds(timing.startSample);
-        timing.endMs = milliseconds(timing.endSample);
-        placeInWord(c, e.phoneme, timing);
-        c.result->timings.push_back(timing);
-      }
-    }
-    if (c.clear != nullptr) renderClearChunk(c, entries, chunkEnd);
+  const std::vector<klatt::TrackEntry> entries = entryBounds(chunkEnd);
+  for (const klatt::TrackEntry& e : entries) {
+    PhonemeTiming timing;
+    timing.name = nameOf(e.phoneme);
+    timing.phoneme = e.phoneme;
+    timing.stress = e.stress;
+    timing.piece = c.piece;
+    timing.startSample = c.sampleBase + e.start;
+    timing.endSample = c.sampleBase + e.end;
+    timing.startMs = milliseconds(timing.startSample);
+    timing.endMs = milliseconds(timing.endSample);
+    placeInWord(c, e.phoneme, timing);
+    c.out->timings.push_back(timing);
   }
+  if (c.clear != nullptr) renderClearChunk(c, entries, chunkEnd);
   if (c.options->collectFrames && c.clear == nullptr) {
     for (int y = 0; y < frames; ++y) {
       const FrameTables& t = frameTables;
@@ -158,8 +172,99 @@ const uint8_t* asLittleEndian(std::vector<int16_t>& samples) {
   return reinterpret_cast<const uint8_t*>(samples.data());
 }
 
+// The engine's image and chunk observer, set up for one piece and taken down after it, also
+// when rendering throws (out of memory), so the next holder of the lock finds them unset.
+class PieceScope {
+ public:
+  PieceScope(Collection& state, PieceOutput& out) {
+    state.out = &out;
+    collection = &state;
+    setChunkObserver(collectChunk);
+    beginImage();
+    setSampleRate(SampleRate);
+  }
+  ~PieceScope() {
+    freeImage();
+    setChunkObserver(nullptr);
+    collection = nullptr;
+  }
+  PieceScope(const PieceScope&) = delete;
+  PieceScope& operator=(const PieceScope&) = delete;
+};
+
+constexpr char CancelledMessage[] = "the rendering was cancelled";
+constexpr char WriteFailedMessage[] = "the audio could not be written";
+
+bool isCancelled(const CancelToken* cancel) {
+  return cancel != nullptr && cancel->cancelled();
+}
+
+size_t bytesPerSample(SampleFormat format) {
+  return format == SampleFormat::S16LE ? 2 : 1;
+}
+
+// Ends the rendering for `status`, which wins over a text problem met before.
+void stop(RenderResult& result, RenderStatus status, const std::string& error) {
+  result.ok = false;
+  result.status = status;
+  result.error = error;
+}
+
+// Hands one engine piece to the sink in pieces of at most MaxPieceSamples, of nearly equal
+// length, each with the timings and marks that start in it (those at or past the end go with
+// the last). False when the rendering is to stop; `delivered` counts the samples handed out.
+bool deliver(PieceOutput& out, int64_t base, const RenderOptions& options, const PieceSink& sink,
+             const CancelToken* cancel, RenderResult& result, int64_t& delivered) {
+  if (out.samples == 0 && out.timings.empty() && out.marks.empty()) return true;
+  const size_t width = bytesPerSample(result.format);
+  const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
+  const size_t parts = count == 0 ? 1 : count;
+  const size_t length = (out.samples + parts - 1) / parts;
+  size_t t = 0, m = 0;
+  for (size_t part = 0; part < parts; ++part) {
+    if (part > 0 && isCancelled(cancel)) {
+      stop(result, RenderStatus::Cancelled, CancelledMessage);
+      return false;
+    }
+    const size_t from = part * length;
+    const size_t to = part + 1 == parts ? out.samples : std::min(out.samples, from + length);
+    const bool last = part + 1 == parts;
+    const int64_t end = base + static_cast<int64_t>(to);
+    size_t t0 = t, m0 = m;
+    while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
+    while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
+    AudioPiece piece{out.bytes.data() + from * width,
+                     to - from,
+                     result.format,
+                     base + static_cast<int64_t>(from),
+                     out.timings.data() + t0,
+                     t - t0,
+                     out.marks.data() + m0,
+                     m - m0};
+    const SinkReply reply = sink(piece);
+    if (reply == SinkReply::Failed) {
+      stop(result, RenderStatus::WriteFailed, WriteFailedMessage);
+      return false;
+    }
+    // A piece answered with Stop was taken: it counts, and nothing more follows it.
+    delivered += static_cast<int64_t>(to - from);
+    if (options.collectTimings) {
+      for (size_t i = t0; i < t; ++i) result.timings.push_back(out.timings[i]);
+      for (size_t i = m0; i < m; ++i) result.marks.push_back(out.marks[i]);
+    }
+    if (reply == SinkReply::Stop) {
+      stop(result, RenderStatus::Cancelled, CancelledMessage);
+      return false;
+    }
+  }
+  return true;
+}
+
 void fail(RenderResult& result, const std::string& error) {
-  if (result.ok) result.error = error;
+  if (result.ok) {
+    result.error = error;
+    result.status = RenderStatus::TextProblem;
+  }
   result.ok = false;
 }
 
@@ -185,6 +290,8 @@ Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
 }  // namespace
 
 std::vector<std::string> translate(std::string_view english, std::string* error) {
+  // The reading path takes the engine lock itself, word by word, where it uses the letter
+  // rules.
   std::vector<std::string> notices;
   const Reading reading = readText(english, RenderOptions(), notices);
   std::vector<std::string> pieces;
@@ -193,128 +300,183 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
   return pieces;
 }
 
-RenderResult renderStream(std::string_view text, const RenderOptions& options,
-                          const SampleSink& givenSink) {
-  if (options.ssml) return renderMarkup(text, options, givenSink);
+namespace {
+
+// Where the pieces of a rendering come from: the reading path's plan, or the text cut here
+// (the letter rules alone, or phoneme text).
+struct PieceSource {
+  const Reading* plan = nullptr;  // null: `folded` is cut piece by piece
+  size_t planned = 0;             // the plan's next piece
+  std::string folded;
+  size_t position = 0;
+  bool first = true;
+};
+
+// The next piece, with the words of the plan's piece set for the timings; false once the
+// text is done.
+bool takePiece(PieceSource& source, const RenderOptions& options, Collection& state,
+               RenderResult& result, Piece& piece) {
+  if (source.plan != nullptr) {
+    if (source.planned >= source.plan->pieces.size()) return false;
+    const ReadingPiece& planned = source.plan->pieces[source.planned++];
+    piece.phonemes = planned.phonemes;
+    state.segmentWords = &planned.segmentWords;
+    return true;
+  }
+  if (!source.first && source.position >= source.folded.size()) return false;
+  piece = nextPiece(source.folded, source.position, options.phonetic);
+  if (!source.first && piece.text.empty()) return false;
+  source.first = false;
+  if (piece.cut && options.phonetic) {
+    fail(result, "a line too long for the engine was cut at a pause or word break");
+  }
+  if (piece.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
+  return true;
+}
+
+// One piece of text rendered under the engine lock, from the rendering's own engine state.
+// False once the text is done (nothing was rendered then).
+bool renderNextPiece(PieceSource& source, const RenderOptions& options, Collection& state,
+                     RenderResult& result, PieceOutput& out) {
+  Piece piece;
+  if (!takePiece(source, options, state, result, piece)) return false;
+  uint8_t buffer[RequestBufferSize];
+  const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
+  if (outcome != SpeakOutcome::Spoken) {
+    fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
+                                                          : describe(outcome));
+    ++state.piece;
+    return true;
+  }
+  const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
+  result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
+  PieceScope scope(state, out);
+  setInput(buffer);
+  state.listCursor = 0;
+  state.segment = 0;
+  state.chunkStart = 0;
+  if (state.clear != nullptr) state.clearSamples->clear();
+  if (!synthesize()) fail(result, refusalMessage(state.piece));
+  // The piece's samples leave the engine now, so that the lock can pass to another rendering.
+  out.samples = sampleCount();
+  if (state.clear != nullptr) {
+    // Every chunk's samples were made; what follows the last chunk is silence.
+    state.clearSamples->resize(out.samples, 0);
+    const uint8_t* bytes = asLittleEndian(*state.clearSamples);
+    out.bytes.assign(bytes, bytes + 2 * out.samples);
+  } else {
+    out.bytes.assign(waveImage.start + WaveHeaderSize,
+                     waveImage.start + WaveHeaderSize + out.samples);
+  }
+  ++state.piece;
+  return true;
+}
+
+}  // namespace
+
+RenderResult renderPieces(std::string_view text, const RenderOptions& options,
+                          const PieceSink& givenSink, const CancelToken* cancel) {
   RenderResult result;
-  const bool clearVoice = options.voiceName == "clear";
-  if (!clearVoice && options.voiceName != "classic") {
-    fail(result, "unknown voice '" + options.voiceName + "' (classic or clear)");
+  std::string problem;
+  if (!checkOptions(options, &problem)) {
+    stop(result, RenderStatus::InvalidOptions, problem);
     return result;
   }
+  if (options.ssml) return renderMarkup(text, options, givenSink, cancel);
+  const bool clearVoice = options.voiceName == "clear";
   // Another amplitude scales each piece's samples on their way out.
   const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
   std::vector<uint8_t> levelled;
-  const SampleSink scaled = [&](const uint8_t* samples, size_t count) {
-    levelled.resize(count);
-    result.clippedSamples += scaleLevel(samples, levelled.data(), count, amplitude);
-    return givenSink(levelled.data(), count);
+  const PieceSink scaled = [&](const AudioPiece& piece) {
+    levelled.resize(piece.samples);
+    result.clippedSamples += scaleLevel(piece.bytes, levelled.data(), piece.samples, amplitude);
+    AudioPiece louder = piece;
+    louder.bytes = levelled.data();
+    return givenSink(louder);
   };
   // The clear voice scales its own samples (16-bit, in its synthesizer).
-  const SampleSink& sink = amplitude == NormalAmplitude || clearVoice ? givenSink : scaled;
-  voiceSettings.speed = options.voice.speed;
-  voiceSettings.pitch = static_cast<uint8_t>(
-      std::clamp<int>(options.voice.pitch, ClassicHighestPitch, ClassicLowestPitch));
-  voiceSettings.mouth = options.voice.mouth;
-  voiceSettings.throat = options.voice.throat;
+  const PieceSink& sink = amplitude == NormalAmplitude || clearVoice ? givenSink : scaled;
+  // English goes through the reading path, which takes the engine lock itself word by word.
   const bool reading = !options.phonetic && !options.rulesOnly;
-  const std::string folded = options.phonetic ? std::string(text)
-                             : reading        ? std::string()
-                                              : foldEnglishText(text);
   Reading plan;
   if (reading) plan = readText(text, options, result.notices);
+  PieceSource source;
+  source.plan = reading ? &plan : nullptr;
+  if (!reading) source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
 
+  EngineState engine;
+  {
+    EngineLock lock(engineLock());
+    engine = programStartState();
+  }
+  engine.voice.speed = options.voice.speed;
+  engine.voice.pitch = static_cast<uint8_t>(
+      std::clamp<int>(options.voice.pitch, ClassicHighestPitch, ClassicLowestPitch));
+  engine.voice.mouth = options.voice.mouth;
+  engine.voice.throat = options.voice.throat;
+
+  // The clear voice keeps its state in an object of this rendering's own.
   std::unique_ptr<klatt::ClearVoice> clear;
   std::vector<int16_t> clearSamples;
   if (clearVoice) {
+    result.format = SampleFormat::S16LE;
     clear = klatt::makeClearVoice(options.voice.pitch, options.voice.mouth, options.voice.throat,
                                   options.amplitude);
     if (clear == nullptr) {
       fail(result, "the clear voice is not in this build");
       return result;
     }
-    result.format = SampleFormat::S16LE;
   }
-  Collection state{&result, &options, 0, 0, 0, clear.get(), &clearSamples, 0};
-  collection = &state;
-  setChunkObserver(collectChunk);
-  beginImage();
-  setSampleRate(SampleRate);
-
-  // One piece through the engine; false when the sink refused its samples.
-  auto speakPiece = [&](const Piece& piece, bool phonetic) {
-    uint8_t buffer[RequestBufferSize];
-    const SpeakOutcome outcome = request(piece, phonetic, buffer);
-    if (outcome != SpeakOutcome::Spoken) {
-      fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
-                                                            : describe(outcome));
-      ++state.piece;
-      return true;
+  Collection state{&result, &options, 0, 0, 0};
+  state.places = reading ? &plan.words : nullptr;
+  state.clear = clear.get();
+  state.clearSamples = &clearSamples;
+  PieceOutput out;
+  for (;;) {
+    if (isCancelled(cancel)) {
+      stop(result, RenderStatus::Cancelled, CancelledMessage);
+      break;
     }
-    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
-    result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
-    setInput(buffer);
-    state.chunkStart = 0;
-    clearSamples.clear();
-    state.listCursor = 0;
-    state.segment = 0;
-    if (!synthesize()) fail(result, refusalMessage(state.piece));
-    // The piece's samples leave now, and the image starts over for the next piece.
-    const size_t count = sampleCount();
-    if (clear != nullptr) {
-      // Every chunk's samples were made; what follows the last chunk is silence.
-      clearSamples.resize(count, 0);
+    out.clear();
+    bool rendered;
+    {
+      EngineLock lock(engineLock());
+      restoreEngineState(engine);
+      rendered = renderNextPiece(source, options, state, result, out);
+      saveEngineState(engine);
     }
-    const uint8_t* samples =
-        clear != nullptr ? asLittleEndian(clearSamples) : waveImage.start + WaveHeaderSize;
-    const size_t bytes = clear != nullptr ? 2 * clearSamples.size() : count;
-    if (count > 0 && !sink(samples, bytes)) {
-      fail(result, "the audio could not be written");
-      return false;
-    }
-    state.sampleBase += static_cast<int64_t>(count);
-    waveImage.writePosition = waveImage.start + WaveHeaderSize;
-    ++state.piece;
-    return true;
-  };
-
-  if (reading) {
-    state.places = &plan.words;
-    for (const ReadingPiece& planned : plan.pieces) {
-      Piece piece;
-      piece.phonemes = planned.phonemes;
-      state.segmentWords = &planned.segmentWords;
-      if (!speakPiece(piece, false)) break;
-    }
-  } else {
-    size_t position = 0;
-    bool first = true;
-    while (first || position < folded.size()) {
-      const Piece piece = nextPiece(folded, position, options.phonetic);
-      if (!first && piece.text.empty()) break;
-      first = false;
-      if (piece.cut && options.phonetic) {
-        fail(result, "a line too long for the engine was cut at a pause or word break");
-      }
-      if (piece.cut && !options.phonetic && result.warning.empty()) {
-        result.warning = LongWordWarning;
-      }
-      if (!speakPiece(piece, options.phonetic)) break;
-    }
+    if (!rendered) break;
+    int64_t delivered = 0;
+    const bool goOn = deliver(out, state.sampleBase, options, sink, cancel, result, delivered);
+    state.sampleBase += delivered;
+    if (!goOn) break;
   }
   result.samples = state.sampleBase;
-  freeImage();
-  setChunkObserver(nullptr);
-  collection = nullptr;
   return result;
 }
 
+RenderResult renderStream(std::string_view text, const RenderOptions& options,
+                          const SampleSink& sink, const CancelToken* cancel) {
+  return renderPieces(
+      text, options,
+      [&](const AudioPiece& piece) {
+        const size_t bytes = piece.samples * bytesPerSample(piece.format);
+        if (bytes == 0 || sink(piece.bytes, bytes)) return SinkReply::Continue;
+        return SinkReply::Failed;
+      },
+      cancel);
+}
+
 std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
-  beginImage();
-  setSampleRate(SampleRate);
-  finishImage();
-  std::vector<uint8_t> header(waveImage.start, waveImage.start + WaveHeaderSize);
-  freeImage();
+  std::vector<uint8_t> header;
+  {
+    EngineLock lock(engineLock());  // the image is the engine's
+    beginImage();
+    setSampleRate(SampleRate);
+    finishImage();
+    header.assign(waveImage.start, waveImage.start + WaveHeaderSize);
+    freeImage();
+  }
   const auto put = [&](int at, uint32_t value, int width) {
     for (int i = 0; i < width; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));
   };
@@ -336,7 +498,7 @@ std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
 }
 
 std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& options,
-                                RenderResult* result) {
+                                RenderResult* result, const CancelToken* cancel) {
   // The samples go straight behind room for the header, which is written once their number
   // is known: one buffer and no second copy of the audio.
   std::vector<uint8_t> image(WaveHeaderSize);
@@ -347,10 +509,14 @@ std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& opti
   constexpr size_t LargestReserve = size_t{1} << 26;
   image.reserve(WaveHeaderSize + std::min(text.size(), LargestReserve / ReservedSamplesPerChar) *
                                      ReservedSamplesPerChar);
-  RenderResult rendered = renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    image.insert(image.end(), s, s + n);
-    return true;
-  });
+  RenderResult rendered = renderPieces(
+      text, options,
+      [&](const AudioPiece& piece) {
+        const size_t width = piece.format == SampleFormat::S16LE ? 2 : 1;
+        image.insert(image.end(), piece.bytes, piece.bytes + piece.samples * width);
+        return SinkReply::Continue;
+      },
+      cancel);
   const int64_t bytesPerSample = rendered.format == SampleFormat::S16LE ? 2 : 1;
   const std::vector<uint8_t> header = waveHeader(
       static_cast<int64_t>(image.size() - WaveHeaderSize) / bytesPerSample, rendered.format);

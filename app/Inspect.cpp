@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/EngineTurns.h"
 #include "app/ReadingPath.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
@@ -32,6 +33,8 @@ void forEachPiece(std::string_view text, bool phonetic, RenderResult& result, Ta
   size_t position = 0;
   bool first = true;
   while (first || position < input.size()) {
+    // The translator and the phoneme stages are engine state: one piece at a time holds them.
+    EngineLock lock(engineLock());
     const Piece piece =
         phonetic ? nextPhoneticPiece(input, position) : nextEnglishPiece(input, position);
     if (!first && piece.text.empty()) break;
@@ -48,6 +51,7 @@ void forEachReadingPiece(std::string_view text, const RenderOptions& options, Re
                          Take take) {
   const Reading reading = readText(text, options, result.notices);
   for (const ReadingPiece& planned : reading.pieces) {
+    EngineLock lock(engineLock());  // the phoneme stages are engine state
     Piece piece;
     piece.text = planned.phonemes;
     piece.phonemes = planned.phonemes;

@@ -9,9 +9,10 @@
 
 namespace lofivox {
 
-// What renderStream does when options.ssml is set.
+// What renderPieces (and so renderStream and renderWave) does when options.ssml is set: the
+// pieces of all segments in order, each mark handed out with the piece that starts at it.
 RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
-                          const SampleSink& sink);
+                          const PieceSink& sink, const CancelToken* cancel);
 
 // The options one segment is rendered with: the voice scaled by the segment's prosody.
 RenderOptions segmentOptions(const RenderOptions& options, const Segment& segment);

@@ -39,6 +39,12 @@ void checkTranslations(const std::vector<std::string>& pieces) {
 }
 
 void checkResult(const RenderResult& result, const RenderOptions& options) {
+  // Speed 0 is outside its limits: refused before anything is rendered.
+  if (options.voice.speed == 0) {
+    FUZZ_CHECK(result.status == RenderStatus::InvalidOptions && result.samples == 0);
+    FUZZ_CHECK(result.error == "speed must be from 1 to 255, not 0");
+    return;
+  }
   if (!options.phonetic) {
     // English is always spoken; only a word too long for the engine is reported.
     FUZZ_CHECK(result.ok || result.error == CutWord);

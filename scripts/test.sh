@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test: the unit and
 # end-to-end tests, the same tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target, and the page in Chromium.
+# UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, a short run of each
+# fuzz target, and the page in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,9 +17,17 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOFIVOX_SANITIZE=ON \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 ninja -C build-asan
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== the library from eight threads at once under ThreadSanitizer"
+# Only the threads test and the library it needs: the rest gains nothing from it.
+bash scripts/install-deps.sh libclang-rt-14-dev
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOFIVOX_TSAN=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+ninja -C build-tsan Threads_test
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/Threads_test
 
 echo "== fuzz targets: a short run of each from its seed corpus"
 bash scripts/install-deps.sh libclang-rt-14-dev

@@ -5,14 +5,17 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "sound/SoundDevice.h"
 #include "sound/WaveImage.h"
 
 namespace lofivox {
 
-static snd_pcm_t* stream = nullptr;   // the open playback stream, if any
-static int streamBytesPerSample = 1;  // of the open stream: 1 or 2
+// The open playback stream, if any, and its sample width: each thread plays on a stream of its
+// own.
+static thread_local snd_pcm_t* stream = nullptr;
+static thread_local int streamBytesPerSample = 1;  // 1 or 2
 
 namespace {
 
@@ -27,6 +30,7 @@ struct AlsaLibrary {
   decltype(&::snd_pcm_writei) snd_pcm_writei;
   decltype(&::snd_pcm_recover) snd_pcm_recover;
   decltype(&::snd_pcm_drain) snd_pcm_drain;
+  decltype(&::snd_pcm_drop) snd_pcm_drop;
   decltype(&::snd_device_name_hint) snd_device_name_hint;
   decltype(&::snd_device_name_get_hint) snd_device_name_get_hint;
   decltype(&::snd_device_name_free_hint) snd_device_name_free_hint;
@@ -42,7 +46,10 @@ bool resolve(void* library, const char* name, Function& entry) {
   return entry != nullptr;
 }
 
+std::mutex alsaLoading;  // held while the library is loaded or its state read
+
 bool loadAlsa(std::string& error) {
+  std::lock_guard<std::mutex> lock(alsaLoading);
   if (alsaLoaded) return true;
   if (!alsaLoadError.empty()) {
     error = alsaLoadError;
@@ -65,6 +72,7 @@ bool loadAlsa(std::string& error) {
       resolve(library, "snd_pcm_writei", a.snd_pcm_writei) &&
       resolve(library, "snd_pcm_recover", a.snd_pcm_recover) &&
       resolve(library, "snd_pcm_drain", a.snd_pcm_drain) &&
+      resolve(library, "snd_pcm_drop", a.snd_pcm_drop) &&
       resolve(library, "snd_device_name_hint", a.snd_device_name_hint) &&
       resolve(library, "snd_device_name_get_hint", a.snd_device_name_get_hint) &&
       resolve(library, "snd_device_name_free_hint", a.snd_device_name_free_hint);
@@ -153,6 +161,13 @@ bool closeSoundStream(std::string& error) {
   stream = nullptr;
   if (code < 0) return fail(error, "cannot drain the sound device", code);
   return true;
+}
+
+void abortSoundStream() {
+  if (stream == nullptr) return;
+  alsa.snd_pcm_drop(stream);
+  alsa.snd_pcm_close(stream);
+  stream = nullptr;
 }
 
 bool playWaveImage(const uint8_t* image, size_t length, const std::string& device,

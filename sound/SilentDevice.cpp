@@ -15,6 +15,7 @@ bool writeSoundStream(const uint8_t*, size_t, std::string&) {
 bool closeSoundStream(std::string&) {
   return true;
 }
+void abortSoundStream() {}
 std::vector<std::string> listSoundDevices() {
   return {"null\tDiscards all samples"};
 }

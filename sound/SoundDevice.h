@@ -15,11 +15,12 @@ bool playWaveImage(const uint8_t* image, size_t length, const std::string& devic
                    std::string& error);
 
 // A stream for samples that arrive piece by piece: opened once, written as often as needed
-// without gaps, drained and closed at the end. One stream at a time. `bits` is 8 (unsigned
-// samples) or 16 (signed little-endian); `count` is in bytes, a whole number of samples.
+// without gaps, drained and closed at the end. One stream at a time in each thread. `bits` is 8
+// (unsigned samples) or 16 (signed little-endian); `count` is in bytes, a whole number of samples.
 bool openSoundStream(const std::string& device, int rate, std::string& error, int bits = 8);
 bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error);
 bool closeSoundStream(std::string& error);  // waits until everything written has been heard
+void abortSoundStream();  // closes at once: what has not been heard yet is dropped
 
 // "name<TAB>description" of each playback device the back-end knows.
 std::vector<std::string> listSoundDevices();

@@ -1,28 +1,66 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and builds the example program against the
-# installed package, once through find_package(lofivox) and once through pkg-config.
+# Installs the build into a temporary prefix, runs the installed programs from there (no
+# LD_LIBRARY_PATH: they hold the engine themselves), and builds and runs the examples against
+# the installed packages: the C++ one on the static library and the C one on the shared
+# library, each through find_package(lofivox) and through pkg-config, and the Python one on
+# the shared library through ctypes.
 # usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
 build_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-for f in bin/lofivox bin/lofivox-cli include/lofivox/lofivox.h lib/liblofivox.a \
+prefix=$work/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+for f in bin/lofivox bin/lofivox-cli include/lofivox/lofivox.h include/lofivox/lofivox_c.h \
+  lib/liblofivox.a lib/liblofivox.so lib/liblofivox.so.0 lib/liblofivox.so.0.1.0 \
   lib/cmake/lofivox/lofivoxConfig.cmake lib/pkgconfig/lofivox.pc \
-  share/man/man1/lofivox.1 share/man/man1/lofivox-cli.1 \
+  lib/pkgconfig/lofivox-shared.pc share/man/man1/lofivox.1 share/man/man1/lofivox-cli.1 \
   lib/speech-dispatcher-modules/sd_lofivox etc/speech-dispatcher/modules/lofivox-generic.conf; do
-  [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+  [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+unset LD_LIBRARY_PATH
+
+# The programs, run from the prefix: they need no library of ours at run time.
+for program in lofivox lofivox-cli; do
+  if ldd "$prefix/bin/$program" | grep -q liblofivox; then
+    echo "$program needs liblofivox at run time"
+    exit 1
+  fi
+done
+"$prefix/bin/lofivox-cli" -w "$work/cli.wav" "Installed."
+[ "$(head -c 4 "$work/cli.wav")" = RIFF ]
+"$prefix/bin/lofivox-cli" --version >/dev/null
+
 cmake -S "$source_dir/examples" -B "$work/example" -G Ninja \
-  -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 ninja -C "$work/example" >/dev/null
-"$work/example/hello" "$work/hello.wav"
+"$work/example/hello" "$work/hello.wav" >/dev/null
 [ "$(head -c 4 "$work/hello.wav")" = RIFF ]
-PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
+"$work/example/speak" "$work/speak.wav" >/dev/null
+[ "$(head -c 4 "$work/speak.wav")" = RIFF ]
+# The installed C example finds the shared library through its RPATH.
+ldd "$work/example/speak" | grep -q "$prefix/lib/liblofivox.so.0"
+
+PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH
 c++ -std=c++20 "$source_dir/examples/hello.cpp" -o "$work/hello-pc" \
   $(pkg-config --cflags lofivox) $(pkg-config --libs --static lofivox)
 "$work/hello-pc" "$work/hello2.wav" >/dev/null
 cmp "$work/hello.wav" "$work/hello2.wav"
+cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/speak.c" -o "$work/speak-pc" \
+  $(pkg-config --cflags --libs lofivox-shared) -Wl,-rpath,"$prefix/lib"
+"$work/speak-pc" "$work/speak2.wav" >/dev/null
+cmp "$work/speak.wav" "$work/speak2.wav"
+# The C API from the static library: a C program linked with the C++ runtime it needs.
+cc -std=c99 "$source_dir/examples/speak.c" -o "$work/speak-static" \
+  $(pkg-config --cflags lofivox) $(pkg-config --libs --static lofivox)
+"$work/speak-static" "$work/speak3.wav" >/dev/null
+cmp "$work/speak.wav" "$work/speak3.wav"
+
+python3 "$source_dir/examples/speak.py" "$prefix/lib/liblofivox.so.0" "$work/python.wav" \
+  "Said from Python." >/dev/null
+# The same text with the same voice values, from Python and from the program: the same bytes.
+"$prefix/bin/lofivox-cli" -w "$work/cli2.wav" "Said from Python."
+cmp "$work/python.wav" "$work/cli2.wav"
 echo "1 passed, 0 failed"

@@ -1,11 +1,15 @@
 // lofivox: English text to speech as mono samples at 22050 Hz, in a WAV image or as a stream
 // of samples: 8-bit in the classic voice, 16-bit in the clear voice.
 //
-// The engine keeps its state in single global tables, by design: it is single-threaded and
-// not re-entrant. Call these functions from one thread at a time, and never from inside a
-// SampleSink.
+// Threads: every function here may be called from any thread at any time, also from inside a
+// sink. The engine keeps its state in single global tables, by design, so renderings take
+// turns on it: one piece of text at a time is rendered under a lock, and its audio is handed
+// to the sink outside it, so a slow sink (playback, a socket) never holds up another thread's
+// rendering. Every rendering starts from the engine's program-start state, so its result is
+// the same whatever ran before it or beside it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,9 +118,20 @@ struct ClearFrameRow {
   double a2, a3, a4, a5, a6, ab;  // parallel-branch amplitudes and bypass, dB
 };
 
+// How a rendering ended. Values are only appended.
+enum class RenderStatus : uint8_t {
+  Ok,              // every piece was spoken whole
+  TextProblem,     // a piece was refused or a line cut; the rest was spoken
+  InvalidOptions,  // a voice value outside its limits or an unknown voice: nothing rendered
+  WriteFailed,     // the sink could not take the audio ("the audio could not be written")
+  Cancelled,       // stopped on purpose: by the sink's reply or by a CancelToken
+  PlaybackFailed,  // the sound device could not be opened or written
+};
+
 struct RenderResult {
-  bool ok = true;       // every piece was spoken (a cut word still counts)
-  std::string error;    // the first problem met, one sentence; empty when ok
+  bool ok = true;                          // every piece was spoken (a cut word still counts)
+  RenderStatus status = RenderStatus::Ok;  // how it ended; Ok exactly when `ok`
+  std::string error;                       // the first problem met, one sentence; empty when ok
   std::string warning;  // something spoken only in part, one sentence: LongWordWarning
   std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
   std::vector<PhonemeTiming> timings;
@@ -131,6 +146,39 @@ struct RenderResult {
   int64_t clippedSamples = 0;  // samples held at 0 or 255 because the amplitude asked for more
 };
 
+// The range of one voice value and its normal setting. One checker (checkValue) serves the
+// library and the command line, so both refuse the same values.
+struct ValueLimits {
+  const char* name;  // "speed", "pitch", "mouth", "throat" or "amplitude"
+  int minimum;
+  int maximum;
+  int normal;
+};
+
+// The limits of every voice value of a voice ("classic" or "clear"), in the order speed,
+// pitch, mouth, throat, amplitude; empty for a voice that does not exist.
+std::vector<ValueLimits> valueLimits(std::string_view voiceName = "classic");
+
+// True when the named value of the voice lies within its limits; else false with one sentence
+// in `error` (such as "speed must be from 1 to 255, not 0").
+bool checkValue(std::string_view voiceName, std::string_view name, long long value,
+                std::string* error = nullptr);
+
+// checkValue for every voice value of the options, and the voice name itself.
+bool checkOptions(const RenderOptions& options, std::string* error = nullptr);
+
+// Stops a rendering or a playback from any thread: the rendering ends within one piece and
+// its result says Cancelled. One token may serve several renderings; reset() re-arms it.
+class CancelToken {
+ public:
+  void cancel() noexcept { requested.store(true, std::memory_order_relaxed); }
+  void reset() noexcept { requested.store(false, std::memory_order_relaxed); }
+  bool cancelled() const noexcept { return requested.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> requested{false};
+};
+
 // The one wording of a word too long for the engine, which is spoken as far as it fits.
 constexpr char LongWordWarning[] = "a word too long for the engine was cut short";
 
@@ -142,15 +190,57 @@ std::vector<std::string> translate(std::string_view english, std::string* error 
 
 // Renders the text into a complete RIFF/WAVE image in memory.
 std::vector<uint8_t> renderWave(std::string_view text, const RenderOptions& options,
-                                RenderResult* result = nullptr);
+                                RenderResult* result = nullptr,
+                                const CancelToken* cancel = nullptr);
 
-// Renders the text piece by piece, handing each piece's samples to `sink` as soon as they are
-// rendered, so memory stays bounded whatever the text's length. A sink that returns false
-// stops the rendering (RenderResult::ok is then false). `count` is in bytes: one per sample in
-// the classic voice, two (little-endian) in the clear voice, as RenderResult::format says.
+// Renders the text, handing its samples to `sink` as soon as they are rendered, in pieces of
+// at most MaxPieceSamples, so memory stays bounded whatever the text's length. A sink that
+// returns false could not write the audio: the rendering stops with WriteFailed ("the audio
+// could not be written"). To stop on purpose, use renderPieces or a CancelToken. `count` is in
+// bytes: one per sample in the classic voice, two (little-endian) in the clear voice, as
+// RenderResult::format says.
 using SampleSink = std::function<bool(const uint8_t* samples, size_t count)>;
 RenderResult renderStream(std::string_view text, const RenderOptions& options,
-                          const SampleSink& sink);
+                          const SampleSink& sink, const CancelToken* cancel = nullptr);
+
+// The longest piece handed to a PieceSink: a quarter of a second.
+constexpr size_t MaxPieceSamples = SampleRateHz / 4;
+
+// A short stretch of the audio with the timings and marks that start in it. The pointers are
+// valid during the sink's call only.
+struct AudioPiece {
+  const uint8_t* bytes;  // `samples` samples in `format` (two bytes each for S16LE)
+  size_t samples;        // at most MaxPieceSamples
+  SampleFormat format;
+  int64_t firstSample;           // where the piece starts in the whole rendering's audio
+  const PhonemeTiming* timings;  // the entries whose sound starts in this piece
+  size_t timingCount;
+  const MarkTiming* marks;  // the marks that fall in this piece
+  size_t markCount;
+};
+
+// What a PieceSink tells the rendering after each piece.
+enum class SinkReply : uint8_t {
+  Continue,  // go on
+  Stop,      // this piece was taken, and no more are wanted: the result says Cancelled
+  Failed,    // this piece could not be written: the result says WriteFailed
+};
+using PieceSink = std::function<SinkReply(const AudioPiece& piece)>;
+
+// Renders the text and hands its audio to `sink` in pieces of at most MaxPieceSamples, each
+// with its timings (word offsets included) and marks, as soon as they are rendered. Voice
+// values outside their limits are refused before anything is rendered (InvalidOptions). The
+// rendering stops within one piece when the sink replies Stop or Failed, or when `cancel` is
+// cancelled from any thread. RenderResult::timings and marks hold all of them only when
+// options.collectTimings is set; the pieces carry theirs always.
+RenderResult renderPieces(std::string_view text, const RenderOptions& options,
+                          const PieceSink& sink, const CancelToken* cancel = nullptr);
+
+// Renders the text and plays it on the sound device `device` ("" for the default one) as it
+// is rendered; returns once the audio has been heard, or soon after `cancel` was cancelled
+// (the sound then stops at once and the result says Cancelled).
+RenderResult play(std::string_view text, const RenderOptions& options,
+                  const std::string& device = "", const CancelToken* cancel = nullptr);
 
 // The phoneme text of every piece, as renderWave would speak it, without rendering: English
 // (or SSML when options.ssml is set) translated, phoneme text cut into lines. `result`, when

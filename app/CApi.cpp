@@ -1,0 +1,446 @@
+// The C API: each call checks its arguments, converts the plain structs to the C++ ones,
+// forwards to the library and turns the outcome into a status code. Nothing is thrown across
+// it: every call catches everything, out-of-memory included. Tested by tests/CApi_test.c.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "lofivox/lofivox.h"
+#include "lofivox/lofivox_c.h"
+
+static_assert(LOFIVOX_SAMPLE_RATE == lofivox::SampleRateHz, "one sample rate");
+static_assert(LOFIVOX_MAX_PIECE_SAMPLES == lofivox::MaxPieceSamples, "one piece limit");
+static_assert(static_cast<int>(lofivox::SampleFormat::U8) == LOFIVOX_FORMAT_U8 &&
+                  static_cast<int>(lofivox::SampleFormat::S16LE) == LOFIVOX_FORMAT_S16LE,
+              "the formats are numbered alike");
+
+struct lofivox_cancel {
+  lofivox::CancelToken token;
+};
+
+struct lofivox_result {
+  lofivox::RenderResult render;
+  lofivox_status status = LOFIVOX_OK;
+  std::vector<uint8_t> wave;
+};
+
+namespace {
+
+thread_local std::string lastError;  // lofivox_last_error of this thread
+
+// The fixed sentence of each status, in the order of the codes.
+// clang-format off
+constexpr const char* StatusMessages[] = {
+  "done",                                                   /* LOFIVOX_OK */
+  "a required argument was NULL",                           /* LOFIVOX_ERROR_NULL_ARGUMENT */
+  "a value is outside its limits or a name is unknown",     /* LOFIVOX_ERROR_BAD_VALUE */
+  "a piece of the text was refused or cut",                 /* LOFIVOX_ERROR_TEXT */
+  "the audio could not be written",                         /* LOFIVOX_ERROR_WRITE */
+  "the rendering was cancelled",                            /* LOFIVOX_CANCELLED */
+  "the sound device could not play the audio",              /* LOFIVOX_ERROR_PLAYBACK */
+  "out of memory",                                          /* LOFIVOX_ERROR_OUT_OF_MEMORY */
+  "an index is past the end of the list",                   /* LOFIVOX_ERROR_INDEX */
+  "an unexpected failure inside the library",               /* LOFIVOX_ERROR_INTERNAL */
+};
+// clang-format on
+static_assert(sizeof StatusMessages / sizeof StatusMessages[0] == LOFIVOX_ERROR_INTERNAL + 1,
+              "one message per status");
+
+// The voice list as the command line lists it, kept for the library's lifetime so that the
+// strings handed out stay valid.
+struct VoiceList {
+  std::vector<lofivox::VoiceInfo> voices;
+  std::vector<lofivox_voice_info> infos;
+};
+
+const VoiceList& voiceList() {
+  static const VoiceList list = [] {
+    VoiceList made;
+    made.voices = lofivox::voices();
+    for (const lofivox::VoiceInfo& v : made.voices) {
+      const int format = v.engine == "clear" ? LOFIVOX_FORMAT_S16LE : LOFIVOX_FORMAT_U8;
+      made.infos.push_back({v.name.c_str(), v.description.c_str(), v.engine.c_str(), v.voice.speed,
+                            v.voice.pitch, v.voice.mouth, v.voice.throat, format});
+    }
+    return made;
+  }();
+  return list;
+}
+
+lofivox_status failWith(lofivox_status status, const std::string& detail) {
+  try {
+    lastError = detail;
+  } catch (...) {
+    lastError.clear();
+  }
+  return status;
+}
+
+lofivox_status nullArgument(const char* name) {
+  return failWith(LOFIVOX_ERROR_NULL_ARGUMENT, std::string(name) + " is NULL");
+}
+
+// Runs one call's body and turns whatever it throws into a status.
+template <typename Body>
+lofivox_status guarded(Body body) {
+  try {
+    lastError.clear();
+    return body();
+  } catch (const std::bad_alloc&) {
+    return failWith(LOFIVOX_ERROR_OUT_OF_MEMORY, "out of memory");
+  } catch (const std::exception& e) {
+    return failWith(LOFIVOX_ERROR_INTERNAL, e.what());
+  } catch (...) {
+    return failWith(LOFIVOX_ERROR_INTERNAL, "an unknown failure");
+  }
+}
+
+lofivox_status statusOf(lofivox::RenderStatus status) {
+  switch (status) {
+    case lofivox::RenderStatus::Ok:
+      return LOFIVOX_OK;
+    case lofivox::RenderStatus::TextProblem:
+      return LOFIVOX_ERROR_TEXT;
+    case lofivox::RenderStatus::InvalidOptions:
+      return LOFIVOX_ERROR_BAD_VALUE;
+    case lofivox::RenderStatus::WriteFailed:
+      return LOFIVOX_ERROR_WRITE;
+    case lofivox::RenderStatus::Cancelled:
+      return LOFIVOX_CANCELLED;
+    case lofivox::RenderStatus::PlaybackFailed:
+      return LOFIVOX_ERROR_PLAYBACK;
+  }
+  return LOFIVOX_ERROR_INTERNAL;
+}
+
+// The text as a view: up to its first NUL byte, or `length` bytes.
+std::string_view textOf(const char* text, size_t length) {
+  return length == LOFIVOX_NUL_TERMINATED ? std::string_view(text) : std::string_view(text, length);
+}
+
+// The C options as RenderOptions; values outside their limits are refused here, before any
+// narrowing to the voice bytes could wrap them.
+lofivox_status convertOptions(const lofivox_options* in, lofivox::RenderOptions& out) {
+  out.voiceName = in->voice_name != nullptr ? in->voice_name : "classic";
+  const struct {
+    const char* name;
+    int value;
+  } values[] = {{"speed", in->speed},
+                {"pitch", in->pitch},
+                {"mouth", in->mouth},
+                {"throat", in->throat},
+                {"amplitude", in->amplitude}};
+  std::string problem;
+  for (const auto& v : values) {
+    if (!lofivox::checkValue(out.voiceName, v.name, v.value, &problem)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+    }
+  }
+  out.voice.speed = static_cast<uint8_t>(in->speed);
+  out.voice.pitch = static_cast<uint8_t>(in->pitch);
+  out.voice.mouth = static_cast<uint8_t>(in->mouth);
+  out.voice.throat = static_cast<uint8_t>(in->throat);
+  out.amplitude = in->amplitude;
+  out.phonetic = in->phonetic != 0;
+  out.ssml = in->ssml != 0;
+  out.rulesOnly = in->rules_only != 0;
+  if (in->dictionary_path != nullptr) out.dictionaryPath = in->dictionary_path;
+  if (in->dictionary_entry_count > 0 && in->dictionary_entries == nullptr) {
+    return nullArgument("options->dictionary_entries");
+  }
+  for (size_t i = 0; i < in->dictionary_entry_count; ++i) {
+    const lofivox_dictionary_entry& e = in->dictionary_entries[i];
+    if (e.word == nullptr || e.phonemes == nullptr) {
+      return nullArgument("a word or phoneme text of options->dictionary_entries");
+    }
+    out.dictionaryEntries.push_back({e.word, e.phonemes});
+  }
+  out.collectTimings = in->collect_timings != 0;
+  return LOFIVOX_OK;
+}
+
+lofivox_timing timingOf(const lofivox::PhonemeTiming& t) {
+  return {t.name.c_str(), t.phoneme, t.stress, t.piece,     t.startSample, t.endSample,
+          t.startMs,      t.endMs,   t.word,   t.textStart, t.textEnd};
+}
+
+lofivox_mark markOf(const lofivox::MarkTiming& m) {
+  return {m.name.c_str(), m.sample, m.ms};
+}
+
+// Hands the finished result to the caller (or drops it) and returns the call's status.
+lofivox_status finish(std::unique_ptr<lofivox_result> made, lofivox_result** result) {
+  made->status = statusOf(made->render.status);
+  if (!made->render.error.empty()) lastError = made->render.error;
+  const lofivox_status status = made->status;
+  if (result != nullptr) *result = made.release();
+  return status;
+}
+
+// The checks every rendering call makes before it renders.
+lofivox_status prepare(const char* text, const lofivox_options* options,
+                       lofivox::RenderOptions& converted, lofivox_result** result) {
+  if (result != nullptr) *result = nullptr;
+  if (text == nullptr) return nullArgument("text");
+  if (options == nullptr) return nullArgument("options");
+  return convertOptions(options, converted);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* lofivox_status_message(int status) {
+  const int code = status;
+  if (code < 0 || code > LOFIVOX_ERROR_INTERNAL) return "an unknown status code";
+  return StatusMessages[code];
+}
+
+const char* lofivox_last_error(void) {
+  return lastError.c_str();
+}
+
+const char* lofivox_version(void) {
+  return LOFIVOX_VERSION_STRING;
+}
+
+void lofivox_options_init(lofivox_options* options) {
+  if (options == nullptr) return;
+  const lofivox::RenderOptions defaults;
+  *options = lofivox_options{};
+  options->voice_name = "classic";
+  options->speed = defaults.voice.speed;
+  options->pitch = defaults.voice.pitch;
+  options->mouth = defaults.voice.mouth;
+  options->throat = defaults.voice.throat;
+  options->amplitude = defaults.amplitude;
+}
+
+lofivox_status lofivox_value_limits_get(const char* voice_name, size_t index,
+                                        lofivox_value_limits* limits) {
+  return guarded([&] {
+    if (limits == nullptr) return nullArgument("limits");
+    const std::string voice = voice_name != nullptr ? voice_name : "classic";
+    const std::vector<lofivox::ValueLimits> all = lofivox::valueLimits(voice);
+    if (all.empty()) return failWith(LOFIVOX_ERROR_BAD_VALUE, "there is no voice '" + voice + "'");
+    if (index >= all.size()) return failWith(LOFIVOX_ERROR_INDEX, "no voice value of that index");
+    *limits = {all[index].name, all[index].minimum, all[index].maximum, all[index].normal};
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_check_options(const lofivox_options* options) {
+  return guarded([&] {
+    if (options == nullptr) return nullArgument("options");
+    lofivox::RenderOptions converted;
+    return convertOptions(options, converted);
+  });
+}
+
+size_t lofivox_voice_count(void) {
+  try {
+    return voiceList().infos.size();
+  } catch (...) {
+    return 0;
+  }
+}
+
+lofivox_status lofivox_voice_get(size_t index, lofivox_voice_info* voice) {
+  return guarded([&] {
+    if (voice == nullptr) return nullArgument("voice");
+    const VoiceList& list = voiceList();
+    if (index >= list.infos.size()) return failWith(LOFIVOX_ERROR_INDEX, "no voice of that index");
+    *voice = list.infos[index];
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_select_voice(lofivox_options* options, const char* voice) {
+  return guarded([&] {
+    if (options == nullptr) return nullArgument("options");
+    if (voice == nullptr) return nullArgument("voice");
+    lofivox::RenderOptions chosen;
+    if (options->voice_name != nullptr) chosen.voiceName = options->voice_name;
+    std::string problem;
+    if (!lofivox::selectVoice(voice, chosen, &problem)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+    }
+    // The synthesizer's name as the voice list holds it: a string that outlives the call.
+    for (const lofivox_voice_info& v : voiceList().infos) {
+      if (chosen.voiceName == v.engine) options->voice_name = v.engine;
+    }
+    options->speed = chosen.voice.speed;
+    options->pitch = chosen.voice.pitch;
+    options->mouth = chosen.voice.mouth;
+    options->throat = chosen.voice.throat;
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_cancel* lofivox_cancel_new(void) {
+  return new (std::nothrow) lofivox_cancel;
+}
+
+void lofivox_cancel_free(lofivox_cancel* cancel) {
+  delete cancel;
+}
+
+lofivox_status lofivox_cancel_request(lofivox_cancel* cancel) {
+  if (cancel == nullptr) return nullArgument("cancel");
+  cancel->token.cancel();
+  return LOFIVOX_OK;
+}
+
+lofivox_status lofivox_cancel_reset(lofivox_cancel* cancel) {
+  if (cancel == nullptr) return nullArgument("cancel");
+  cancel->token.reset();
+  return LOFIVOX_OK;
+}
+
+void lofivox_result_free(lofivox_result* result) {
+  delete result;
+}
+
+lofivox_status lofivox_result_status(const lofivox_result* result) {
+  return result != nullptr ? result->status : LOFIVOX_ERROR_NULL_ARGUMENT;
+}
+
+const char* lofivox_result_error(const lofivox_result* result) {
+  return result != nullptr ? result->render.error.c_str() : "";
+}
+
+size_t lofivox_result_phoneme_count(const lofivox_result* result) {
+  return result != nullptr ? result->render.phonemes.size() : 0;
+}
+
+const char* lofivox_result_phonemes(const lofivox_result* result, size_t index) {
+  if (result == nullptr || index >= result->render.phonemes.size()) return nullptr;
+  return result->render.phonemes[index].c_str();
+}
+
+const unsigned char* lofivox_result_wave(const lofivox_result* result, size_t* size) {
+  const bool has = result != nullptr && !result->wave.empty();
+  if (size != nullptr) *size = has ? result->wave.size() : 0;
+  return has ? result->wave.data() : nullptr;
+}
+
+int64_t lofivox_result_samples(const lofivox_result* result) {
+  return result != nullptr ? result->render.samples : 0;
+}
+
+int lofivox_result_format(const lofivox_result* result) {
+  return result != nullptr ? static_cast<int>(result->render.format) : LOFIVOX_FORMAT_U8;
+}
+
+size_t lofivox_result_timing_count(const lofivox_result* result) {
+  return result != nullptr ? result->render.timings.size() : 0;
+}
+
+lofivox_status lofivox_result_timing(const lofivox_result* result, size_t index,
+                                     lofivox_timing* timing) {
+  if (result == nullptr) return nullArgument("result");
+  if (timing == nullptr) return nullArgument("timing");
+  if (index >= result->render.timings.size()) {
+    return failWith(LOFIVOX_ERROR_INDEX, "no timing of that index");
+  }
+  *timing = timingOf(result->render.timings[index]);
+  return LOFIVOX_OK;
+}
+
+size_t lofivox_result_mark_count(const lofivox_result* result) {
+  return result != nullptr ? result->render.marks.size() : 0;
+}
+
+lofivox_status lofivox_result_mark(const lofivox_result* result, size_t index, lofivox_mark* mark) {
+  if (result == nullptr) return nullArgument("result");
+  if (mark == nullptr) return nullArgument("mark");
+  if (index >= result->render.marks.size()) {
+    return failWith(LOFIVOX_ERROR_INDEX, "no mark of that index");
+  }
+  *mark = markOf(result->render.marks[index]);
+  return LOFIVOX_OK;
+}
+
+lofivox_status lofivox_translate(const char* text, size_t length, lofivox_result** result) {
+  return guarded([&] {
+    if (result != nullptr) *result = nullptr;
+    if (text == nullptr) return nullArgument("text");
+    auto made = std::make_unique<lofivox_result>();
+    std::string problem;
+    made->render.phonemes = lofivox::translate(textOf(text, length), &problem);
+    if (!problem.empty()) {
+      made->render.ok = false;
+      made->render.status = lofivox::RenderStatus::TextProblem;
+      made->render.error = problem;
+    }
+    return finish(std::move(made), result);
+  });
+}
+
+lofivox_status lofivox_render_wave(const char* text, size_t length, const lofivox_options* options,
+                                   lofivox_cancel* cancel, lofivox_result** result) {
+  return guarded([&] {
+    lofivox::RenderOptions converted;
+    const lofivox_status checked = prepare(text, options, converted, result);
+    if (checked != LOFIVOX_OK) return checked;
+    auto made = std::make_unique<lofivox_result>();
+    made->wave = lofivox::renderWave(textOf(text, length), converted, &made->render,
+                                     cancel != nullptr ? &cancel->token : nullptr);
+    return finish(std::move(made), result);
+  });
+}
+
+lofivox_status lofivox_render_stream(const char* text, size_t length,
+                                     const lofivox_options* options, lofivox_callback callback,
+                                     void* user_data, lofivox_cancel* cancel,
+                                     lofivox_result** result) {
+  return guarded([&] {
+    lofivox::RenderOptions converted;
+    const lofivox_status checked = prepare(text, options, converted, result);
+    if (checked != LOFIVOX_OK) return checked;
+    if (callback == nullptr) return nullArgument("callback");
+    auto made = std::make_unique<lofivox_result>();
+    std::vector<lofivox_timing> timings;
+    std::vector<lofivox_mark> marks;
+    made->render = lofivox::renderPieces(
+        textOf(text, length), converted,
+        [&](const lofivox::AudioPiece& piece) {
+          timings.clear();
+          marks.clear();
+          for (size_t i = 0; i < piece.timingCount; ++i)
+            timings.push_back(timingOf(piece.timings[i]));
+          for (size_t i = 0; i < piece.markCount; ++i) marks.push_back(markOf(piece.marks[i]));
+          const lofivox_piece out = {
+              piece.bytes,       piece.samples,  static_cast<int>(piece.format),
+              piece.firstSample, timings.data(), timings.size(),
+              marks.data(),      marks.size()};
+          switch (callback(&out, user_data)) {
+            case LOFIVOX_CONTINUE:
+              return lofivox::SinkReply::Continue;
+            case LOFIVOX_STOP:
+              return lofivox::SinkReply::Stop;
+            default:
+              return lofivox::SinkReply::Failed;
+          }
+        },
+        cancel != nullptr ? &cancel->token : nullptr);
+    return finish(std::move(made), result);
+  });
+}
+
+lofivox_status lofivox_play(const char* text, size_t length, const lofivox_options* options,
+                            const char* device, lofivox_cancel* cancel, lofivox_result** result) {
+  return guarded([&] {
+    lofivox::RenderOptions converted;
+    const lofivox_status checked = prepare(text, options, converted, result);
+    if (checked != LOFIVOX_OK) return checked;
+    auto made = std::make_unique<lofivox_result>();
+    made->render = lofivox::play(textOf(text, length), converted, device != nullptr ? device : "",
+                                 cancel != nullptr ? &cancel->token : nullptr);
+    return finish(std::move(made), result);
+  });
+}
+
+}  // extern "C"

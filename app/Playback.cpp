@@ -1,0 +1,66 @@
+// Playback through the library: the pieces of a rendering written to a sound stream as they
+// arrive, drained at the end or dropped at once when cancelled. Tested by tests/Api_test.cpp.
+#include <algorithm>
+#include <string>
+
+#include "lofivox/lofivox.h"
+#include "sound/SoundDevice.h"
+
+namespace lofivox {
+
+RenderResult play(std::string_view text, const RenderOptions& options, const std::string& device,
+                  const CancelToken* cancel) {
+  RenderResult result;
+  std::string problem;
+  if (!checkOptions(options, &problem)) {
+    result.ok = false;
+    result.status = RenderStatus::InvalidOptions;
+    result.error = problem;
+    return result;
+  }
+  if (cancel != nullptr && cancel->cancelled()) {
+    result.ok = false;
+    result.status = RenderStatus::Cancelled;
+    result.error = "the rendering was cancelled";
+    return result;
+  }
+  const int bits = options.voiceName == "clear" ? 16 : 8;  // the clear voice's samples are 16-bit
+  if (!openSoundStream(device, SampleRateHz, problem, bits)) {
+    result.ok = false;
+    result.status = RenderStatus::PlaybackFailed;
+    result.error = "cannot play: " + problem;
+    return result;
+  }
+  // The stream blocks while its buffer is full, so a piece is written about as fast as it is
+  // heard. It goes out in short slices with a look at the token before each, so that a
+  // cancel stops the sound within a slice, not a whole piece.
+  constexpr size_t SliceSamples = SampleRateHz / 50;  // 20 ms
+  result = renderPieces(
+      text, options,
+      [&](const AudioPiece& piece) {
+        const size_t width = piece.format == SampleFormat::S16LE ? 2 : 1;
+        for (size_t at = 0; at < piece.samples; at += SliceSamples) {
+          if (cancel != nullptr && cancel->cancelled()) return SinkReply::Stop;
+          const size_t n = std::min(SliceSamples, piece.samples - at);
+          if (!writeSoundStream(piece.bytes + at * width, n * width, problem)) {
+            return SinkReply::Failed;
+          }
+        }
+        return SinkReply::Continue;
+      },
+      cancel);
+  if (result.status == RenderStatus::Cancelled) {
+    abortSoundStream();
+    return result;
+  }
+  std::string closeProblem;
+  const bool closed = closeSoundStream(closeProblem);
+  if (result.status == RenderStatus::WriteFailed || !closed) {
+    result.ok = false;
+    result.status = RenderStatus::PlaybackFailed;
+    result.error = "cannot play: " + (problem.empty() ? closeProblem : problem);
+  }
+  return result;
+}
+
+}  // namespace lofivox
