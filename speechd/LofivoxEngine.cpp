@@ -86,15 +86,6 @@ int gainOf(const Settings& settings) {
   return amplitudeLevel(settings.volume);
 }
 
-// The engine carries its noise and output state from one rendering into the next, so that a
-// text would start with the last samples of the one before (a click) and its noise would
-// differ. A vowel ending in a full stop leaves both as they were at program start; rendered
-// after each text (about 0.05 ms), it makes every text sound as lofivox-cli says it.
-void settleEngine() {
-  RenderOptions options;
-  renderStream("a.", options, [](const uint8_t*, size_t) { return true; });
-}
-
 constexpr int BeepHz = 1760;  // the capital letters' cue: short and high
 constexpr int BeepMs = 40;
 constexpr int BeepPeak = 6000;  // about a third of speech's loudest
@@ -118,7 +109,6 @@ class Speaker {
       going = output_.audio(samples16_.data(), count);
       return going;
     });
-    settleEngine();
     return going;
   }
 
@@ -225,7 +215,7 @@ void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings
 
 bool engineInit(std::string& error) {
   // One short rendering brings the engine's tables into memory, so that the first message
-  // starts as fast as the others; it is the one that settles the engine.
+  // starts as fast as the others.
   const RenderResult warmUp =
       renderStream("a.", RenderOptions{}, [](const uint8_t*, size_t) { return true; });
   if (!warmUp.ok) error = "the engine could not render: " + warmUp.error;
