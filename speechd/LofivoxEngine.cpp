@@ -99,17 +99,34 @@ class Speaker {
 
   bool say(std::string_view text, const Prosody& prosody = {}) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
-    const RenderOptions options = renderOptions(settings_, prosody);
     bool going = true;
-    renderStream(text, options, [&](const uint8_t* samples, size_t count) {
-      samples16_.resize(count);
-      for (size_t i = 0; i < count; ++i) {
-        samples16_[i] = static_cast<int16_t>((samples[i] - 128) * 256);  // U8 to S16
-      }
-      going = output_.audio(samples16_.data(), count);
-      return going;
+    renderPieces(text, renderOptions(settings_, prosody), [&](const AudioPiece& piece) {
+      going = send(piece, 0, piece.samples);
+      return going ? SinkReply::Continue : SinkReply::Stop;
     });
     return going;
+  }
+
+  // A message's markup through the library's markup stage; each piece is cut at the marks
+  // that fall in it, so that every mark goes out after the audio before it. False when the
+  // library could not read the markup and nothing was said.
+  bool sayMarkup(std::string_view ssml) {
+    RenderOptions options = renderOptions(settings_, {});
+    options.ssml = true;
+    bool going = true, said = false;
+    const RenderResult result = renderPieces(ssml, options, [&](const AudioPiece& piece) {
+      said = true;
+      size_t at = 0;
+      for (size_t m = 0; m < piece.markCount && going; ++m) {
+        const int64_t inPiece = piece.marks[m].sample - piece.firstSample;
+        const size_t cut = static_cast<size_t>(std::clamp<int64_t>(inPiece, at, piece.samples));
+        going = send(piece, at, cut) && output_.mark(piece.marks[m].name);
+        at = cut;
+      }
+      going = going && send(piece, at, piece.samples);
+      return going ? SinkReply::Continue : SinkReply::Stop;
+    });
+    return said || result.ok;
   }
 
   bool silence(int ms) {
@@ -156,6 +173,19 @@ class Speaker {
   }
 
  private:
+  // Samples [from, to) of a piece, as 16-bit samples.
+  bool send(const AudioPiece& piece, size_t from, size_t to) {
+    if (to <= from) return true;
+    samples16_.resize(to - from);
+    for (size_t i = from; i < to; ++i) {
+      samples16_[i - from] =
+          piece.format == SampleFormat::S16LE
+              ? static_cast<int16_t>(piece.bytes[2 * i] | piece.bytes[2 * i + 1] << 8)
+              : static_cast<int16_t>((piece.bytes[i] - 128) * 256);  // U8 to S16
+    }
+    return output_.audio(samples16_.data(), samples16_.size());
+  }
+
   const Settings& settings_;
   const SpeechOutput& output_;
   std::vector<int16_t> samples16_;
@@ -187,6 +217,12 @@ std::string withSymbolNames(std::string_view text, Punctuation level) {
 }
 
 void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings) {
+  // Plain reading goes through the library's markup stage. Spelling and spoken punctuation
+  // need the text itself, and markup the library cannot read is still read loosely here:
+  // both take the module's own reading of the markup.
+  if (!settings.spelling && settings.punctuation == Punctuation::None && speaker.sayMarkup(ssml)) {
+    return;
+  }
   for (const Segment& segment : readMessageText(ssml)) {
     bool going = true;
     switch (segment.type) {

@@ -174,7 +174,7 @@ TEST_F(SpeechdEngine, PlainTextIsTheLibrarysAudio) {
   const std::vector<int16_t> want = reference("Hello world");
   EXPECT_EQ(speak(MessageKind::Text, "<speak>Hello world</speak>").samples, want);
   // Markup it does not know is never read aloud.
-  EXPECT_EQ(speak(MessageKind::Text, "<speak>Hello <emphasis>world</emphasis></speak>").samples,
+  EXPECT_EQ(speak(MessageKind::Text, "<speak>Hello <foo a=\"b\">world</foo></speak>").samples,
             want);
   EXPECT_EQ(speak(MessageKind::Text, "<speak>Hello <b>world</speak>").samples, want);
 }
