@@ -84,14 +84,27 @@ TEST_F(ContourTest, ChunkStartingWithAPeriodChangesNothing) {
   EXPECT_EQ(frameTables.pitch[255], 40);
 }
 
+// A contour case: the pitches of the frames up to the punctuation's own first frame (the last
+// value stands there), the contour's step, and the pitches after the contour is applied.
+struct ContourCase {
+  const char* name;
+  std::vector<int> before;
+  uint8_t delta;
+  std::vector<int> after;
+};
+
+void expectContours(const std::vector<ContourCase>& cases) {
+  for (const ContourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetToProgramStart();
+    for (size_t i = 0; i < c.before.size(); ++i) frameTables.pitch[i] = uint8_t(c.before[i]);
+    applyPitchContour(c.delta, uint8_t(c.before.size() - 1));
+    EXPECT_EQ(pitches(0, int(c.after.size()) - 1), c.after);
+  }
+}
+
 TEST_F(ContourTest, HeldAndPassedFrames) {
-  struct Case {
-    const char* name;
-    std::vector<int> before;
-    uint8_t delta;
-    std::vector<int> after;
-  };
-  const Case cases[] = {
+  expectContours({
       {"frames holding 127 at the start keep it",
        {127, 127, 40, 50, 50},
        1,
@@ -105,26 +118,12 @@ TEST_F(ContourTest, HeldAndPassedFrames) {
        {10, 255, 255, 255},
        1,
        {11, 255, 255, 255}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    resetToProgramStart();
-    for (size_t i = 0; i < c.before.size(); ++i) frameTables.pitch[i] = uint8_t(c.before[i]);
-    // The last value stands at frame x, the punctuation's own first frame.
-    applyPitchContour(c.delta, uint8_t(c.before.size() - 1));
-    EXPECT_EQ(pitches(0, int(c.after.size()) - 1), c.after);
-  }
+  });
 }
 
 // Near the ends of the period range the ramp holds at 1 or 255 instead of wrapping round.
 TEST_F(ContourTest, RampHeldInThePeriodRange) {
-  struct Case {
-    const char* name;
-    std::vector<int> before;
-    uint8_t delta;
-    std::vector<int> after;
-  };
-  const Case cases[] = {
+  expectContours({
       {"a period's ramp stops at 255 (8 bits: 0, 1)",
        {252, 252, 252, 252, 252, 9},
        1,
@@ -134,14 +133,7 @@ TEST_F(ContourTest, RampHeldInThePeriodRange) {
        255,
        {2, 1, 1, 1, 1, 9}},
       {"inside the range it is the 8-bit ramp", {200, 200, 200, 9}, 1, {201, 202, 203, 9}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    resetToProgramStart();
-    for (size_t i = 0; i < c.before.size(); ++i) frameTables.pitch[i] = uint8_t(c.before[i]);
-    applyPitchContour(c.delta, uint8_t(c.before.size() - 1));
-    EXPECT_EQ(pitches(0, int(c.after.size()) - 1), c.after);
-  }
+  });
 }
 
 // Frames whose formant steps are 0 and whose only weight is a3 = 1 give the constant value

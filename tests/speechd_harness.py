@@ -5,9 +5,29 @@ tests/speechd_module_test.py and bench/speechd_latency.py."""
 import os
 import select
 import subprocess
+import sys
 import time
 
 ESCAPE = 0x7D
+
+
+class Checks:
+    """The tests' tally: one line per check, and the closing 'N passed, N failed' line."""
+
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def __call__(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print("ok - " + name)
+        else:
+            self.failed += 1
+            print("not ok - %s %s" % (name, detail))
+
+    def finish(self):
+        print("%d passed, %d failed" % (self.passed, self.failed))
+        sys.exit(1 if self.failed else 0)
 
 
 def unescape(payload):

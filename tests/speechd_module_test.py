@@ -8,19 +8,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from speechd_harness import Module  # noqa: E402
+from speechd_harness import Checks, Module  # noqa: E402
 
-passed = failed = 0
-
-
-def check(name, ok, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print("ok - " + name)
-    else:
-        failed += 1
-        print("not ok - %s %s" % (name, detail))
+check = Checks()
 
 
 def kinds(events):
@@ -104,5 +94,4 @@ finally:
     status = m.close()
 check("QUIT: exits 0", status == 0, status)
 
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+check.finish()

@@ -15,21 +15,14 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from speechd_harness import Checks  # noqa: E402
+
 SD_LOFIVOX, CLI, GENERIC_CONF = (os.path.abspath(a) for a in sys.argv[1:4])
 # The server's ALSA writer plays every track at its fixed volume: samples times (85+100)/200.
 SERVER_GAIN = 0.925
 
-passed = failed = 0
-
-
-def check(name, ok, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print("ok - " + name)
-    else:
-        failed += 1
-        print("not ok - %s %s" % (name, detail))
+check = Checks()
 
 
 def cli_supports_espeak_options():
@@ -198,12 +191,11 @@ finally:
         except subprocess.TimeoutExpired:
             server.kill()
             server.wait()
-    if failed:
+    if check.failed:
         log = os.path.join(T, "log", "speech-dispatcher.log")
         if os.path.exists(log):
             print("--- server log")
             print("".join(open(log, errors="replace").readlines()[-30:]))
     shutil.rmtree(T, ignore_errors=True)
 
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+check.finish()
