@@ -56,7 +56,7 @@ class Reader {
     stack.push_back(Frame{});
   }
 
-  // Entities declared in the document could expand without bound; markup that declares any
+  // Entities declared in the markup itself could expand without bound; markup that declares any
   // is not read.
   void refuseEntities() { XML_StopParser(parser, XML_FALSE); }
 

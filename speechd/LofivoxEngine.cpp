@@ -58,11 +58,11 @@ RenderOptions voiceOptions(const Settings& settings) {
   if (!settings.synthesisVoice.empty() && selectVoice(settings.synthesisVoice, options)) {
     return options;
   }
-  std::string_view spec = VoiceTypes[0].voice;
+  std::string_view voice = VoiceTypes[0].voice;
   for (const VoiceTypeRow& row : VoiceTypes) {
-    if (row.type == settings.voiceType) spec = row.voice;
+    if (row.type == settings.voiceType) voice = row.voice;
   }
-  selectVoice(spec, options);
+  selectVoice(voice, options);
   return options;
 }
 
