@@ -63,4 +63,8 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
   return result;
 }
 
+std::vector<std::string> playbackDevices() {
+  return listSoundDevices();
+}
+
 }  // namespace lofivox

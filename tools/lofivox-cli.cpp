@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
-#include "sound/SoundDevice.h"
 #include "tools/CliOptions.h"
 
 using namespace lofivox;
@@ -684,37 +683,8 @@ bool closeAudioOutput(AudioOutput& out) {
   return out.problem.empty();
 }
 
-// Playback, the one place that uses the sound back-end.
-struct Playback {
-  bool open = false;
-  std::string problem;
-};
-
-bool startPlayback(const Options& o, SampleFormat format, Playback& play) {
-  std::string problem;
-  if (!openSoundStream(o.device, SampleRateHz, problem, format == SampleFormat::S16LE ? 16 : 8)) {
-    error("cannot play: " + problem);
-    return false;
-  }
-  play.open = true;
-  return true;
-}
-
-bool playSamples(Playback& play, const uint8_t* samples, size_t count) {
-  return writeSoundStream(samples, count, play.problem);
-}
-
-bool finishPlayback(Playback& play) {
-  std::string problem = play.problem;
-  if (!closeSoundStream(problem) || !play.problem.empty()) {
-    error("cannot play: " + problem);
-    return false;
-  }
-  return true;
-}
-
 void listDevices() {
-  for (const std::string& device : listSoundDevices()) std::puts(device.c_str());
+  for (const std::string& device : playbackDevices()) std::puts(device.c_str());
 }
 
 // -- The jobs ------------------------------------------------------------------------------
@@ -749,20 +719,20 @@ int speak(const Options& o, const std::string& text, bool toNowhere) {
   const bool toFile = !toNowhere && (!o.wavFile.empty() || o.toStdout || o.raw);
   AudioOutput out;
   out.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
-  Playback play;
   if (toFile && !openAudioOutput(o, out)) return ExitFailure;
-  if (!toNowhere && !toFile && !startPlayback(o, out.format, play)) return ExitFailure;
 
-  const RenderResult result = renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    if (toNowhere) return true;
-    if (play.open) return playSamples(play, s, n);
-    out.samples += static_cast<int64_t>(n);
-    return writeBytes(out, s, n);
-  });
+  // Playback is the library's: it streams the pieces to the device as they are rendered.
+  const bool playing = !toNowhere && !toFile;
+  const RenderResult result = playing
+                                  ? play(text, options, o.device)
+                                  : renderStream(text, options, [&](const uint8_t* s, size_t n) {
+                                      if (toNowhere) return true;
+                                      out.samples += static_cast<int64_t>(n);
+                                      return writeBytes(out, s, n);
+                                    });
 
   bool writeFailed = false;
   if (toFile && !closeAudioOutput(out)) writeFailed = true;
-  if (play.open && !finishPlayback(play)) writeFailed = true;
   int status = reportResult(o, result, writeFailed);
   if (writeFailed) status = ExitFailure;
   if ((o.phonemes || o.ipa) && !toNowhere) printPhonemeLines(o, result.phonemes);

@@ -242,6 +242,9 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
 RenderResult play(std::string_view text, const RenderOptions& options,
                   const std::string& device = "", const CancelToken* cancel = nullptr);
 
+// "name<TAB>description" of each playback device the sound back-end knows.
+std::vector<std::string> playbackDevices();
+
 // The phoneme text of every piece, as renderWave would speak it, without rendering: English
 // (or SSML when options.ssml is set) translated, phoneme text cut into lines. `result`, when
 // given, gets ok, error, warning and notices as a rendering would.
