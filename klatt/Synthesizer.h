@@ -94,8 +94,12 @@ class Synthesizer {
  private:
   void setTargets(const KlattFrame& frame, int samples);
   bool sounds() const;
-  void renderBlock(int samples, bool nasal, bool noisy, bool sinusoidal, bool cascade,
-                   int16_t* out);
+  // One block of up to GlideBlock samples, its coefficients held; a loop of its own for each
+  // set of branches that run, so that no sample asks which of them do.
+  template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
+  void renderBlock(int samples, int16_t* out);
+  using Block = void (Synthesizer::*)(int samples, int16_t* out);
+  static Block blockFor(bool cascade, bool nasal, bool noisy, bool sinusoidal, bool parallel);
 
   double gain_;
   NoiseSource noise_;
@@ -116,9 +120,12 @@ class Synthesizer {
   Resonator nasalPole_;
   double lastFnz_ = 0;  // the nasal zero of the frame before: the pair cancels while fnz = fnp
   // The cascade's resonators run as a pipeline: each stage takes what the stage before gave one
-  // sample earlier, so the stages of a sample do not wait for each other and run as one vector
-  // operation. Stages: the two fixed poles, then F6 .. F1; their last two outputs. The
-  // cascade's sound comes out CascadeStages - 1 samples late (0.3 ms), the same for every sound.
+  // sample earlier, so the stages of a sample do not wait for each other and run as vector
+  // operations. Stages: the two fixed poles, then F6 .. F1; their last two outputs, the even
+  // stages (0 2 4 6) first, then the odd ones (1 3 5 7): each half is one vector of four, the
+  // odd half takes the even half's outputs as they are and the even half the odd half's moved
+  // up one lane. The cascade's sound comes out CascadeStages - 1 samples late (0.3 ms), the
+  // same for every sound.
   static constexpr int CascadeStages = 2 + CascadeFormants;
   float y1_[CascadeStages] = {}, y2_[CascadeStages] = {};
   Glide parallelGlide_[CascadeFormants];
