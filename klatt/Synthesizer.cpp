@@ -49,7 +49,9 @@ Coefficients tiltCoefficients(double tiltDb) {
 int16_t toSample(double x) {
   // Clipped, then rounded half up without a branch on the sign (audio changes sign too often
   // for a branch to be guessed): shifted positive, truncated, shifted back.
-  const double clipped = x < -32767.0 ? -32767.0 : (x > 32767.0 ? 32767.0 : x);
+  // (Written as a minimum, then a maximum: one instruction each on most processors.)
+  const double below = x < 32767.0 ? x : 32767.0;
+  const double clipped = below > -32767.0 ? below : -32767.0;
   return static_cast<int16_t>(static_cast<int32_t>(clipped + 32768.5) - 32768);
 }
 
@@ -278,7 +280,8 @@ void Synthesizer::renderBlock(int samples, int16_t* out) {
     if constexpr (Noisy) {
       noise = noiseSource.next();
       // Noise is halved in the second half of each voiced period, as the glottis closes.
-      noiseShare = (av > 0 || avs > 0) && source.inSecondHalf() ? 0.5 : 1.0;
+      const bool voiced = (av > 0) | (avs > 0);
+      noiseShare = voiced & source.inSecondHalf() ? 0.5 : 1.0;
     }
     // The pulse's lowest harmonics are set back (a zero near 300 Hz, unit gain near 1 kHz),
     // so that the voice's energy lies where a speaking voice has it, not in the fundamental.
@@ -303,7 +306,8 @@ void Synthesizer::renderBlock(int samples, int16_t* out) {
     // the source), all stages at once.
     double sum = 0;
     if constexpr (Cascade) {
-      const Lanes in = __builtin_shufflevector(odd1, Lanes{static_cast<float>(x)}, 4, 0, 1, 2);
+      Lanes in = __builtin_shufflevector(odd1, odd1, 0, 0, 1, 2);
+      in[0] = static_cast<float>(x);
       const Lanes even = evenA * in + evenB * even1 + evenC * even2;
       const Lanes odd = oddA * even1 + oddB * odd1 + oddC * odd2;
       even2 = even1, even1 = even;
