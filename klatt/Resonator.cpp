@@ -59,22 +59,4 @@ Coefficients antiresonatorCoefficients(double frequency, double bandwidth) {
   return {1.0 / k.a, -k.b / k.a, -k.c / k.a};
 }
 
-void Glide::jump(const Coefficients& to) {
-  now_ = to;
-  da_ = db_ = dc_ = 0;
-  target_ = to;
-}
-
-void Glide::start(const Coefficients& to, double inverseSamples) {
-  // Each glide starts from the exact end of the one before, so rounding never accumulates.
-  now_ = target_;
-  target_ = to;
-  if (inverseSamples <= 0) {
-    jump(to);
-    return;
-  }
-  const double r = inverseSamples;
-  da_ = (to.a - now_.a) * r, db_ = (to.b - now_.b) * r, dc_ = (to.c - now_.c) * r;
-}
-
 }  // namespace lofivox::klatt

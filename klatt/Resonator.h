@@ -25,10 +25,24 @@ constexpr int GlideBlock = 32;  // samples of one step: 1.45 ms
 
 class Glide {
  public:
-  void jump(const Coefficients& to);
+  void jump(const Coefficients& to) {
+    now_ = to;
+    da_ = db_ = dc_ = 0;
+    target_ = to;
+  }
   // `inverseSamples` is 1 / the samples of the glide (one division per update for all glides);
   // 0 takes the new values at once.
-  void start(const Coefficients& to, double inverseSamples);
+  void start(const Coefficients& to, double inverseSamples) {
+    // Each glide starts from the exact end of the one before, so rounding never accumulates.
+    now_ = target_;
+    target_ = to;
+    if (inverseSamples <= 0) {
+      jump(to);
+      return;
+    }
+    const double r = inverseSamples;
+    da_ = (to.a - now_.a) * r, db_ = (to.b - now_.b) * r, dc_ = (to.c - now_.c) * r;
+  }
   // The coefficients `samples` samples further on.
   void advance(int samples) {
     const double n = samples;

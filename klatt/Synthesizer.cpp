@@ -85,17 +85,24 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
   ah_.start(decibelGain(frame.ah), inverse);
   af_.start(decibelGain(frame.af), inverse);
   ab_.start(decibelGain(frame.ab), inverse);
-  tiltGlide_.start(tiltCoefficients(frame.tilt), inverse);
+  if (frame.tilt != tiltAt_.frequency) tiltAt_ = {frame.tilt, 0, tiltCoefficients(frame.tilt)};
+  tiltGlide_.start(tiltAt_.coefficients, inverse);
   for (int k = 0; k < CascadeFormants; ++k) {
-    // A formant that holds still keeps its coefficients: most updates move only some of them.
+    // A formant that holds still keeps its coefficients.
     if (frame.f[k] != cascadeAt_[k].frequency || frame.b[k] != cascadeAt_[k].bandwidth) {
       cascadeAt_[k] = {frame.f[k], frame.b[k], resonatorCoefficients(frame.f[k], frame.b[k])};
     }
     cascadeGlide_[k].start(cascadeAt_[k].coefficients, inverse);
     parallelGain_[k].start(k == 0 ? 0.0 : decibelGain(frame.a[k]), inverse);
   }
-  poleGlide_.start(resonatorCoefficients(frame.fnp, frame.bnp), inverse);
-  zeroGlide_.start(antiresonatorCoefficients(frame.fnz, frame.bnz), inverse);
+  if (frame.fnp != poleAt_.frequency || frame.bnp != poleAt_.bandwidth) {
+    poleAt_ = {frame.fnp, frame.bnp, resonatorCoefficients(frame.fnp, frame.bnp)};
+  }
+  poleGlide_.start(poleAt_.coefficients, inverse);
+  if (frame.fnz != zeroAt_.frequency || frame.bnz != zeroAt_.bandwidth) {
+    zeroAt_ = {frame.fnz, frame.bnz, antiresonatorCoefficients(frame.fnz, frame.bnz)};
+  }
+  zeroGlide_.start(zeroAt_.coefficients, inverse);
 
   // The parallel branch runs while frication sounds or its resonators still ring; its
   // coefficients are worked out only then, and taken at once when it starts.
@@ -105,12 +112,16 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
     for (int k = 1; k < CascadeFormants; ++k) {
       // Fed with the noise's first difference (which keeps frication's energy off the low
       // frequencies, as in speech), each formant is set back to unit gain at its peak.
-      Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
-      c.a /= 2.0 * sinHalfTurns(frame.f[k] / ClearSampleRate);
+      Held& held = parallelAt_[k];
+      if (frame.f[k] != held.frequency || frame.b[k] != held.bandwidth) {
+        Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
+        c.a /= 2.0 * sinHalfTurns(frame.f[k] / ClearSampleRate);
+        held = {frame.f[k], frame.b[k], c};
+      }
       if (parallelOn_) {
-        parallelGlide_[k].start(c, inverse);
+        parallelGlide_[k].start(held.coefficients, inverse);
       } else {
-        parallelGlide_[k].jump(c);
+        parallelGlide_[k].jump(held.coefficients);
       }
     }
   } else if (parallelOn_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "klatt/KlattFrame.h"
 #include "klatt/Resonator.h"
@@ -110,11 +111,17 @@ class Synthesizer {
   Resonator sinusoidal_;   // low-pass at 0 Hz for quasi-sinusoidal voicing
   Coefficients highK_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
   Glide cascadeGlide_[CascadeFormants];
+  // Coefficients kept with the values they were worked out for: most updates move only some
+  // of them, and the same values give the same coefficients.
   struct Held {
-    double frequency = -1, bandwidth = -1;  // what `coefficients` were worked out for
+    double frequency = NotYet, bandwidth = NotYet;  // NaN at first: equal to no value
     Coefficients coefficients{1, 0, 0};
   };
+  static constexpr double NotYet = std::numeric_limits<double>::quiet_NaN();
   Held cascadeAt_[CascadeFormants];
+  Held parallelAt_[CascadeFormants];  // F2..F6 in 1..5, as parallel_
+  Held poleAt_, zeroAt_;
+  Held tiltAt_;  // its frequency field holds the tilt in dB
   Glide zeroGlide_, poleGlide_;
   Antiresonator nasalZero_;
   Resonator nasalPole_;
