@@ -180,98 +180,68 @@ void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
     nasalPole_.clear();
     nasalZero_.x1 = nasalZero_.x2 = 0;
   }
-  const Block block = blockFor(cascade, nasal && cascade, noisy, sinusoidal, parallelOn_);
-  for (int n = 0; n < samples; n += GlideBlock) {
-    const int m = samples - n < GlideBlock ? samples - n : GlideBlock;
-    (this->*block)(m, out + n);
-  }
+  (this->*segmentFor(cascade, nasal && cascade, noisy, sinusoidal, parallelOn_))(samples, out);
 }
 
-Synthesizer::Block Synthesizer::blockFor(bool cascade, bool nasal, bool noisy, bool sinusoidal,
-                                         bool parallel) {
+Synthesizer::Segment Synthesizer::segmentFor(bool cascade, bool nasal, bool noisy, bool sinusoidal,
+                                             bool parallel) {
   // By cascade (off, on, on with the nasal pair), noise (none, through the cascade, through
   // both branches) and sinusoidal voicing (off, on): the nasal pair runs only in the cascade,
   // and the parallel branch only on noise.
-  static constexpr Block Blocks[3][3][2] = {
+  static constexpr Segment Segments[3][3][2] = {
       {
-          {&Synthesizer::renderBlock<false, false, false, false, false>,
-           &Synthesizer::renderBlock<false, false, false, true, false>},
-          {&Synthesizer::renderBlock<false, false, true, false, false>,
-           &Synthesizer::renderBlock<false, false, true, true, false>},
-          {&Synthesizer::renderBlock<false, false, true, false, true>,
-           &Synthesizer::renderBlock<false, false, true, true, true>},
+          {&Synthesizer::renderSegment<false, false, false, false, false>,
+           &Synthesizer::renderSegment<false, false, false, true, false>},
+          {&Synthesizer::renderSegment<false, false, true, false, false>,
+           &Synthesizer::renderSegment<false, false, true, true, false>},
+          {&Synthesizer::renderSegment<false, false, true, false, true>,
+           &Synthesizer::renderSegment<false, false, true, true, true>},
       },
       {
-          {&Synthesizer::renderBlock<true, false, false, false, false>,
-           &Synthesizer::renderBlock<true, false, false, true, false>},
-          {&Synthesizer::renderBlock<true, false, true, false, false>,
-           &Synthesizer::renderBlock<true, false, true, true, false>},
-          {&Synthesizer::renderBlock<true, false, true, false, true>,
-           &Synthesizer::renderBlock<true, false, true, true, true>},
+          {&Synthesizer::renderSegment<true, false, false, false, false>,
+           &Synthesizer::renderSegment<true, false, false, true, false>},
+          {&Synthesizer::renderSegment<true, false, true, false, false>,
+           &Synthesizer::renderSegment<true, false, true, true, false>},
+          {&Synthesizer::renderSegment<true, false, true, false, true>,
+           &Synthesizer::renderSegment<true, false, true, true, true>},
       },
       {
-          {&Synthesizer::renderBlock<true, true, false, false, false>,
-           &Synthesizer::renderBlock<true, true, false, true, false>},
-          {&Synthesizer::renderBlock<true, true, true, false, false>,
-           &Synthesizer::renderBlock<true, true, true, true, false>},
-          {&Synthesizer::renderBlock<true, true, true, false, true>,
-           &Synthesizer::renderBlock<true, true, true, true, true>},
+          {&Synthesizer::renderSegment<true, true, false, false, false>,
+           &Synthesizer::renderSegment<true, true, false, true, false>},
+          {&Synthesizer::renderSegment<true, true, true, false, false>,
+           &Synthesizer::renderSegment<true, true, true, true, false>},
+          {&Synthesizer::renderSegment<true, true, true, false, true>,
+           &Synthesizer::renderSegment<true, true, true, true, true>},
       },
   };
-  return Blocks[cascade ? (nasal ? 2 : 1) : 0][noisy ? (parallel ? 2 : 1) : 0][sinusoidal ? 1 : 0];
+  return Segments[cascade ? (nasal ? 2 : 1) : 0][noisy ? (parallel ? 2 : 1) : 0]
+                 [sinusoidal ? 1 : 0];
 }
 
 template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
-void Synthesizer::renderBlock(int samples, int16_t* out) {
-  // The coefficients of this block, and every running value, held in locals.
-  // The resonators of both branches run in single precision, as lanes of vectors: the cascade's
-  // even and odd stages in a vector each, F2..F5 of the parallel branch in one and F6 beside
-  // it. Coefficients are worked out in double precision and rounded once per block.
-  Lanes evenA{}, evenB{}, evenC{}, oddA{}, oddB{}, oddC{}, even1{}, even2{}, odd1{}, odd2{};
+void Synthesizer::renderSegment(int samples, int16_t* out) {
+  // Every running value held in locals over the whole segment. The resonators of both
+  // branches run in single precision, as lanes of vectors: the cascade's even and odd stages
+  // in a vector each, F2..F5 of the parallel branch in one and F6 beside it.
+  Lanes even1{}, even2{}, odd1{}, odd2{};
   if constexpr (Cascade) {
     for (int h = 0; h < 4; ++h) {
-      // Stage i: the fixed poles in 0 and 1, then F6 .. F1 in 2 .. 7.
-      const int even = 2 * h, odd = 2 * h + 1;
-      const Coefficients e =
-          even < 2 ? highK_[even] : cascadeGlide_[CascadeFormants + 1 - even].now();
-      const Coefficients o = odd < 2 ? highK_[odd] : cascadeGlide_[CascadeFormants + 1 - odd].now();
-      evenA[h] = static_cast<float>(e.a), evenB[h] = static_cast<float>(e.b);
-      evenC[h] = static_cast<float>(e.c);
-      oddA[h] = static_cast<float>(o.a), oddB[h] = static_cast<float>(o.b);
-      oddC[h] = static_cast<float>(o.c);
       even1[h] = y1_[h], even2[h] = y2_[h];
       odd1[h] = y1_[4 + h], odd2[h] = y2_[4 + h];
     }
   }
-  const Coefficients tk = tiltGlide_.now();
-  const Coefficients zk = zeroGlide_.now(), pk = poleGlide_.now();
   // The tilt and the sinusoidal voicing's low-pass side by side, in two double lanes.
-  const Pair sourceA{tk.a, sinusoidalK_.a}, sourceB{tk.b, sinusoidalK_.b};
-  const Pair sourceC{tk.c, sinusoidalK_.c};
   Pair source1{tilt_.y1, sinusoidal_.y1}, source2{tilt_.y2, sinusoidal_.y2};
   double zeroX1 = nasalZero_.x1, zeroX2 = nasalZero_.x2;
   double poleY1 = nasalPole_.y1, poleY2 = nasalPole_.y2;
-  // The parallel branch: F2..F5 in one vector, F6 beside it, each with its gain, the
-  // alternating signs folded in.
-  Lanes qa{}, qb{}, qc{}, q1{}, q2{}, g{}, dg{};
-  float sixA = 0, sixB = 0, sixC = 0, six1 = 0, six2 = 0, sixG = 0, sixDg = 0;
+  Lanes q1{}, q2{};
+  float six1 = 0, six2 = 0;
   if constexpr (Parallel) {
-    for (int k = 1; k < CascadeFormants; ++k) {
-      const Coefficients c = parallelGlide_[k].now();
-      const double sign = k % 2 == 1 ? 1.0 : -1.0;
-      const float ca = static_cast<float>(c.a), cb = static_cast<float>(c.b);
-      const float cc = static_cast<float>(c.c);
-      const float y1 = static_cast<float>(parallel_[k].y1);
-      const float y2 = static_cast<float>(parallel_[k].y2);
-      const float gain = static_cast<float>(sign * parallelGain_[k].value());
-      const float step = static_cast<float>(sign * parallelGain_[k].step());
-      if (k < 5) {
-        qa[k - 1] = ca, qb[k - 1] = cb, qc[k - 1] = cc, q1[k - 1] = y1, q2[k - 1] = y2;
-        g[k - 1] = gain, dg[k - 1] = step;
-      } else {
-        sixA = ca, sixB = cb, sixC = cc, six1 = y1, six2 = y2, sixG = gain, sixDg = step;
-      }
+    for (int k = 1; k < 5; ++k) {
+      q1[k - 1] = static_cast<float>(parallel_[k].y1);
+      q2[k - 1] = static_cast<float>(parallel_[k].y2);
     }
+    six1 = static_cast<float>(parallel_[5].y1), six2 = static_cast<float>(parallel_[5].y2);
   }
   GlottalSource source = source_;
   NoiseSource noiseSource = noise_;
@@ -281,83 +251,136 @@ void Synthesizer::renderBlock(int samples, int16_t* out) {
   double af = af_.value(), ab = ab_.value();
   const double df0 = f0_.step(), dav = av_.step(), davs = avs_.step(), dah = ah_.step();
   const double daf = af_.step(), dab = ab_.step();
-  const double openShare = clampOpenQuotient(openQuotient_.value());
-  const double inverseOpenShare = 1.0 / openShare;
   constexpr double SamplePeriod = 1.0 / ClearSampleRate;
   const double scale = OutputScale * gain_;
-  for (int n = 0; n < samples; ++n) {
-    const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
-    double noise = 0, noiseShare = 1;
-    if constexpr (Noisy) {
-      noise = noiseSource.next();
-      // Noise is halved in the second half of each voiced period, as the glottis closes.
-      const bool voiced = (av > 0) | (avs > 0);
-      noiseShare = voiced & source.inSecondHalf() ? 0.5 : 1.0;
-    }
-    // The pulse's lowest harmonics are set back (a zero near 300 Hz, unit gain near 1 kHz),
-    // so that the voice's energy lies where a speaking voice has it, not in the fundamental.
-    const double lifted = (pulse - LiftZero * lastPulse) * LiftGain;
-    lastPulse = pulse;
-    double tilted, rounded = 0;
-    if constexpr (Sinusoidal) {
-      const Pair y = sourceA * Pair{lifted, pulse} + sourceB * source1 + sourceC * source2;
-      source2 = source1;
-      source1 = y;
-      tilted = y[0], rounded = y[1];
-    } else {
-      tilted = tk.a * lifted + tk.b * source1[0] + tk.c * source2[0];
-      source2[0] = source1[0];
-      source1[0] = tilted;
-    }
-    // Without noise the aspiration's term is a zero: leaving it out changes no sample.
-    double x = av * tilted;
-    if constexpr (Noisy) x += ah * AspirationGain * noise * noiseShare;
-    if constexpr (Sinusoidal) x += avs * SinusoidalGain * rounded;
-    // The pipeline: stage i takes stage i - 1's output of the sample before (the first takes
-    // the source), all stages at once.
-    double sum = 0;
+  for (int start = 0; start < samples; start += GlideBlock) {
+    const int end = samples - start < GlideBlock ? samples : start + GlideBlock;
+    // The coefficients of this block: worked out in double precision, rounded once.
+    Lanes evenA{}, evenB{}, evenC{}, oddA{}, oddB{}, oddC{};
     if constexpr (Cascade) {
-      Lanes in = __builtin_shufflevector(odd1, odd1, 0, 0, 1, 2);
-      in[0] = static_cast<float>(x);
-      const Lanes even = evenA * in + evenB * even1 + evenC * even2;
-      const Lanes odd = oddA * even1 + oddB * odd1 + oddC * odd2;
-      even2 = even1, even1 = even;
-      odd2 = odd1, odd1 = odd;
-      // The nasal pair after F1, passed by while it cancels (its histories kept as running it
-      // would leave them).
-      sum = odd[3];
-      if constexpr (Nasal) {
-        const double zeroed = zk.a * sum + zk.b * zeroX1 + zk.c * zeroX2;
-        zeroX2 = zeroX1, zeroX1 = sum;
-        sum = pk.a * zeroed + pk.b * poleY1 + pk.c * poleY2;
-        poleY2 = poleY1, poleY1 = sum;
-      } else {
-        zeroX2 = zeroX1, zeroX1 = sum;
-        poleY2 = poleY1, poleY1 = sum;
+      for (int h = 0; h < 4; ++h) {
+        // Stage i: the fixed poles in 0 and 1, then F6 .. F1 in 2 .. 7.
+        const int even = 2 * h, odd = 2 * h + 1;
+        const Coefficients e =
+            even < 2 ? highK_[even] : cascadeGlide_[CascadeFormants + 1 - even].now();
+        const Coefficients o =
+            odd < 2 ? highK_[odd] : cascadeGlide_[CascadeFormants + 1 - odd].now();
+        evenA[h] = static_cast<float>(e.a), evenB[h] = static_cast<float>(e.b);
+        evenC[h] = static_cast<float>(e.c);
+        oddA[h] = static_cast<float>(o.a), oddB[h] = static_cast<float>(o.b);
+        oddC[h] = static_cast<float>(o.c);
       }
     }
+    const Coefficients tk = tiltGlide_.now();
+    const Coefficients zk = zeroGlide_.now(), pk = poleGlide_.now();
+    const Pair sourceA{tk.a, sinusoidalK_.a}, sourceB{tk.b, sinusoidalK_.b};
+    const Pair sourceC{tk.c, sinusoidalK_.c};
+    // The parallel formants with their gains, the alternating signs folded in.
+    Lanes qa{}, qb{}, qc{}, g{}, dg{};
+    float sixA = 0, sixB = 0, sixC = 0, sixG = 0, sixDg = 0;
     if constexpr (Parallel) {
-      const double frication = af * noise * noiseShare;
-      const float rising = static_cast<float>(frication - lastFrication);
-      lastFrication = frication;
-      const Lanes q = qa * rising + qb * q1 + qc * q2;
-      q2 = q1, q1 = q;
-      const float six = sixA * rising + sixB * six1 + sixC * six2;
-      six2 = six1, six1 = six;
-      const Lanes formants = q * g;
-      const float sixOut = six * sixG;
-      g += dg, sixG += sixDg;
-      double p =
-          static_cast<double>(formants[0]) + formants[1] + formants[2] + formants[3] + sixOut;
-      p -= ab * frication;
-      sum += FricationGain * p;
+      for (int k = 1; k < CascadeFormants; ++k) {
+        const Coefficients c = parallelGlide_[k].now();
+        const double sign = k % 2 == 1 ? 1.0 : -1.0;
+        const float ca = static_cast<float>(c.a), cb = static_cast<float>(c.b);
+        const float cc = static_cast<float>(c.c);
+        const float gain = static_cast<float>(sign * parallelGain_[k].value());
+        const float step = static_cast<float>(sign * parallelGain_[k].step());
+        if (k < 5) {
+          qa[k - 1] = ca, qb[k - 1] = cb, qc[k - 1] = cc, g[k - 1] = gain, dg[k - 1] = step;
+        } else {
+          sixA = ca, sixB = cb, sixC = cc, sixG = gain, sixDg = step;
+        }
+      }
     }
-    out[n] = toSample(sum * scale);
-    // A ramp that no branch of this update reads is not stepped: the next update starts it
-    // afresh from its target.
-    f0 += df0, av += dav, avs += davs;
-    if constexpr (Noisy) ah += dah;
-    if constexpr (Parallel) af += daf, ab += dab;
+    const double openShare = clampOpenQuotient(openQuotient_.value());
+    const double inverseOpenShare = 1.0 / openShare;
+    for (int n = start; n < end; ++n) {
+      const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
+      double noise = 0, noiseShare = 1;
+      if constexpr (Noisy) {
+        noise = noiseSource.next();
+        // Noise is halved in the second half of each voiced period, as the glottis closes.
+        const bool voiced = (av > 0) | (avs > 0);
+        noiseShare = voiced & source.inSecondHalf() ? 0.5 : 1.0;
+      }
+      // The pulse's lowest harmonics are set back (a zero near 300 Hz, unit gain near 1 kHz),
+      // so that the voice's energy lies where a speaking voice has it, not in the fundamental.
+      const double lifted = (pulse - LiftZero * lastPulse) * LiftGain;
+      lastPulse = pulse;
+      double tilted, rounded = 0;
+      if constexpr (Sinusoidal) {
+        const Pair y = sourceA * Pair{lifted, pulse} + sourceB * source1 + sourceC * source2;
+        source2 = source1;
+        source1 = y;
+        tilted = y[0], rounded = y[1];
+      } else {
+        tilted = tk.a * lifted + tk.b * source1[0] + tk.c * source2[0];
+        source2[0] = source1[0];
+        source1[0] = tilted;
+      }
+      // Without noise the aspiration's term is a zero: leaving it out changes no sample.
+      double x = av * tilted;
+      if constexpr (Noisy) x += ah * AspirationGain * noise * noiseShare;
+      if constexpr (Sinusoidal) x += avs * SinusoidalGain * rounded;
+      // The pipeline: stage i takes stage i - 1's output of the sample before (the first
+      // takes the source), all stages at once.
+      double sum = 0;
+      if constexpr (Cascade) {
+        Lanes in = __builtin_shufflevector(odd1, odd1, 0, 0, 1, 2);
+        in[0] = static_cast<float>(x);
+        const Lanes even = evenA * in + evenB * even1 + evenC * even2;
+        const Lanes odd = oddA * even1 + oddB * odd1 + oddC * odd2;
+        even2 = even1, even1 = even;
+        odd2 = odd1, odd1 = odd;
+        // The nasal pair after F1, passed by while it cancels (its histories kept as running
+        // it would leave them).
+        sum = odd[3];
+        if constexpr (Nasal) {
+          const double zeroed = zk.a * sum + zk.b * zeroX1 + zk.c * zeroX2;
+          zeroX2 = zeroX1, zeroX1 = sum;
+          sum = pk.a * zeroed + pk.b * poleY1 + pk.c * poleY2;
+          poleY2 = poleY1, poleY1 = sum;
+        } else {
+          zeroX2 = zeroX1, zeroX1 = sum;
+          poleY2 = poleY1, poleY1 = sum;
+        }
+      }
+      if constexpr (Parallel) {
+        const double frication = af * noise * noiseShare;
+        const float rising = static_cast<float>(frication - lastFrication);
+        lastFrication = frication;
+        const Lanes q = qa * rising + qb * q1 + qc * q2;
+        q2 = q1, q1 = q;
+        const float six = sixA * rising + sixB * six1 + sixC * six2;
+        six2 = six1, six1 = six;
+        const Lanes formants = q * g;
+        const float sixOut = six * sixG;
+        g += dg, sixG += sixDg;
+        double p =
+            static_cast<double>(formants[0]) + formants[1] + formants[2] + formants[3] + sixOut;
+        p -= ab * frication;
+        sum += FricationGain * p;
+      }
+      out[n] = toSample(sum * scale);
+      // A ramp that no branch of this segment reads is not stepped: the next segment starts
+      // it afresh from its target.
+      f0 += df0, av += dav, avs += davs;
+      if constexpr (Noisy) ah += dah;
+      if constexpr (Parallel) af += daf, ab += dab;
+    }
+    const int m = end - start;
+    openQuotient_.set(openQuotient_.value() + openQuotient_.step() * m);
+    for (Glide& gl : cascadeGlide_) gl.advance(m);
+    tiltGlide_.advance(m);
+    zeroGlide_.advance(m);
+    poleGlide_.advance(m);
+    for (int k = 1; k < CascadeFormants; ++k) {
+      parallelGain_[k].set(parallelGain_[k].value() + parallelGain_[k].step() * m);
+    }
+    if constexpr (Parallel) {
+      for (Glide& gl : parallelGlide_) gl.advance(m);
+    }
   }
   if constexpr (Cascade) {
     for (int h = 0; h < 4; ++h) {
@@ -369,24 +392,15 @@ void Synthesizer::renderBlock(int samples, int16_t* out) {
   }
   tilt_.y1 = source1[0], tilt_.y2 = source2[0];
   if constexpr (Sinusoidal) sinusoidal_.y1 = source1[1], sinusoidal_.y2 = source2[1];
+  if constexpr (Parallel) {
+    for (int k = 1; k < 5; ++k) parallel_[k].y1 = q1[k - 1], parallel_[k].y2 = q2[k - 1];
+    parallel_[5].y1 = six1, parallel_[5].y2 = six2;
+  }
   source_ = source;
   noise_ = noiseSource;
   lastFrication_ = lastFrication;
   lastPulse_ = lastPulse;
   f0_.set(f0), av_.set(av), avs_.set(avs), ah_.set(ah), af_.set(af), ab_.set(ab);
-  openQuotient_.set(openQuotient_.value() + openQuotient_.step() * samples);
-  for (Glide& gl : cascadeGlide_) gl.advance(samples);
-  tiltGlide_.advance(samples);
-  zeroGlide_.advance(samples);
-  poleGlide_.advance(samples);
-  for (int k = 1; k < CascadeFormants; ++k) {
-    parallelGain_[k].set(parallelGain_[k].value() + parallelGain_[k].step() * samples);
-  }
-  if constexpr (Parallel) {
-    for (int k = 1; k < 5; ++k) parallel_[k].y1 = q1[k - 1], parallel_[k].y2 = q2[k - 1];
-    parallel_[5].y1 = six1, parallel_[5].y2 = six2;
-    for (Glide& gl : parallelGlide_) gl.advance(samples);
-  }
 }
 
 }  // namespace lofivox::klatt

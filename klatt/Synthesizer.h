@@ -95,12 +95,12 @@ class Synthesizer {
  private:
   void setTargets(const KlattFrame& frame, int samples);
   bool sounds() const;
-  // One block of up to GlideBlock samples, its coefficients held; a loop of its own for each
-  // set of branches that run, so that no sample asks which of them do.
+  // The samples up to the next frame, its coefficients stepped every GlideBlock samples; a
+  // loop of its own for each set of branches that run, so that no sample asks which do.
   template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
-  void renderBlock(int samples, int16_t* out);
-  using Block = void (Synthesizer::*)(int samples, int16_t* out);
-  static Block blockFor(bool cascade, bool nasal, bool noisy, bool sinusoidal, bool parallel);
+  void renderSegment(int samples, int16_t* out);
+  using Segment = void (Synthesizer::*)(int samples, int16_t* out);
+  static Segment segmentFor(bool cascade, bool nasal, bool noisy, bool sinusoidal, bool parallel);
 
   double gain_;
   NoiseSource noise_;
