@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "klatt/KlattMath.h"
 
@@ -15,6 +18,12 @@ namespace {
 // double-precision ones.
 typedef float Lanes __attribute__((vector_size(16)));
 typedef double Pair __attribute__((vector_size(16)));
+// The noise generator's four lanes, and their values as doubles.
+typedef uint32_t Words __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+typedef double Quad __attribute__((vector_size(32)));
+
+constexpr uint32_t LcgMultiplier = 1664525u, LcgIncrement = 1013904223u;
 
 // The sum of two uniform values in -32768..32767 to unit variance: sqrt(6) / 65536.
 constexpr double NoiseScale = 2.449489742783178 / 65536.0;
@@ -55,6 +64,28 @@ int16_t toSample(double x) {
   return static_cast<int16_t>(static_cast<int32_t>(clipped + 32768.5) - 32768);
 }
 
+// A block's sums to samples, scaled: toSample(sums[n] * scale) for each, four at a time
+// where the processor has the vectors for it (the same operations, lane by lane).
+void toSamples(const double* sums, int count, double scale, int16_t* out) {
+  int n = 0;
+#if defined(__SSE2__)
+  const __m128d by = _mm_set1_pd(scale), high = _mm_set1_pd(32767.0);
+  const __m128d low = _mm_set1_pd(-32767.0), shift = _mm_set1_pd(32768.5);
+  const __m128i back = _mm_set1_epi32(32768);
+  for (; n + 4 <= count; n += 4) {
+    // min and max take their first operand where it compares true, as toSample's choices.
+    const __m128d a = _mm_max_pd(_mm_min_pd(_mm_mul_pd(_mm_loadu_pd(sums + n), by), high), low);
+    const __m128d b = _mm_max_pd(_mm_min_pd(_mm_mul_pd(_mm_loadu_pd(sums + n + 2), by), high), low);
+    const __m128i ia = _mm_cvttpd_epi32(_mm_add_pd(a, shift));
+    const __m128i ib = _mm_cvttpd_epi32(_mm_add_pd(b, shift));
+    // -32767..32767: packing to 16 bits saturates nothing.
+    const __m128i i = _mm_sub_epi32(_mm_unpacklo_epi64(ia, ib), back);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packs_epi32(i, i));
+  }
+#endif
+  for (; n < count; ++n) out[n] = toSample(sums[n] * scale);
+}
+
 double clampOpenQuotient(double q) {
   return q < 0.3 ? 0.3 : (q > 0.9 ? 0.9 : q);
 }
@@ -62,12 +93,32 @@ double clampOpenQuotient(double q) {
 }  // namespace
 
 double NoiseSource::next() {
-  state_ = state_ * 1664525u + 1013904223u;
+  state_ = state_ * LcgMultiplier + LcgIncrement;
   // Two 16-bit uniform values from the two halves of the state (the low half's lowest bits
   // repeat with short periods, so it is taken from bit 4 up).
   const int32_t high = static_cast<int32_t>(state_ >> 16) - 32768;
   const int32_t low = static_cast<int32_t>((state_ >> 4) & 0xFFFF) - 32768;
   return static_cast<double>(high + low) * NoiseScale;
+}
+
+void NoiseSource::fill(double* out, int count) {
+  // Four generators side by side, each four steps at a time: a step of four is again a step
+  // of the same kind, with the multiplier and increment composed (all modulo 2^32).
+  constexpr uint32_t M = LcgMultiplier, C = LcgIncrement;
+  constexpr uint32_t M4 = M * M * M * M, C4 = C * (M * M * M + M * M + M + 1u);
+  const uint32_t s1 = state_ * M + C, s2 = s1 * M + C, s3 = s2 * M + C;
+  Words s{s1, s2, s3, s3 * M + C};
+  uint32_t states[GlideBlock + 3];
+  for (int n = 0; n < count; n += 4) {
+    // Both halves are below 2^16: as signed values they are the same numbers.
+    const Ints high = __builtin_convertvector(s >> 16, Ints) - 32768;
+    const Ints low = __builtin_convertvector((s >> 4) & 0xFFFFu, Ints) - 32768;
+    const Quad v = __builtin_convertvector(high + low, Quad) * NoiseScale;
+    __builtin_memcpy(out + n, &v, sizeof v);
+    __builtin_memcpy(states + n, &s, sizeof s);
+    s = s * M4 + C4;
+  }
+  if (count > 0) state_ = states[count - 1];
 }
 
 Synthesizer::Synthesizer(double gain) : gain_(gain) {
@@ -295,11 +346,13 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
     }
     const double openShare = clampOpenQuotient(openQuotient_.value());
     const double inverseOpenShare = 1.0 / openShare;
+    double noises[GlideBlock], sums[GlideBlock];
+    if constexpr (Noisy) noiseSource.fill(noises, end - start);
     for (int n = start; n < end; ++n) {
       const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
       double noise = 0, noiseShare = 1;
       if constexpr (Noisy) {
-        noise = noiseSource.next();
+        noise = noises[n - start];
         // Noise is halved in the second half of each voiced period, as the glottis closes.
         const bool voiced = (av > 0) | (avs > 0);
         noiseShare = voiced & source.inSecondHalf() ? 0.5 : 1.0;
@@ -362,7 +415,7 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
         p -= ab * frication;
         sum += FricationGain * p;
       }
-      out[n] = toSample(sum * scale);
+      sums[n - start] = sum;
       // A ramp that no branch of this segment reads is not stepped: the next segment starts
       // it afresh from its target.
       f0 += df0, av += dav, avs += davs;
@@ -370,6 +423,7 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
       if constexpr (Parallel) af += daf, ab += dab;
     }
     const int m = end - start;
+    toSamples(sums, m, scale, out + start);
     openQuotient_.set(openQuotient_.value() + openQuotient_.step() * m);
     for (Glide& gl : cascadeGlide_) gl.advance(m);
     tiltGlide_.advance(m);

@@ -18,6 +18,9 @@ namespace lofivox::klatt {
 class NoiseSource {
  public:
   double next();
+  // The next `count` values (at most GlideBlock) at once, four at a time: the same as `count`
+  // calls of next().
+  void fill(double* out, int count);
 
  private:
   uint32_t state_ = 2463534242u;
