@@ -123,8 +123,8 @@ void NoiseSource::fill(double* out, int count) {
 
 Synthesizer::Synthesizer(double gain) : gain_(gain) {
   sinusoidalK_ = resonatorCoefficients(0, SinusoidalBandwidth);
-  highK_[0] = resonatorCoefficients(HighPoles[1][0], HighPoles[1][1]);
-  highK_[1] = resonatorCoefficients(HighPoles[0][0], HighPoles[0][1]);
+  cascadeGlides_.hold(0, resonatorCoefficients(HighPoles[1][0], HighPoles[1][1]));
+  cascadeGlides_.hold(1, resonatorCoefficients(HighPoles[0][0], HighPoles[0][1]));
 }
 
 void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
@@ -143,7 +143,7 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
     if (frame.f[k] != cascadeAt_[k].frequency || frame.b[k] != cascadeAt_[k].bandwidth) {
       cascadeAt_[k] = {frame.f[k], frame.b[k], resonatorCoefficients(frame.f[k], frame.b[k])};
     }
-    cascadeGlide_[k].start(cascadeAt_[k].coefficients, inverse);
+    cascadeGlides_.start(CascadeFormants + 1 - k, cascadeAt_[k].coefficients, inverse);
     parallelGain_[k].start(k == 0 ? 0.0 : decibelGain(frame.a[k]), inverse);
   }
   if (frame.fnp != poleAt_.frequency || frame.bnp != poleAt_.bandwidth) {
@@ -309,18 +309,14 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
     // The coefficients of this block: worked out in double precision, rounded once.
     Lanes evenA{}, evenB{}, evenC{}, oddA{}, oddB{}, oddC{};
     if constexpr (Cascade) {
-      for (int h = 0; h < 4; ++h) {
-        // Stage i: the fixed poles in 0 and 1, then F6 .. F1 in 2 .. 7.
-        const int even = 2 * h, odd = 2 * h + 1;
-        const Coefficients e =
-            even < 2 ? highK_[even] : cascadeGlide_[CascadeFormants + 1 - even].now();
-        const Coefficients o =
-            odd < 2 ? highK_[odd] : cascadeGlide_[CascadeFormants + 1 - odd].now();
-        evenA[h] = static_cast<float>(e.a), evenB[h] = static_cast<float>(e.b);
-        evenC[h] = static_cast<float>(e.c);
-        oddA[h] = static_cast<float>(o.a), oddB[h] = static_cast<float>(o.b);
-        oddC[h] = static_cast<float>(o.c);
-      }
+      const auto lanes = [](const double* now) {
+        Quad v;
+        __builtin_memcpy(&v, now, sizeof v);
+        return __builtin_convertvector(v, Lanes);
+      };
+      const CascadeGlides& k = cascadeGlides_;
+      evenA = lanes(k.now[0]), evenB = lanes(k.now[1]), evenC = lanes(k.now[2]);
+      oddA = lanes(k.now[0] + 4), oddB = lanes(k.now[1] + 4), oddC = lanes(k.now[2] + 4);
     }
     const Coefficients tk = tiltGlide_.now();
     const Coefficients zk = zeroGlide_.now(), pk = poleGlide_.now();
@@ -416,8 +412,6 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
         sum += FricationGain * p;
       }
       sums[n - start] = sum;
-      // A ramp that no branch of this segment reads is not stepped: the next segment starts
-      // it afresh from its target.
       f0 += df0, av += dav, avs += davs;
       if constexpr (Noisy) ah += dah;
       if constexpr (Parallel) af += daf, ab += dab;
@@ -425,14 +419,15 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
     const int m = end - start;
     toSamples(sums, m, scale, out + start);
     openQuotient_.set(openQuotient_.value() + openQuotient_.step() * m);
-    for (Glide& gl : cascadeGlide_) gl.advance(m);
+    // What no branch of this segment reads is not stepped: the next segment starts it afresh
+    // from its target.
+    if constexpr (Cascade) cascadeGlides_.advance(m);
     tiltGlide_.advance(m);
-    zeroGlide_.advance(m);
-    poleGlide_.advance(m);
-    for (int k = 1; k < CascadeFormants; ++k) {
-      parallelGain_[k].set(parallelGain_[k].value() + parallelGain_[k].step() * m);
-    }
+    if constexpr (Nasal) zeroGlide_.advance(m), poleGlide_.advance(m);
     if constexpr (Parallel) {
+      for (int k = 1; k < CascadeFormants; ++k) {
+        parallelGain_[k].set(parallelGain_[k].value() + parallelGain_[k].step() * m);
+      }
       for (Glide& gl : parallelGlide_) gl.advance(m);
     }
   }

@@ -86,6 +86,46 @@ class Ramp {
   double value_ = 0, target_ = 0, step_ = 0;
 };
 
+// The cascade's coefficients, stage by stage, each gliding as a Glide does; held lane by lane
+// in the order the synthesizer steps its stages (the even ones, then the odd ones), so that a
+// block's coefficients advance and round to single precision as whole vectors.
+struct CascadeGlides {
+  static constexpr int Stages = 8;
+  static constexpr int laneOf(int stage) { return stage % 2 == 0 ? stage / 2 : 4 + stage / 2; }
+  // a, b and c of every lane: now, their steps per sample, and where they glide to.
+  double now[3][Stages] = {{1, 1, 1, 1, 1, 1, 1, 1}};
+  double step[3][Stages] = {};
+  double target[3][Stages] = {{1, 1, 1, 1, 1, 1, 1, 1}};
+
+  void hold(int stage, const Coefficients& k) {
+    const int i = laneOf(stage);
+    now[0][i] = target[0][i] = k.a, now[1][i] = target[1][i] = k.b;
+    now[2][i] = target[2][i] = k.c;
+    step[0][i] = step[1][i] = step[2][i] = 0;
+  }
+  // As Glide::start.
+  void start(int stage, const Coefficients& to, double inverseSamples) {
+    const int i = laneOf(stage);
+    const double v[3] = {to.a, to.b, to.c};
+    for (int j = 0; j < 3; ++j) {
+      now[j][i] = target[j][i];
+      target[j][i] = v[j];
+      if (inverseSamples <= 0) {
+        now[j][i] = v[j], step[j][i] = 0;
+      } else {
+        step[j][i] = (v[j] - now[j][i]) * inverseSamples;
+      }
+    }
+  }
+  // As Glide::advance; a held lane's step is 0 and leaves it as it is.
+  void advance(int samples) {
+    const double n = samples;
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < Stages; ++i) now[j][i] += step[j][i] * n;
+    }
+  }
+};
+
 class Synthesizer {
  public:
   // `gain` scales the whole output (1: the voice's normal level).
@@ -111,9 +151,9 @@ class Synthesizer {
   Glide tiltGlide_;
   Resonator tilt_;  // one-pole low-pass: a resonator with c = 0
   Coefficients sinusoidalK_;
-  Resonator sinusoidal_;   // low-pass at 0 Hz for quasi-sinusoidal voicing
-  Coefficients highK_[2];  // fixed poles above F6 that keep the band up to 8 kHz alive
-  Glide cascadeGlide_[CascadeFormants];
+  Resonator sinusoidal_;  // low-pass at 0 Hz for quasi-sinusoidal voicing
+  // Stages 0 and 1: fixed poles above F6 that keep the band up to 8 kHz alive; then F6 .. F1.
+  CascadeGlides cascadeGlides_;
   // Coefficients kept with the values they were worked out for: most updates move only some
   // of them, and the same values give the same coefficients.
   struct Held {
