@@ -342,7 +342,7 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
     }
     const double openShare = clampOpenQuotient(openQuotient_.value());
     const double inverseOpenShare = 1.0 / openShare;
-    double noises[GlideBlock], sums[GlideBlock];
+    double noises[GlideBlock], sums[GlideBlock], shares[GlideBlock];
     if constexpr (Noisy) noiseSource.fill(noises, end - start);
     for (int n = start; n < end; ++n) {
       const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
@@ -395,8 +395,17 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
           poleY2 = poleY1, poleY1 = sum;
         }
       }
-      if constexpr (Parallel) {
-        const double frication = af * noise * noiseShare;
+      if constexpr (Parallel) shares[n - start] = noiseShare;
+      sums[n - start] = sum;
+      f0 += df0, av += dav, avs += davs;
+      if constexpr (Noisy) ah += dah;
+    }
+    const int m = end - start;
+    // The parallel branch in a loop of its own over the block: fewer values at a time than
+    // there are registers for them.
+    if constexpr (Parallel) {
+      for (int n = 0; n < m; ++n) {
+        const double frication = af * noises[n] * shares[n];
         const float rising = static_cast<float>(frication - lastFrication);
         lastFrication = frication;
         const Lanes q = qa * rising + qb * q1 + qc * q2;
@@ -409,14 +418,10 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
         double p =
             static_cast<double>(formants[0]) + formants[1] + formants[2] + formants[3] + sixOut;
         p -= ab * frication;
-        sum += FricationGain * p;
+        sums[n] += FricationGain * p;
+        af += daf, ab += dab;
       }
-      sums[n - start] = sum;
-      f0 += df0, av += dav, avs += davs;
-      if constexpr (Noisy) ah += dah;
-      if constexpr (Parallel) af += daf, ab += dab;
     }
-    const int m = end - start;
     toSamples(sums, m, scale, out + start);
     openQuotient_.set(openQuotient_.value() + openQuotient_.step() * m);
     // What no branch of this segment reads is not stepped: the next segment starts it afresh
