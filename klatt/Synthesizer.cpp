@@ -343,6 +343,13 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
     const double openShare = clampOpenQuotient(openQuotient_.value());
     const double inverseOpenShare = 1.0 / openShare;
     double noises[GlideBlock], sums[GlideBlock], shares[GlideBlock];
+    // Whether the voicing sounds: a ramp that starts above 0 and does not fall stays above
+    // it (each step rounds to no less than the value before), one at or below 0 that does not
+    // rise stays there; only a block between the two asks at each sample.
+    enum class Voicing : uint8_t { Throughout, Never, Changing };
+    const Voicing voicing = (av > 0 && dav >= 0) || (avs > 0 && davs >= 0) ? Voicing::Throughout
+                            : av <= 0 && dav <= 0 && avs <= 0 && davs <= 0 ? Voicing::Never
+                                                                           : Voicing::Changing;
     if constexpr (Noisy) noiseSource.fill(noises, end - start);
     for (int n = start; n < end; ++n) {
       const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
@@ -350,7 +357,8 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
       if constexpr (Noisy) {
         noise = noises[n - start];
         // Noise is halved in the second half of each voiced period, as the glottis closes.
-        const bool voiced = (av > 0) | (avs > 0);
+        const bool voiced = voicing == Voicing::Throughout ||
+                            (voicing == Voicing::Changing && ((av > 0) | (avs > 0)));
         noiseShare = voiced & source.inSecondHalf() ? 0.5 : 1.0;
       }
       // The pulse's lowest harmonics are set back (a zero near 300 Hz, unit gain near 1 kHz),
@@ -390,9 +398,6 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
           zeroX2 = zeroX1, zeroX1 = sum;
           sum = pk.a * zeroed + pk.b * poleY1 + pk.c * poleY2;
           poleY2 = poleY1, poleY1 = sum;
-        } else {
-          zeroX2 = zeroX1, zeroX1 = sum;
-          poleY2 = poleY1, poleY1 = sum;
         }
       }
       if constexpr (Parallel) shares[n - start] = noiseShare;
@@ -401,6 +406,12 @@ void Synthesizer::renderSegment(int samples, int16_t* out) {
       if constexpr (Noisy) ah += dah;
     }
     const int m = end - start;
+    if constexpr (Cascade && !Nasal) {
+      // The pair passed by: both histories hold the cascade's last two outputs, as running
+      // the pair would have left them.
+      zeroX2 = m > 1 ? sums[m - 2] : zeroX1, zeroX1 = sums[m - 1];
+      poleY2 = m > 1 ? sums[m - 2] : poleY1, poleY1 = sums[m - 1];
+    }
     // The parallel branch in a loop of its own over the block: fewer values at a time than
     // there are registers for them.
     if constexpr (Parallel) {
