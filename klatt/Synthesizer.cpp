@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -66,7 +67,8 @@ int16_t toSample(double x) {
 
 // A block's sums to samples, scaled: toSample(sums[n] * scale) for each, four at a time
 // where the processor has the vectors for it (the same operations, lane by lane).
-void toSamples(const double* sums, int count, double scale, int16_t* out) {
+inline __attribute__((always_inline)) void toSamples(const double* sums, int count, double scale,
+                                                     int16_t* out) {
   int n = 0;
 #if defined(__SSE2__)
   const __m128d by = _mm_set1_pd(scale), high = _mm_set1_pd(32767.0);
@@ -234,43 +236,67 @@ void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
   (this->*segmentFor(cascade, nasal && cascade, noisy, sinusoidal, parallelOn_))(samples, out);
 }
 
-Synthesizer::Segment Synthesizer::segmentFor(bool cascade, bool nasal, bool noisy, bool sinusoidal,
-                                             bool parallel) {
-  // By cascade (off, on, on with the nasal pair), noise (none, through the cascade, through
-  // both branches) and sinusoidal voicing (off, on): the nasal pair runs only in the cascade,
-  // and the parallel branch only on noise.
-  static constexpr Segment Segments[3][3][2] = {
-      {
-          {&Synthesizer::renderSegment<false, false, false, false, false>,
-           &Synthesizer::renderSegment<false, false, false, true, false>},
-          {&Synthesizer::renderSegment<false, false, true, false, false>,
-           &Synthesizer::renderSegment<false, false, true, true, false>},
-          {&Synthesizer::renderSegment<false, false, true, false, true>,
-           &Synthesizer::renderSegment<false, false, true, true, true>},
-      },
-      {
-          {&Synthesizer::renderSegment<true, false, false, false, false>,
-           &Synthesizer::renderSegment<true, false, false, true, false>},
-          {&Synthesizer::renderSegment<true, false, true, false, false>,
-           &Synthesizer::renderSegment<true, false, true, true, false>},
-          {&Synthesizer::renderSegment<true, false, true, false, true>,
-           &Synthesizer::renderSegment<true, false, true, true, true>},
-      },
-      {
-          {&Synthesizer::renderSegment<true, true, false, false, false>,
-           &Synthesizer::renderSegment<true, true, false, true, false>},
-          {&Synthesizer::renderSegment<true, true, true, false, false>,
-           &Synthesizer::renderSegment<true, true, true, true, false>},
-          {&Synthesizer::renderSegment<true, true, true, false, true>,
-           &Synthesizer::renderSegment<true, true, true, true, true>},
-      },
-  };
-  return Segments[cascade ? (nasal ? 2 : 1) : 0][noisy ? (parallel ? 2 : 1) : 0]
-                 [sinusoidal ? 1 : 0];
+// Where the processor has AVX2, the same loops compiled for it: the same IEEE operations in
+// the same order (no fused multiply-adds: AVX2 does not bring them, and -ffp-contract=off
+// forbids them), three-operand instructions with fewer register copies.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define LOFIVOX_WIDE_VECTORS 1
+#else
+#define LOFIVOX_WIDE_VECTORS 0
+#endif
+
+bool Synthesizer::wideVectorsAvailable() {
+#if LOFIVOX_WIDE_VECTORS
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+#else
+  return false;
+#endif
 }
 
 template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
 void Synthesizer::renderSegment(int samples, int16_t* out) {
+  segmentBody<Cascade, Nasal, Noisy, Sinusoidal, Parallel>(samples, out);
+}
+
+#if LOFIVOX_WIDE_VECTORS
+template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
+__attribute__((target("avx2"))) void Synthesizer::renderSegmentWide(int samples, int16_t* out) {
+  segmentBody<Cascade, Nasal, Noisy, Sinusoidal, Parallel>(samples, out);
+}
+#endif
+
+// Table entry `index`: ((wide * 3 + cascade) * 3 + noise) * 2 + sinusoidal, with cascade 0 off,
+// 1 on, 2 on with the nasal pair, and noise 0 none, 1 through the cascade, 2 through both
+// branches (the nasal pair runs only in the cascade, the parallel branch only on noise).
+template <int Index>
+constexpr Synthesizer::Segment Synthesizer::segmentAt() {
+  constexpr int cascade = Index / 6 % 3, noise = Index / 2 % 3;
+  constexpr bool c = cascade > 0, n = cascade == 2, z = noise > 0, p = noise == 2;
+  constexpr bool s = Index % 2 == 1;
+#if LOFIVOX_WIDE_VECTORS
+  if constexpr (Index >= 18) return &Synthesizer::renderSegmentWide<c, n, z, s, p>;
+#endif
+  return &Synthesizer::renderSegment<c, n, z, s, p>;
+}
+
+template <int... Index>
+constexpr std::array<Synthesizer::Segment, sizeof...(Index)> Synthesizer::segmentTable(
+    std::integer_sequence<int, Index...>) {
+  return {segmentAt<Index>()...};
+}
+
+Synthesizer::Segment Synthesizer::segmentFor(bool cascade, bool nasal, bool noisy, bool sinusoidal,
+                                             bool parallel) const {
+  static constexpr std::array<Segment, 36> Segments =
+      segmentTable(std::make_integer_sequence<int, 36>());
+  const int index =
+      ((wide_ ? 3 : 0) + (cascade ? (nasal ? 2 : 1) : 0)) * 3 + (noisy ? (parallel ? 2 : 1) : 0);
+  return Segments[index * 2 + (sinusoidal ? 1 : 0)];
+}
+
+template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
+inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples, int16_t* out) {
   // Every running value held in locals over the whole segment. The resonators of both
   // branches run in single precision, as lanes of vectors: the cascade's even and odd stages
   // in a vector each, F2..F5 of the parallel branch in one and F6 beside it.

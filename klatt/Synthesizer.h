@@ -4,8 +4,10 @@
 // Tested by tests/Klatt_test.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "klatt/KlattFrame.h"
 #include "klatt/Resonator.h"
@@ -135,17 +137,32 @@ class Synthesizer {
   // Glides from the current values to `frame` over `samples` samples, written to `out`.
   void render(const KlattFrame& frame, int samples, int16_t* out);
 
+  // Whether this processor runs the loops compiled for AVX2, and the choice of them (on by
+  // default where available; off runs the plain ones, which give the same bytes).
+  static bool wideVectorsAvailable();
+  void useWideVectors(bool on) { wide_ = on && wideVectorsAvailable(); }
+
  private:
   void setTargets(const KlattFrame& frame, int samples);
   bool sounds() const;
   // The samples up to the next frame, its coefficients stepped every GlideBlock samples; a
   // loop of its own for each set of branches that run, so that no sample asks which do.
   template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
+  void segmentBody(int samples, int16_t* out);
+  template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
   void renderSegment(int samples, int16_t* out);
+  template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
+  void renderSegmentWide(int samples, int16_t* out);  // the same, compiled for AVX2
   using Segment = void (Synthesizer::*)(int samples, int16_t* out);
-  static Segment segmentFor(bool cascade, bool nasal, bool noisy, bool sinusoidal, bool parallel);
+  template <int Index>
+  static constexpr Segment segmentAt();
+  template <int... Index>
+  static constexpr std::array<Segment, sizeof...(Index)> segmentTable(
+      std::integer_sequence<int, Index...>);
+  Segment segmentFor(bool cascade, bool nasal, bool noisy, bool sinusoidal, bool parallel) const;
 
   double gain_;
+  bool wide_ = wideVectorsAvailable();
   NoiseSource noise_;
   GlottalSource source_;
   Glide tiltGlide_;

@@ -1,7 +1,8 @@
 // Tests of the clear voice (klatt/): resonators against their analytic response, the target
 // table against the frame's ranges, a sustained vowel's formants and pitch in the rendered
-// samples, no clicks at parameter updates, the pitch setting, and the library paths (timings the
-// same as the classic voice's, 16-bit WAV header, unknown voices refused).
+// samples, no clicks at parameter updates, the loops for wide vectors against the plain ones,
+// the pitch setting, and the library paths (timings the same as the classic voice's, 16-bit
+// WAV header, unknown voices refused).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "klatt/KlattFrame.h"
 #include "klatt/KlattMath.h"
 #include "klatt/Resonator.h"
+#include "klatt/Synthesizer.h"
 #include "klatt/Targets.h"
+#include "klatt/Tracks.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/PhonemeTable.h"
 
@@ -229,6 +232,39 @@ TEST(ClearVoice, NoClickAtUpdatesOfASlowGlide) {
     // formants move: a few per cent of room).
     EXPECT_LE(step, 1.05 * largest);
   }
+}
+
+// The synthesizer's loops compiled for AVX2 and the plain ones give the same samples: the
+// golden sums check whichever this machine runs, this test the other against it. A text that
+// reaches every loop: voicing, aspiration, frication with and without voicing, nasals, stops,
+// silence between them, and a segment shorter than a block.
+TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
+  if (!Synthesizer::wideVectorsAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+  const std::vector<TrackEntry> entries = {
+      {ph::SlashH, 0, 0, 1500},      {ph::EH, 4, 1500, 4000},       {ph::L, 0, 4000, 5000},
+      {ph::OW, 0, 5000, 8000},       {ph::Comma, 0, 8000, 10000},   {ph::S, 0, 10000, 12500},
+      {ph::IH, 0, 12500, 14000},     {ph::Z, 0, 14000, 16500},      {ph::M, 0, 16500, 18500},
+      {ph::AA, 5, 18500, 21000},     {ph::N, 0, 21000, 23000},      {ph::T, 0, 23000, 23700},
+      {ph::TPart1, 0, 23700, 23750}, {ph::TPart2, 0, 23750, 24500}, {ph::Period, 0, 24500, 26000}};
+  const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
+  Tracks tracks(units);
+  std::vector<KlattFrame> frames;
+  std::vector<int32_t> positions;
+  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, frames,
+              positions);
+  std::vector<int16_t> samples[2];
+  for (int wide = 0; wide < 2; ++wide) {
+    Synthesizer synthesizer(units.gain);
+    synthesizer.useWideVectors(wide == 1);
+    synthesizer.begin(frames[0]);
+    samples[wide].resize(static_cast<size_t>(positions.back()));
+    for (size_t j = 1; j < frames.size(); ++j) {
+      synthesizer.render(frames[j], positions[j] - positions[j - 1],
+                         samples[wide].data() + positions[j - 1]);
+    }
+  }
+  EXPECT_EQ(samples[0], samples[1]);
+  EXPECT_TRUE(std::any_of(samples[0].begin(), samples[0].end(), [](int16_t v) { return v != 0; }));
 }
 
 TEST(ClearVoice, SilenceStaysSilent) {
