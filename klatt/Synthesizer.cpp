@@ -385,7 +385,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
         // Noise is halved in the second half of each voiced period, as the glottis closes.
         const bool voiced = voicing == Voicing::Throughout ||
                             (voicing == Voicing::Changing && ((av > 0) | (avs > 0)));
-        noiseShare = voiced & source.inSecondHalf() ? 0.5 : 1.0;
+        noiseShare = (voiced & source.inSecondHalf()) ? 0.5 : 1.0;
       }
       // The pulse's lowest harmonics are set back (a zero near 300 Hz, unit gain near 1 kHz),
       // so that the voice's energy lies where a speaking voice has it, not in the fundamental.
