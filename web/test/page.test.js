@@ -70,7 +70,7 @@ const ClearScript = 'lofivox-clear.js';
 let server;
 let browser;
 let page;
-const timings = [];
+const timings = { classic: [], clear: [] }; // what the page measured, per voice
 const requested = []; // every address the main page asked for
 
 function findChromium() {
@@ -195,16 +195,17 @@ before(async () => {
 });
 
 after(async () => {
-  if (timings.length) {
-    const line = (key) => {
-      const values = timings.map((t) => t[key]).filter((v) => v !== null);
-      if (!values.length) return `${key} n/a`;
-      const median = [...values].sort((a, b) => a - b)[values.length >> 1];
-      return `${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms (median ${median.toFixed(1)})`;
-    };
-    const report = [line('renderMs'), line('clickToStartMs'), line('clickToAudioMs')].join('\n');
-    fs.writeFileSync(path.join(Results, 'timing.txt'), `${report}\n`);
-    console.log(report);
+  const line = (voiceName, key) => {
+    const values = timings[voiceName].map((t) => t[key]).filter((v) => v !== null);
+    if (!values.length) return `${voiceName} ${key} n/a`;
+    const median = [...values].sort((a, b) => a - b)[values.length >> 1];
+    return `${voiceName} ${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms (median ${median.toFixed(1)})`;
+  };
+  const report = Object.keys(timings).filter((voiceName) => timings[voiceName].length)
+    .flatMap((voiceName) => ['renderMs', 'clickToStartMs', 'clickToAudioMs'].map((key) => line(voiceName, key)));
+  if (report.length) {
+    fs.writeFileSync(path.join(Results, 'timing.txt'), `${report.join('\n')}\n`);
+    console.log(report.join('\n'));
   }
   if (browser) await browser.close();
   if (server) await server.close();
@@ -229,7 +230,7 @@ function assertTimeline(spans, expected) {
 for (const c of Cases) {
   test(`page equals lofivox-cli: ${c.name}`, async () => {
     const shown = await speakInPage(c);
-    timings.push(shown.last);
+    timings.classic.push(shown.last);
     const expected = cliOutputs(cliArgs(c));
 
     assert.equal(shown.phonemes, expected.phonemes);
@@ -264,6 +265,7 @@ test('the classic page loads the clear voice\'s script only when that voice is c
 for (const c of ClearCases) {
   test(`clear voice equals lofivox-cli -v clear: ${c.name}`, async () => {
     const shown = await speakInPage({ ...c, voiceName: 'clear' });
+    timings.clear.push(shown.last);
     const expected = cliOutputs(['-v', 'clear', ...cliArgs(c)]);
     const classic = cliOutputs(cliArgs(c));
 
