@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The clear voice gives the same bytes in WebAssembly as natively: bench/clear_determinism.cpp
 # built against the native library (BUILD_DIR) and against a WebAssembly build of the engine
-# with the clear voice in (WASM_BUILD_DIR, configured here; the page's own build leaves the
-# voice out), run natively and in node, must print the same digests.
+# with the clear voice in its library (WASM_BUILD_DIR, configured here; the page's build leaves
+# it out of the library and links it into its second script only), run natively and in node,
+# must print the same digests.
 # usage: bench/clear-wasm-check.sh [BUILD_DIR] [WASM_BUILD_DIR]   (needs emscripten and node)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,12 +1,33 @@
 // The page: reads the controls, renders through the engine's C functions, plays the WAV image
-// with Web Audio and draws the waveform, the phoneme timeline and the frame tracks.
+// with Web Audio and draws the waveform, the phoneme timeline and the frame tracks. The classic
+// voice's engine (lofivox.js) comes with the page; the clear voice's (lofivox-clear.js, which
+// has both voices) is loaded the first time that voice is chosen.
 'use strict';
 
 (function () {
   // What the C functions hand out; kept in step with web/wasm_api.cpp.
-  const Output = { Wave: 0, Phonemes: 1, Timings: 2, Frames: 3, Error: 4, Inventory: 5 };
+  const Output = { Wave: 0, Phonemes: 1, Timings: 2, Frames: 3, Error: 4, Inventory: 5, ClearFrames: 6 };
   const RenderBadArgument = 2;
+  const VoiceNumber = { classic: 0, clear: 1 };
   const FrameFields = 10; // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
+  // chunk sample f0 f1 f2 f3 f4 f5 f6 b1 b2 b3 fnz av avs ah af a2 a3 a4 a5 a6 ab
+  const ClearFrameFields = 23;
+  const ClearField = { chunk: 0, sample: 1, f0: 2, f1: 3, f2: 4, f3: 5 };
+  const ClearScript = 'lofivox-clear.js';
+  // What each voice makes and the pitch bytes it reads (include/lofivox/lofivox.h: the classic
+  // voice holds the pitch to 40..90, the clear voice scales the whole byte range).
+  const Voices = {
+    classic: {
+      format: '8-bit', hint: '8-bit, the classic voice', pitch: [40, 90],
+      pitchHint: 'higher 40 · 90 lower',
+      pitchTitle: 'Glottal period: larger is lower; the classic voice holds it to 40 (a high voice) .. 90 (a low one); 64 is the default',
+    },
+    clear: {
+      format: '16-bit', hint: '16-bit, the clear voice', pitch: [0, 255],
+      pitchHint: 'higher 0 · 255 lower',
+      pitchTitle: 'Glottal period: larger is lower; the clear voice takes every value, 0 about 330 Hz, 64 (the default) about 120 Hz, 255 about 65 Hz',
+    },
+  };
   const DefaultVoice = { speed: 72, pitch: 64, mouth: 128, throat: 128 };
   const VoiceNames = Object.keys(DefaultVoice);
   const PixelsPerSecond = 170; // the least timeline scale: longer utterances scroll
@@ -28,7 +49,9 @@
   };
 
   const $ = (id) => document.getElementById(id);
-  const page = { engine: null, last: null, result: null, inventory: [] };
+  // engine is the classic voice's; engines.clear the clear voice's, once loaded.
+  const page = { engine: null, engines: { classic: null, clear: null }, clearLoading: null,
+    voiceName: 'classic', last: null, result: null, inventory: [] };
   window.lofivoxPage = page;
 
   // Made with the page, so that a click need not wait for it; browsers hold it suspended
@@ -39,79 +62,96 @@
 
   // ---- The engine.
 
-  // Copies one output of the last rendering out of the module's memory.
-  function output(which) {
-    const size = page.engine._lofivox_output_size(which);
+  // Copies one output of the engine's last rendering out of the module's memory.
+  function output(engine, which) {
+    const size = engine._lofivox_output_size(which);
     if (size === 0) return new Uint8Array(0);
-    const at = page.engine._malloc(size);
+    const at = engine._malloc(size);
     if (at === 0) throw new Error('the engine is out of memory');
     try {
-      const n = page.engine._lofivox_copy_output(which, at, size);
-      return page.engine.HEAPU8.slice(at, at + n); // HEAPU8 read after malloc: memory may grow
+      const n = engine._lofivox_copy_output(which, at, size);
+      return engine.HEAPU8.slice(at, at + n); // HEAPU8 read after malloc: memory may grow
     } finally {
-      page.engine._free(at);
+      engine._free(at);
     }
   }
 
-  function render(text, phonetic, voice, rulesOnly) {
+  function render(text, phonetic, voice, rulesOnly, voiceName = 'classic') {
+    const engine = page.engines[voiceName];
+    if (!engine) throw new Error(`the ${voiceName} voice is not loaded`);
     const bytes = new TextEncoder().encode(text);
-    const at = page.engine._malloc(Math.max(bytes.length, 1));
+    const at = engine._malloc(Math.max(bytes.length, 1));
     if (at === 0) throw new Error('the engine is out of memory');
     let status;
     try {
-      page.engine.HEAPU8.set(bytes, at);
-      status = page.engine._lofivox_render(at, bytes.length, phonetic ? 1 : 0, voice.speed,
-        voice.pitch, voice.mouth, voice.throat, rulesOnly ? 1 : 0);
+      engine.HEAPU8.set(bytes, at);
+      status = engine._lofivox_render(at, bytes.length, phonetic ? 1 : 0, voice.speed,
+        voice.pitch, voice.mouth, voice.throat, rulesOnly ? 1 : 0, VoiceNumber[voiceName]);
     } finally {
-      page.engine._free(at);
+      engine._free(at);
     }
     if (status === RenderBadArgument) throw new Error('the engine refused its arguments');
     const text8 = new TextDecoder();
-    const frameBytes = output(Output.Frames);
-    const timings = JSON.parse(text8.decode(output(Output.Timings)) || '[]')
+    const frameBytes = output(engine, Output.Frames);
+    const clearBytes = output(engine, Output.ClearFrames);
+    const timings = JSON.parse(text8.decode(output(engine, Output.Timings)) || '[]')
       .map(([name, phoneme, stress, piece, start, end]) => ({ name, phoneme, stress, piece, start, end }));
     return {
       status,
-      wave: output(Output.Wave),
-      phonemes: text8.decode(output(Output.Phonemes)).replace(/\n$/, ''),
+      voiceName,
+      wave: output(engine, Output.Wave),
+      phonemes: text8.decode(output(engine, Output.Phonemes)).replace(/\n$/, ''),
       timings,
       frames: new Int32Array(frameBytes.buffer, 0, frameBytes.length >> 2),
-      error: text8.decode(output(Output.Error)),
+      clearFrames: new Float64Array(clearBytes.buffer, 0, clearBytes.length >> 3),
+      error: text8.decode(output(engine, Output.Error)),
     };
   }
   page.render = render;
 
   // The phoneme inventory, one row per phoneme number: { number, name, owner, flagsA, flagsB }.
   function readInventory() {
-    return JSON.parse(new TextDecoder().decode(output(Output.Inventory)) || '[]')
+    return JSON.parse(new TextDecoder().decode(output(page.engine, Output.Inventory)) || '[]')
       .map(([number, name, owner, flagsA, flagsB]) => ({ number, name, owner, flagsA, flagsB }));
   }
 
   // ---- The WAV image.
 
-  // The samples and rate of an 8-bit mono RIFF/WAVE image, found by walking its chunks.
+  // The rate and samples of a mono RIFF/WAVE image, found by walking its chunks: `levels`
+  // holds each sample as -1..1, from 8-bit unsigned (the classic voice) or 16-bit signed
+  // little-endian samples (the clear voice).
   function readWave(wave) {
     const view = new DataView(wave.buffer, wave.byteOffset, wave.byteLength);
     const tag = (at) => String.fromCharCode(wave[at], wave[at + 1], wave[at + 2], wave[at + 3]);
     if (wave.length < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE') throw new Error('not a WAV image');
     let rate = 0;
-    let samples = null;
+    let bits = 0;
+    let data = null;
     for (let at = 12; at + 8 <= wave.length;) {
       const size = view.getUint32(at + 4, true);
       const body = at + 8;
-      if (tag(at) === 'fmt ' && body + 8 <= wave.length) rate = view.getUint32(body + 4, true);
-      if (tag(at) === 'data') samples = wave.subarray(body, Math.min(wave.length, body + size));
+      if (tag(at) === 'fmt ' && body + 16 <= wave.length) {
+        rate = view.getUint32(body + 4, true);
+        bits = view.getUint16(body + 14, true);
+      }
+      if (tag(at) === 'data') data = { at: body, size: Math.min(wave.length - body, size) };
       at = body + size + (size & 1);
     }
-    if (!rate || !samples) throw new Error('a WAV image without format or data');
-    return { rate, samples };
+    if (!rate || !data) throw new Error('a WAV image without format or data');
+    if (bits !== 8 && bits !== 16) throw new Error(`a WAV image of ${bits}-bit samples`);
+    const count = bits === 8 ? data.size : data.size >> 1;
+    const levels = new Float32Array(count);
+    if (bits === 8) {
+      for (let i = 0; i < count; ++i) levels[i] = (wave[data.at + i] - 128) / 128;
+    } else {
+      for (let i = 0; i < count; ++i) levels[i] = view.getInt16(data.at + 2 * i, true) / 32768;
+    }
+    return { rate, bits, levels };
   }
 
-  function audioBufferOf(wave) {
-    const { rate, samples } = readWave(wave);
-    const buffer = audio.createBuffer(1, Math.max(1, samples.length), rate);
-    const channel = buffer.getChannelData(0);
-    for (let i = 0; i < samples.length; ++i) channel[i] = (samples[i] - 128) / 128;
+  function audioBufferOf(sound) {
+    const buffer = audio.createBuffer(1, Math.max(1, sound.levels.length), sound.rate);
+    buffer.copyToChannel(sound.levels, 0);
     return buffer;
   }
 
@@ -184,21 +224,23 @@
 
   async function speak(event) {
     const clickAt = event && event.timeStamp ? event.timeStamp : performance.now();
+    if (!page.engines[page.voiceName]) return; // the clear voice is still loading
     if (audio.state !== 'running') audio.resume();
     stop();
 
     const renderFrom = performance.now();
     let result;
     try {
-      result = render($('text').value, $('phonetic').checked, voice(), !$('reading').checked);
+      result = render($('text').value, $('phonetic').checked, voice(), !$('reading').checked,
+        page.voiceName);
     } catch (error) {
       setDownload(null);
       setStatus(`Not spoken: ${error.message}`, true);
       return;
     }
     const renderMs = performance.now() - renderFrom;
-    const { samples } = readWave(result.wave);
-    result.samples = samples.length;
+    result.sound = readWave(result.wave);
+    result.samples = result.sound.levels.length;
     page.result = result;
 
     if (result.samples === 0) {
@@ -213,7 +255,7 @@
     }
 
     const source = audio.createBufferSource();
-    source.buffer = audioBufferOf(result.wave);
+    source.buffer = audioBufferOf(result.sound);
     source.connect(audio.destination);
     const startTime = audio.currentTime;
     source.start(startTime);
@@ -228,7 +270,8 @@
     const seconds = result.samples / source.buffer.sampleRate;
     const pieces = result.phonemes ? result.phonemes.split('\n').length : 0;
     setStatus(`${seconds.toFixed(2)} s of speech rendered in ${renderMs.toFixed(1)} ms · ` +
-      `${pieces} ${pieces === 1 ? 'piece' : 'pieces'} · ${result.timings.length} phonemes`, false);
+      `${pieces} ${pieces === 1 ? 'piece' : 'pieces'} · ${result.timings.length} phonemes · ` +
+      `${result.voiceName} voice`, false);
 
     page.last = {
       renderMs,
@@ -254,7 +297,7 @@
     $('problem').hidden = !result.error;
     $('problem').textContent = result.error ? `Note: ${result.error}.` : '';
 
-    setDownload(result.samples > 0 ? result.wave : null);
+    setDownload(result.samples > 0 ? result.wave : null, result.voiceName);
 
     layoutTrack(result);
     fillTimeline(result);
@@ -263,12 +306,13 @@
   }
 
   // Offers the WAV image for download, or, without one, disables the link.
-  function setDownload(wave) {
+  function setDownload(wave, voiceName) {
     if (waveUrl) URL.revokeObjectURL(waveUrl);
     waveUrl = wave ? URL.createObjectURL(new Blob([wave], { type: 'audio/wav' })) : null;
     const link = $('download');
     if (waveUrl) {
       link.href = waveUrl;
+      link.download = voiceName === 'clear' ? 'lofivox-clear.wav' : 'lofivox.wav';
       link.removeAttribute('aria-disabled');
     } else {
       link.removeAttribute('href');
@@ -328,8 +372,8 @@
 
   function drawWave(result) {
     const { g, width, height } = sizeCanvas($('wave'));
-    const { samples } = readWave(result.wave);
-    const total = Math.max(1, samples.length);
+    const { levels } = result.sound;
+    const total = Math.max(1, levels.length);
     g.clearRect(0, 0, width, height);
 
     // Alternate phonemes get a faint band, so the waveform reads against the timeline.
@@ -345,23 +389,27 @@
 
     // One vertical stroke per pixel column, from the column's lowest to its highest sample.
     g.fillStyle = css('--wave');
+    const y = (level) => height / 2 - Math.max(-1, Math.min(1, level)) * (height / 2);
     for (let x = 0; x < width; ++x) {
-      const from = Math.floor((x / width) * samples.length);
-      const to = Math.max(from + 1, Math.floor(((x + 1) / width) * samples.length));
-      let low = 255;
-      let high = 0;
-      for (let i = from; i < to && i < samples.length; ++i) {
-        if (samples[i] < low) low = samples[i];
-        if (samples[i] > high) high = samples[i];
+      const from = Math.floor((x / width) * levels.length);
+      const to = Math.max(from + 1, Math.floor(((x + 1) / width) * levels.length));
+      let low = 1;
+      let high = -1;
+      for (let i = from; i < to && i < levels.length; ++i) {
+        if (levels[i] < low) low = levels[i];
+        if (levels[i] > high) high = levels[i];
       }
       if (low > high) continue;
-      const y1 = height - (high / 255) * height;
-      const y2 = height - (low / 255) * height;
-      g.fillRect(x, y1, 1, Math.max(1, y2 - y1));
+      g.fillRect(x, y(high), 1, Math.max(1, y(low) - y(high)));
     }
   }
 
   function drawFormants(result) {
+    showLegend(result.voiceName);
+    if (result.voiceName === 'clear') {
+      drawClearTrack(result);
+      return;
+    }
     const { g, width, height } = sizeCanvas($('formants'));
     const rows = result.frames.length / FrameFields;
     const left = 34;
@@ -419,6 +467,174 @@
     track(4, css('--f2'), []);
     track(5, css('--f3'), []);
     g.setLineDash([]);
+  }
+
+  // The clear voice's track, one point per update at its sample: F1-F3 on a scale of Hz at the
+  // left, f0 on its own scale at the right (a tenth of the formants' range would flatten it).
+  function drawClearTrack(result) {
+    const { g, width, height } = sizeCanvas($('formants'));
+    const track = result.clearFrames;
+    const rows = track.length / ClearFrameFields;
+    const at = (i, field) => track[i * ClearFrameFields + field];
+    const left = 44;
+    const right = 40;
+    const bottom = 18;
+    const plotW = width - left - right;
+    const plotH = height - bottom - 6;
+    const roundUp = (v, step) => Math.ceil(v / step) * step;
+    let topF = 1000;
+    let topF0 = 100;
+    for (let i = 0; i < rows; ++i) {
+      topF = Math.max(topF, at(i, ClearField.f3));
+      topF0 = Math.max(topF0, at(i, ClearField.f0));
+    }
+    topF = roundUp(topF, 1000);
+    topF0 = roundUp(topF0, 100);
+    const total = Math.max(1, result.samples);
+    const x = (i) => left + (at(i, ClearField.sample) / total) * plotW;
+    const y = (v, top) => 6 + plotH - (Math.min(v, top) / top) * plotH;
+    g.clearRect(0, 0, width, height);
+
+    g.font = '11px system-ui, sans-serif';
+    g.fillStyle = css('--muted');
+    g.strokeStyle = css('--grid');
+    g.lineWidth = 1;
+    for (let k = 0; k <= 4; ++k) {
+      const v = (topF * k) / 4;
+      const line = Math.round(y(v, topF)) + 0.5;
+      g.beginPath();
+      g.moveTo(left, line);
+      g.lineTo(left + plotW, line);
+      g.stroke();
+      g.textAlign = 'right';
+      g.fillText(String(v), left - 6, y(v, topF) + 4);
+      g.textAlign = 'left';
+      g.fillText(String((topF0 * k) / 4), left + plotW + 6, y(v, topF) + 4);
+    }
+    g.textAlign = 'left';
+    g.fillText('Hz   0 s', left - 40, height - 4);
+    g.textAlign = 'right';
+    g.fillText(`${(result.samples / 22050).toFixed(2)} s   f0 Hz`, left + plotW + right, height - 4);
+    if (rows === 0) return;
+
+    // Chunk boundaries, where the classic engine under the voice started afresh.
+    g.strokeStyle = css('--chunk');
+    g.setLineDash([3, 4]);
+    for (let i = 1; i < rows; ++i) {
+      if (at(i, ClearField.chunk) !== at(i - 1, ClearField.chunk)) {
+        g.beginPath();
+        g.moveTo(Math.round(x(i)) + 0.5, 6);
+        g.lineTo(Math.round(x(i)) + 0.5, 6 + plotH);
+        g.stroke();
+      }
+    }
+
+    const line = (field, top, color, dash) => {
+      g.strokeStyle = color;
+      g.lineWidth = 1.6;
+      g.setLineDash(dash);
+      g.beginPath();
+      for (let i = 0; i < rows; ++i) {
+        if (i === 0) g.moveTo(x(i), y(at(i, field), top));
+        else g.lineTo(x(i), y(at(i, field), top));
+      }
+      g.stroke();
+    };
+    line(ClearField.f0, topF0, css('--pitch'), [4, 3]);
+    line(ClearField.f1, topF, css('--f1'), []);
+    line(ClearField.f2, topF, css('--f2'), []);
+    line(ClearField.f3, topF, css('--f3'), []);
+    g.setLineDash([]);
+  }
+
+  // The legend names what the plot of the voice shows.
+  function showLegend(voiceName) {
+    const legend = $('legend');
+    if (legend.dataset.voice === voiceName) return;
+    legend.dataset.voice = voiceName;
+    const items = voiceName === 'clear'
+      ? [['f1', 'F1'], ['f2', 'F2'], ['f3', 'F3 (Hz, left)'], ['pitch', 'f0 (Hz, right)']]
+      : [['f1', 'f1'], ['f2', 'f2'], ['f3', 'f3'], ['pitch', 'pitch period']];
+    legend.textContent = '';
+    for (const [kind, label] of items) {
+      const mark = document.createElement('i');
+      mark.className = kind;
+      legend.append(mark, label, ' ');
+    }
+  }
+
+  // ---- The voices.
+
+  // Loads the clear voice's engine once; a failed load may be tried again by choosing the
+  // voice again.
+  function loadClearVoice() {
+    if (page.engines.clear) return Promise.resolve(page.engines.clear);
+    if (page.clearLoading) return page.clearLoading;
+    page.clearLoading = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = ClearScript;
+      script.onload = () => {
+        if (typeof window.createLofivoxClear === 'function') resolve();
+        else reject(new Error(`${ClearScript} holds no engine`));
+      };
+      script.onerror = () => {
+        script.remove();
+        reject(new Error(`${ClearScript} could not be loaded`));
+      };
+      document.head.appendChild(script);
+    }).then(() => window.createLofivoxClear()).then((engine) => {
+      page.engines.clear = engine;
+      // Compiled at its first call, as the classic engine; and a script that is not the
+      // clear voice's says so here rather than at the first Speak.
+      const warmUp = render('Ready.', false, DefaultVoice, false, 'clear');
+      if (warmUp.error) {
+        page.engines.clear = null;
+        throw new Error(warmUp.error);
+      }
+      return engine;
+    }).finally(() => { page.clearLoading = null; });
+    return page.clearLoading;
+  }
+
+  // Shows the controls of a voice: the format it makes and the pitch range it reads.
+  function showVoice(voiceName) {
+    const v = Voices[voiceName];
+    $(`voice-${voiceName}`).checked = true;
+    $('format').textContent = v.format;
+    $('voice-hint').textContent = v.hint;
+    const pitch = $('pitch');
+    [pitch.min, pitch.max] = v.pitch.map(String);
+    pitch.value = String(Math.min(v.pitch[1], Math.max(v.pitch[0], Number(pitch.value))));
+    $('pitch-hint').textContent = v.pitchHint;
+    $('pitch-slider').title = v.pitchTitle;
+    syncOutputs();
+  }
+
+  // Speak waits for the chosen voice's engine.
+  function updateSpeak() {
+    $('speak').disabled = !page.engines[page.voiceName];
+  }
+
+  async function chooseVoice(voiceName) {
+    page.voiceName = voiceName;
+    showVoice(voiceName);
+    updateSpeak();
+    if (page.engines[voiceName] || voiceName !== 'clear') return;
+    setStatus('Loading the clear voice…', false);
+    try {
+      await loadClearVoice();
+    } catch (error) {
+      if (page.voiceName === 'clear') {
+        page.voiceName = 'classic';
+        showVoice('classic');
+      }
+      updateSpeak();
+      setStatus(`The clear voice did not load (${error.message}); the classic voice speaks.`, true);
+      return;
+    }
+    updateSpeak();
+    // Unless the classic voice was chosen again meanwhile.
+    if (page.voiceName === 'clear') setStatus('The clear voice is ready.', false);
   }
 
   // ---- Controls.
@@ -495,6 +711,11 @@
 
   for (const name of VoiceNames) $(name).addEventListener('input', syncOutputs);
   $('phonetic').addEventListener('change', syncMode);
+  for (const name of Object.keys(Voices)) {
+    $(`voice-${name}`).addEventListener('change', () => {
+      if ($(`voice-${name}`).checked) chooseVoice(name);
+    });
+  }
   $('reading').addEventListener('change', syncMode);
   $('defaults').addEventListener('click', () => {
     for (const name of VoiceNames) $(name).value = DefaultVoice[name];
@@ -523,18 +744,19 @@
     drawWave(page.result);
     drawFormants(page.result);
   });
-  syncOutputs();
+  showVoice('classic');
   syncMode();
 
   page.ready = createLofivox().then((engine) => {
     page.engine = engine;
+    page.engines.classic = engine;
     page.inventory = readInventory();
     if ($('phoneme-names').open) fillNameList();
     // One short rendering now: the browser compiles each engine function at its first call,
     // and the first Speak should not wait for that.
     render('Ready.', false, DefaultVoice);
-    $('speak').disabled = false;
-    setStatus('Ready. Ctrl+Enter in the text box speaks too.', false);
+    updateSpeak();
+    if (!page.clearLoading) setStatus('Ready. Ctrl+Enter in the text box speaks too.', false);
     return engine;
   }, (error) => {
     setStatus(`The engine did not load: ${error}`, true);

@@ -13,18 +13,28 @@ command -v npm >/dev/null || bash scripts/install-deps.sh npm
 
 echo "== web: engine in WebAssembly"
 bash web/build.sh
-size=$(stat -c %s build-wasm/web/site/lofivox.js)
-echo "lofivox.js: $size bytes"
-if [ "$size" -ge 300000 ]; then
-  echo "web: lofivox.js is $size bytes, over the 300 kB budget" >&2
-  exit 1
-fi
+# Each script has a budget: lofivox.js loads with the page, lofivox-clear.js when the clear
+# voice is first chosen.
+over=0
+while read -r script budget; do
+  size=$(stat -c %s "build-wasm/web/site/$script")
+  echo "$script: $size bytes (budget $budget)"
+  if [ "$size" -ge "$budget" ]; then
+    echo "web: $script is $size bytes, over its budget of $budget" >&2
+    over=1
+  fi
+done <<'BUDGETS'
+lofivox.js 300000
+lofivox-clear.js 400000
+BUDGETS
+[ "$over" -eq 0 ] || exit 1
 
 echo "== web: native lofivox-cli"
 # Its own build folder and the silent back-end: the test only writes files. It reads with the
-# page's dictionaries (the generated table is left out of the page), so both say the same.
+# page's dictionaries (the generated table is left out of the page), so both say the same, and
+# speaks both voices, as the page does.
 cmake -S . -B build-web-cli -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOFIVOX_SOUND=silent \
-  -DLOFIVOX_TESTS=OFF -DLOFIVOX_DICTIONARY_TABLE=OFF >/dev/null
+  -DLOFIVOX_TESTS=OFF -DLOFIVOX_DICTIONARY_TABLE=OFF -DLOFIVOX_CLEAR_VOICE=ON >/dev/null
 ninja -C build-web-cli -j "$jobs" lofivox-cli
 
 echo "== web: browser test"

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,22 +19,33 @@ enum RenderStatus : int {
   RenderSpoken = 0,       // every piece was spoken whole
   RenderProblem = 1,      // rendered, but something was refused or cut: see OutputError
   RenderBadArgument = 2,  // nothing rendered: text outside memory, a voice byte off 0..255,
-                          // or speed 0 (as lofivox-cli, the slowest speed is 255)
+                          // speed 0 (as lofivox-cli, the slowest speed is 255), or a voice
+                          // number that is no Voice
+};
+
+// Which voice lofivox_render speaks in.
+enum Voice : int {
+  VoiceClassic = 0,  // 8-bit samples
+  VoiceClear = 1,    // 16-bit samples; a script built without it renders nothing and says so
 };
 
 // What lofivox_output_size and lofivox_copy_output hand out.
 enum Output : int {
-  OutputWave = 0,       // the RIFF/WAVE image
-  OutputPhonemes = 1,   // the phoneme text of every piece, one line each, newline-ended
-  OutputTimings = 2,    // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
-  OutputFrames = 3,     // FrameFields little-endian int32 per frame row, in FrameRow's order
-  OutputError = 4,      // the first problem met, else a warning, one sentence; empty for none
-  OutputInventory = 5,  // JSON: [[number, name, owner, flagsA, flagsB], ...] for every row;
-                        // independent of the renderings
+  OutputWave = 0,         // the RIFF/WAVE image
+  OutputPhonemes = 1,     // the phoneme text of every piece, one line each, newline-ended
+  OutputTimings = 2,      // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
+  OutputFrames = 3,       // FrameFields little-endian int32 per frame row, in FrameRow's order
+  OutputError = 4,        // the first problem met, else a warning, one sentence; empty for none
+  OutputInventory = 5,    // JSON: [[number, name, owner, flagsA, flagsB], ...] for every row;
+                          // independent of the renderings
+  OutputClearFrames = 6,  // the clear voice's track: ClearFrameFields little-endian float64
+                          // per update, in ClearFrameRow's order; empty in the classic voice
   OutputCount
 };
 
 constexpr int FrameFields = 10;  // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
+// chunk sample f0 f1 f2 f3 f4 f5 f6 b1 b2 b3 fnz av avs ah af a2 a3 a4 a5 a6 ab
+constexpr int ClearFrameFields = 23;
 
 // The last rendering's outputs, one byte string each (OutputInventory's stays empty); the
 // module is single-threaded, as the engine is.
@@ -65,6 +77,15 @@ bool isSpeed(int value) {
 void appendInt32(std::vector<uint8_t>& out, int32_t value) {
   const uint32_t bits = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+// Every field of a clear frame row fits a float64 exactly: the chunk and sample counts are far
+// below 2^53.
+void appendFloat64(std::vector<uint8_t>& out, double value) {
+  uint64_t bits;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
 void appendText(std::vector<uint8_t>& out, const std::string& text) {
@@ -155,6 +176,36 @@ void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result)
     }
   }
 
+  std::vector<uint8_t>& clearFrames = outputs[OutputClearFrames];
+  clearFrames.reserve(result.clearFrames.size() * ClearFrameFields * 8);
+  for (const lofivox::ClearFrameRow& r : result.clearFrames) {
+    const double fields[] = {double(r.chunk),
+                             double(r.sample),
+                             r.f0,
+                             r.f1,
+                             r.f2,
+                             r.f3,
+                             r.f4,
+                             r.f5,
+                             r.f6,
+                             r.b1,
+                             r.b2,
+                             r.b3,
+                             r.fnz,
+                             r.av,
+                             r.avs,
+                             r.ah,
+                             r.af,
+                             r.a2,
+                             r.a3,
+                             r.a4,
+                             r.a5,
+                             r.a6,
+                             r.ab};
+    static_assert(std::size(fields) == ClearFrameFields);
+    for (const double value : fields) appendFloat64(clearFrames, value);
+  }
+
   // A word spoken only in part is no failure, but the page still tells of it.
   appendText(outputs[OutputError], result.error.empty() ? result.warning : result.error);
 }
@@ -166,14 +217,16 @@ extern "C" {
 // Renders `length` bytes of English (or, with `phonetic`, phoneme text, one piece per line)
 // with the four voice bytes, from the engine's program-start state, so that a rendering in
 // the page equals one by a freshly started program; `rulesOnly` reads English with the letter
-// rules alone (left out by a caller, it is 0). The outputs stay until the next call.
+// rules alone, `voice` is a Voice (a caller that leaves either out passes 0: the whole
+// reading, the classic voice). The outputs stay until the next call.
 int lofivox_render(const char* text, size_t length, int phonetic, int speed, int pitch, int mouth,
-                   int throat, int rulesOnly) {
+                   int throat, int rulesOnly, int voice) {
   for (std::vector<uint8_t>& output : outputs) output.clear();
   if (!insideMemory(text, length)) return RenderBadArgument;
   if (!isSpeed(speed) || !isVoiceByte(pitch) || !isVoiceByte(mouth) || !isVoiceByte(throat)) {
     return RenderBadArgument;
   }
+  if (voice != VoiceClassic && voice != VoiceClear) return RenderBadArgument;
 
   lofivox::RenderOptions options;
   options.voice.speed = static_cast<uint8_t>(speed);
@@ -182,6 +235,7 @@ int lofivox_render(const char* text, size_t length, int phonetic, int speed, int
   options.voice.throat = static_cast<uint8_t>(throat);
   options.phonetic = phonetic != 0;
   options.rulesOnly = rulesOnly != 0;
+  options.voiceName = voice == VoiceClear ? "clear" : "classic";
   options.collectTimings = true;
   options.collectFrames = true;
 

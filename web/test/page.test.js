@@ -1,6 +1,7 @@
 // The page in a real Chromium: what it shows and the WAV it makes must equal what
-// lofivox-cli prints and writes for the same text and voice, and its C functions must refuse
-// buffers outside the module's memory.
+// lofivox-cli prints and writes for the same text and voice, in the classic voice and in the
+// clear one (whose script the page loads only when that voice is chosen), and its C functions
+// must refuse buffers outside the module's memory.
 //
 // Environment: LOFIVOX_SITE (the built page folder), LOFIVOX_CLI (the native lofivox-cli),
 // CHROMIUM (the browser; else the one on PATH), LOFIVOX_SCREENSHOT=1 to refresh
@@ -44,10 +45,33 @@ const Cases = [
   },
 ];
 
+// The clear voice: the same reading and timings, its own samples and track.
+const ClearCases = [
+  { name: 'a greeting', text: 'Hello, my name is lofivox.' },
+  { name: 'phoneme text', text: '/HEH3LOW, DHEH4R.', phonetic: true },
+  { name: 'the letter rules alone', text: 'Dr. Smith paid $42.50 on Jan. 5, 1999.', rulesOnly: true },
+  {
+    name: 'a pitch above the classic range',
+    text: 'Speak up, please.',
+    voice: { speed: 60, pitch: 10, mouth: 140, throat: 120 },
+  },
+  {
+    name: 'a pitch below the classic range',
+    text: 'Speak slowly and low.',
+    voice: { speed: 96, pitch: 200, mouth: 110, throat: 150 },
+  },
+  { name: 'a paragraph of several pieces', text: Cases[Cases.length - 1].text },
+];
+// Decimals of each column of lofivox-cli -v clear --frames: chunk, sample, f0, f1..f6, b1..b3,
+// fnz, av, avs, ah, af, a2..a6, ab.
+const ClearFrameDecimals = [0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1];
+const ClearScript = 'lofivox-clear.js';
+
 let server;
 let browser;
 let page;
-const timings = [];
+const timings = { classic: [], clear: [] }; // what the page measured, per voice
+const requested = []; // every address the main page asked for
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -66,6 +90,11 @@ function cli(args) {
 
 function cliVoiceArgs(voice) {
   return Object.entries(voice).flatMap(([name, value]) => [`--${name}`, String(value)]);
+}
+
+function cliArgs({ text, phonetic = false, voice = DefaultVoice, rulesOnly = false }) {
+  return [...(phonetic ? ['--phonetic'] : []), ...(rulesOnly ? ['--rules-only'] : []),
+    ...cliVoiceArgs(voice), '--', text];
 }
 
 // Everything the cli says about one text: the phoneme text, the WAV image, the timings and
@@ -103,8 +132,17 @@ async function setVoice(voice) {
   }, voice);
 }
 
-// Types the text, sets the switch and sliders, presses Speak and downloads the WAV.
-async function speakInPage({ text, phonetic = false, voice = DefaultVoice, rulesOnly = false }) {
+async function chooseVoice(voiceName) {
+  await page.check(`#voice-${voiceName}`);
+  await page.waitForFunction((name) => window.lofivoxPage.engines[name] !== null &&
+    !document.getElementById('speak').disabled, voiceName);
+}
+
+// Chooses the voice, types the text, sets the switches and sliders, presses Speak and
+// downloads the WAV.
+async function speakInPage({ text, phonetic = false, voice = DefaultVoice, rulesOnly = false,
+  voiceName = 'classic' }) {
+  await chooseVoice(voiceName);
   await page.fill('#text', text);
   await page.setChecked('#phonetic', phonetic);
   if (!phonetic) await page.setChecked('#reading', !rulesOnly);
@@ -126,8 +164,10 @@ async function speakInPage({ text, phonetic = false, voice = DefaultVoice, rules
     ...await page.evaluate(() => {
       const r = window.lofivoxPage.result;
       return {
+        voiceName: r.voiceName,
         timings: r.timings.map((t) => [t.name, t.stress, t.piece, t.start, t.end]),
         frames: Array.from(r.frames),
+        clearFrames: Array.from(r.clearFrames),
       };
     }),
   };
@@ -146,6 +186,7 @@ before(async () => {
   });
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1100, height: 900 } });
   page = await context.newPage();
+  page.on('request', (request) => requested.push(request.url()));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(server.url);
@@ -154,31 +195,43 @@ before(async () => {
 });
 
 after(async () => {
-  if (timings.length) {
-    const line = (key) => {
-      const values = timings.map((t) => t[key]).filter((v) => v !== null);
-      if (!values.length) return `${key} n/a`;
-      const median = [...values].sort((a, b) => a - b)[values.length >> 1];
-      return `${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms (median ${median.toFixed(1)})`;
-    };
-    const report = [line('renderMs'), line('clickToStartMs'), line('clickToAudioMs')].join('\n');
-    fs.writeFileSync(path.join(Results, 'timing.txt'), `${report}\n`);
-    console.log(report);
+  const line = (voiceName, key) => {
+    const values = timings[voiceName].map((t) => t[key]).filter((v) => v !== null);
+    if (!values.length) return `${voiceName} ${key} n/a`;
+    const median = [...values].sort((a, b) => a - b)[values.length >> 1];
+    return `${voiceName} ${key} ${values.map((v) => v.toFixed(1)).join(' ')} ms (median ${median.toFixed(1)})`;
+  };
+  const report = Object.keys(timings).filter((voiceName) => timings[voiceName].length)
+    .flatMap((voiceName) => ['renderMs', 'clickToStartMs', 'clickToAudioMs'].map((key) => line(voiceName, key)));
+  if (report.length) {
+    fs.writeFileSync(path.join(Results, 'timing.txt'), `${report.join('\n')}\n`);
+    console.log(report.join('\n'));
   }
   if (browser) await browser.close();
   if (server) await server.close();
 });
 
+// One labelled span per rendered entry, in order: the name, then the stress digit if any;
+// a part without a name ("*") carries the name of the entry it follows, marked with a prime.
+function assertTimeline(spans, expected) {
+  assert.equal(spans.length, expected.entries.length);
+  let owner = '';
+  spans.forEach((label, i) => {
+    const [name, stress] = expected.timings[i];
+    if (name !== '*') owner = name;
+    const shownName = name === '*' ? `${owner}′` : name;
+    assert.equal(label, stress ? `${shownName}${stress}` : shownName);
+    assert.equal(name, expected.entries[i]);
+  });
+}
+
 // ---- The page against the command line.
 
 for (const c of Cases) {
   test(`page equals lofivox-cli: ${c.name}`, async () => {
-    const voice = c.voice || DefaultVoice;
-    const args = [...(c.phonetic ? ['--phonetic'] : []), ...(c.rulesOnly ? ['--rules-only'] : []),
-      ...cliVoiceArgs(voice), '--', c.text];
-    const shown = await speakInPage({ text: c.text, phonetic: c.phonetic, voice, rulesOnly: c.rulesOnly });
-    timings.push(shown.last);
-    const expected = cliOutputs(args);
+    const shown = await speakInPage(c);
+    timings.classic.push(shown.last);
+    const expected = cliOutputs(cliArgs(c));
 
     assert.equal(shown.phonemes, expected.phonemes);
     assert.ok(shown.wave.length > 44, 'the page rendered no samples');
@@ -187,20 +240,112 @@ for (const c of Cases) {
     assert.equal(shown.problem, false);
     assert.deepEqual(shown.timings, expected.timings);
     assert.deepEqual(shown.frames, expected.frames);
+    assert.deepEqual(shown.clearFrames, []);
+    assertTimeline(shown.spans, expected);
+  });
+}
 
-    // One labelled span per rendered entry, in order: the name, then the stress digit if any;
-    // a part without a name ("*") carries the name of the entry it follows, marked with a prime.
-    assert.equal(shown.spans.length, expected.entries.length);
-    let owner = '';
-    shown.spans.forEach((label, i) => {
-      const [name, stress] = expected.timings[i];
-      if (name !== '*') owner = name;
-      const shownName = name === '*' ? `${owner}′` : name;
-      assert.equal(label, stress ? `${shownName}${stress}` : shownName);
-      assert.equal(name, expected.entries[i]);
+// ---- The clear voice.
+
+test('the classic page loads the clear voice\'s script only when that voice is chosen', async () => {
+  const clearRequests = () => requested.filter((url) => new URL(url).pathname === `/${ClearScript}`);
+  assert.deepEqual(clearRequests(), []);
+  assert.equal(await page.evaluate(() => typeof window.createLofivoxClear), 'undefined');
+  assert.equal(await page.textContent('#format'), '8-bit');
+  await chooseVoice('clear');
+  assert.equal(clearRequests().length, 1);
+  assert.equal(await page.textContent('#status'), 'The clear voice is ready.');
+  assert.equal(await page.textContent('#format'), '16-bit');
+  // Chosen again, it is not loaded again.
+  await chooseVoice('classic');
+  await chooseVoice('clear');
+  assert.equal(clearRequests().length, 1);
+});
+
+for (const c of ClearCases) {
+  test(`clear voice equals lofivox-cli -v clear: ${c.name}`, async () => {
+    const shown = await speakInPage({ ...c, voiceName: 'clear' });
+    timings.clear.push(shown.last);
+    const expected = cliOutputs(['-v', 'clear', ...cliArgs(c)]);
+    const classic = cliOutputs(cliArgs(c));
+
+    assert.equal(shown.voiceName, 'clear');
+    assert.equal(shown.phonemes, expected.phonemes);
+    assert.equal(shown.wave.readUInt16LE(34), 16, 'not a 16-bit image');
+    assert.ok(shown.wave.length > 44, 'the page rendered no samples');
+    assert.ok(shown.wave.equals(expected.wave),
+      `WAV differs: page ${shown.wave.length} bytes, cli ${expected.wave.length} bytes`);
+    assert.equal(shown.problem, false);
+    // The classic voice's timeline, entry for entry.
+    assert.deepEqual(shown.timings, classic.timings);
+    assert.deepEqual(expected.timings, classic.timings);
+    assertTimeline(shown.spans, classic);
+    // The track equals --frames to the decimals it prints.
+    const width = ClearFrameDecimals.length;
+    assert.equal(shown.clearFrames.length, expected.frames.length);
+    assert.ok(shown.clearFrames.length >= width, 'no track');
+    shown.clearFrames.forEach((value, i) => {
+      const slack = 0.5 * 10 ** -ClearFrameDecimals[i % width] + 1e-9;
+      assert.ok(Math.abs(value - expected.frames[i]) <= slack,
+        `row ${Math.floor(i / width)} column ${i % width}: page ${value}, cli ${expected.frames[i]}`);
     });
   });
 }
+
+test('the voice switch shows each voice\'s pitch range and its own track', async () => {
+  await speakInPage({ text: 'Hello, my name is lofivox.', voiceName: 'clear' });
+  assert.match(await page.textContent('#legend'), /F1.*F2.*F3.*f0/);
+  await page.screenshot({ path: path.join(Results, 'clear.png'), fullPage: true });
+  const pitch = () => page.evaluate(() => {
+    const slider = document.getElementById('pitch');
+    return [slider.min, slider.max, slider.value, document.getElementById('pitch-hint').textContent];
+  });
+  await setVoice({ pitch: 255 });
+  assert.deepEqual(await pitch(), ['0', '255', '255', 'higher 0 · 255 lower']);
+  // The classic voice holds the pitch to 40..90: the slider says what it will hear.
+  await chooseVoice('classic');
+  assert.deepEqual(await pitch(), ['40', '90', '90', 'higher 40 · 90 lower']);
+  assert.equal(await page.textContent('#pitch-value'), '90');
+  assert.equal(await page.textContent('#format'), '8-bit');
+  await page.click('#defaults');
+});
+
+test('a clear voice script that does not load leaves the page on classic, with a message', async () => {
+  const failures = [
+    { name: 'the request fails', answer: (route) => route.abort() },
+    {
+      name: 'a script without the engine',
+      answer: (route) => route.fulfill({ contentType: 'text/javascript', body: '/* nothing */\n' }),
+    },
+  ];
+  for (const f of failures) {
+    const other = await page.context().newPage();
+    try {
+      await other.route(`**/${ClearScript}`, f.answer);
+      await other.goto(server.url);
+      await other.evaluate(() => window.lofivoxPage.ready.then(() => true));
+      // A click, not a check: the choice may fall back to classic before it could be seen.
+      await other.click('#voice-clear');
+      await other.waitForSelector('#status.problem');
+      assert.match(await other.textContent('#status'),
+        /^The clear voice did not load \(.+\); the classic voice speaks\.$/, f.name);
+      assert.equal(await other.isChecked('#voice-classic'), true, f.name);
+      assert.equal(await other.getAttribute('#pitch', 'max'), '90', f.name);
+      assert.equal(await other.isDisabled('#speak'), false, f.name);
+      await other.fill('#text', 'Hello.');
+      await other.click('#speak');
+      await other.waitForFunction(() => window.lofivoxPage.last !== null);
+      assert.equal(await other.evaluate(() => window.lofivoxPage.result.voiceName), 'classic', f.name);
+      // Chosen again once the script can be had, the voice loads.
+      await other.unroute(`**/${ClearScript}`);
+      await other.check('#voice-clear');
+      await other.waitForFunction(() => window.lofivoxPage.engines.clear !== null);
+      assert.equal(await other.textContent('#status'), 'The clear voice is ready.', f.name);
+    } finally {
+      await other.close();
+    }
+  }
+});
 
 test('the sounding phoneme is highlighted during playback', async () => {
   await speakInPage({ text: 'Can you hear me now?' });
@@ -227,6 +372,14 @@ test('the page speaks opened as a local file', async () => {
     await local.click('#speak');
     await local.waitForFunction(() => window.lofivoxPage.last !== null);
     assert.equal(await local.textContent('#phonemes'), cliOutputs(['--', 'Can you hear me now?']).phonemes);
+    // The clear voice's script loads from the folder as well.
+    await local.check('#voice-clear');
+    await local.waitForFunction(() => window.lofivoxPage.engines.clear !== null &&
+      !document.getElementById('speak').disabled);
+    await local.evaluate(() => { window.lofivoxPage.last = null; });
+    await local.click('#speak');
+    await local.waitForFunction(() => window.lofivoxPage.last !== null);
+    assert.equal(await local.evaluate(() => window.lofivoxPage.result.voiceName), 'clear');
   } finally {
     await local.close();
   }
@@ -283,8 +436,8 @@ test('the sliders hold only voice values that work, and every control has a hint
     const described = (el) => (el.getAttribute('aria-describedby') || '').split(' ').filter(Boolean)
       .map((id) => document.getElementById(id).textContent.trim()).join(' ');
     const hintOf = (el) => (el.closest('[title]') || el).getAttribute('title') || '';
-    const controls = ['text', 'phonetic', 'speed', 'pitch', 'mouth', 'throat', 'speak', 'stop',
-      'defaults', 'download'].map((id) => document.getElementById(id));
+    const controls = ['text', 'phonetic', 'voice-classic', 'voice-clear', 'speed', 'pitch', 'mouth',
+      'throat', 'speak', 'stop', 'defaults', 'download'].map((id) => document.getElementById(id));
     return controls.map((el) => [el.id, hintOf(el).length > 0, described(el)]);
   });
   for (const [id, titled, description] of hints) {
@@ -375,6 +528,17 @@ test('the C functions refuse buffers outside memory and bad voice bytes', async 
       voiceLow: m._lofivox_render(text, 3, 0, 72, 64, 128, -1),
       speedZero: m._lofivox_render(text, 3, 0, 0, 64, 128, 128),
       sizeAfterRefusal: m._lofivox_output_size(0),
+      unknownVoice: m._lofivox_render(text, 3, 0, 72, 64, 128, 128, 0, 2),
+      // This script has the classic voice alone, and says so.
+      clearVoice: m._lofivox_render(text, 3, 0, 72, 64, 128, 128, 0, 1),
+      clearVoiceSays: (() => {
+        const n = m._lofivox_output_size(4);
+        const at = m._malloc(n);
+        m._lofivox_copy_output(4, at, n);
+        const said = new TextDecoder().decode(m.HEAPU8.slice(at, at + n));
+        m._free(at);
+        return said;
+      })(),
       good: m._lofivox_render(text, 3, 0, 72, 64, 128, 128),
       waveSize: m._lofivox_output_size(0),
       unknownOutput: [m._lofivox_output_size(99), m._lofivox_output_size(-1),
@@ -395,6 +559,9 @@ test('the C functions refuse buffers outside memory and bad voice bytes', async 
     [r.beyond, r.straddling, r.wrapping, r.nullText, r.voiceHigh, r.voiceLow, r.speedZero],
     [2, 2, 2, 2, 2, 2, 2]);
   assert.equal(r.sizeAfterRefusal, 0);
+  assert.equal(r.unknownVoice, 2);
+  assert.equal(r.clearVoice, 1);
+  assert.equal(r.clearVoiceSays, 'the clear voice is not in this build');
   assert.ok(r.good === 0 || r.good === 1);
   assert.ok(r.waveSize >= 44);
   assert.deepEqual(r.unknownOutput, [0, 0, 0]);
