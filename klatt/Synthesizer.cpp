@@ -11,6 +11,23 @@
 
 #include "klatt/KlattMath.h"
 
+// The page's build (WebAssembly) has one loop that asks at each segment which branches run:
+// its script has a size budget, and a loop for each set of them would take 100 kB of it.
+#if defined(__EMSCRIPTEN__)
+#define LOFIVOX_ONE_LOOP 1
+#else
+#define LOFIVOX_ONE_LOOP 0
+#endif
+
+// Where the processor has AVX2, the same loops compiled for it: the same IEEE operations in
+// the same order (no fused multiply-adds: AVX2 does not bring them, and -ffp-contract=off
+// forbids them), three-operand instructions with fewer register copies.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define LOFIVOX_WIDE_VECTORS 1
+#else
+#define LOFIVOX_WIDE_VECTORS 0
+#endif
+
 namespace lofivox::klatt {
 
 namespace {
@@ -233,17 +250,12 @@ void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
     nasalPole_.clear();
     nasalZero_.x1 = nasalZero_.x2 = 0;
   }
-  (this->*segmentFor(cascade, nasal && cascade, noisy, sinusoidal, parallelOn_))(samples, out);
-}
-
-// Where the processor has AVX2, the same loops compiled for it: the same IEEE operations in
-// the same order (no fused multiply-adds: AVX2 does not bring them, and -ffp-contract=off
-// forbids them), three-operand instructions with fewer register copies.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define LOFIVOX_WIDE_VECTORS 1
+#if LOFIVOX_ONE_LOOP
+  segmentBody(Branches{cascade, nasal && cascade, noisy, sinusoidal, parallelOn_}, samples, out);
 #else
-#define LOFIVOX_WIDE_VECTORS 0
+  (this->*segmentFor(cascade, nasal && cascade, noisy, sinusoidal, parallelOn_))(samples, out);
 #endif
+}
 
 bool Synthesizer::wideVectorsAvailable() {
 #if LOFIVOX_WIDE_VECTORS
@@ -254,15 +266,16 @@ bool Synthesizer::wideVectorsAvailable() {
 #endif
 }
 
+#if !LOFIVOX_ONE_LOOP
 template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
 void Synthesizer::renderSegment(int samples, int16_t* out) {
-  segmentBody<Cascade, Nasal, Noisy, Sinusoidal, Parallel>(samples, out);
+  segmentBody(FixedBranches<Cascade, Nasal, Noisy, Sinusoidal, Parallel>{}, samples, out);
 }
 
 #if LOFIVOX_WIDE_VECTORS
 template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
 __attribute__((target("avx2"))) void Synthesizer::renderSegmentWide(int samples, int16_t* out) {
-  segmentBody<Cascade, Nasal, Noisy, Sinusoidal, Parallel>(samples, out);
+  segmentBody(FixedBranches<Cascade, Nasal, Noisy, Sinusoidal, Parallel>{}, samples, out);
 }
 #endif
 
@@ -295,13 +308,16 @@ Synthesizer::Segment Synthesizer::segmentFor(bool cascade, bool nasal, bool nois
   return Segments[index * 2 + (sinusoidal ? 1 : 0)];
 }
 
-template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
-inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples, int16_t* out) {
+#endif
+
+template <class B>
+inline __attribute__((always_inline)) void Synthesizer::segmentBody(const B& branches, int samples,
+                                                                    int16_t* out) {
   // Every running value held in locals over the whole segment. The resonators of both
   // branches run in single precision, as lanes of vectors: the cascade's even and odd stages
   // in a vector each, F2..F5 of the parallel branch in one and F6 beside it.
   Lanes even1{}, even2{}, odd1{}, odd2{};
-  if constexpr (Cascade) {
+  if (branches.cascade) {
     for (int h = 0; h < 4; ++h) {
       even1[h] = y1_[h], even2[h] = y2_[h];
       odd1[h] = y1_[4 + h], odd2[h] = y2_[4 + h];
@@ -313,7 +329,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
   double poleY1 = nasalPole_.y1, poleY2 = nasalPole_.y2;
   Lanes q1{}, q2{};
   float six1 = 0, six2 = 0;
-  if constexpr (Parallel) {
+  if (branches.parallel) {
     for (int k = 1; k < 5; ++k) {
       q1[k - 1] = static_cast<float>(parallel_[k].y1);
       q2[k - 1] = static_cast<float>(parallel_[k].y2);
@@ -334,7 +350,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
     const int end = samples - start < GlideBlock ? samples : start + GlideBlock;
     // The coefficients of this block: worked out in double precision, rounded once.
     Lanes evenA{}, evenB{}, evenC{}, oddA{}, oddB{}, oddC{};
-    if constexpr (Cascade) {
+    if (branches.cascade) {
       const auto lanes = [](const double* now) {
         Quad v;
         __builtin_memcpy(&v, now, sizeof v);
@@ -351,7 +367,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
     // The parallel formants with their gains, the alternating signs folded in.
     Lanes qa{}, qb{}, qc{}, g{}, dg{};
     float sixA = 0, sixB = 0, sixC = 0, sixG = 0, sixDg = 0;
-    if constexpr (Parallel) {
+    if (branches.parallel) {
       for (int k = 1; k < CascadeFormants; ++k) {
         const Coefficients c = parallelGlide_[k].now();
         const double sign = k % 2 == 1 ? 1.0 : -1.0;
@@ -376,11 +392,11 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
     const Voicing voicing = (av > 0 && dav >= 0) || (avs > 0 && davs >= 0) ? Voicing::Throughout
                             : av <= 0 && dav <= 0 && avs <= 0 && davs <= 0 ? Voicing::Never
                                                                            : Voicing::Changing;
-    if constexpr (Noisy) noiseSource.fill(noises, end - start);
+    if (branches.noisy) noiseSource.fill(noises, end - start);
     for (int n = start; n < end; ++n) {
       const double pulse = source.next(f0 * SamplePeriod, openShare, inverseOpenShare);
       double noise = 0, noiseShare = 1;
-      if constexpr (Noisy) {
+      if (branches.noisy) {
         noise = noises[n - start];
         // Noise is halved in the second half of each voiced period, as the glottis closes.
         const bool voiced = voicing == Voicing::Throughout ||
@@ -392,7 +408,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
       const double lifted = (pulse - LiftZero * lastPulse) * LiftGain;
       lastPulse = pulse;
       double tilted, rounded = 0;
-      if constexpr (Sinusoidal) {
+      if (branches.sinusoidal) {
         const Pair y = sourceA * Pair{lifted, pulse} + sourceB * source1 + sourceC * source2;
         source2 = source1;
         source1 = y;
@@ -404,12 +420,12 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
       }
       // Without noise the aspiration's term is a zero: leaving it out changes no sample.
       double x = av * tilted;
-      if constexpr (Noisy) x += ah * AspirationGain * noise * noiseShare;
-      if constexpr (Sinusoidal) x += avs * SinusoidalGain * rounded;
+      if (branches.noisy) x += ah * AspirationGain * noise * noiseShare;
+      if (branches.sinusoidal) x += avs * SinusoidalGain * rounded;
       // The pipeline: stage i takes stage i - 1's output of the sample before (the first
       // takes the source), all stages at once.
       double sum = 0;
-      if constexpr (Cascade) {
+      if (branches.cascade) {
         Lanes in = __builtin_shufflevector(odd1, odd1, 0, 0, 1, 2);
         in[0] = static_cast<float>(x);
         const Lanes even = evenA * in + evenB * even1 + evenC * even2;
@@ -419,20 +435,20 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
         // The nasal pair after F1, passed by while it cancels (its histories kept as running
         // it would leave them).
         sum = odd[3];
-        if constexpr (Nasal) {
+        if (branches.nasal) {
           const double zeroed = zk.a * sum + zk.b * zeroX1 + zk.c * zeroX2;
           zeroX2 = zeroX1, zeroX1 = sum;
           sum = pk.a * zeroed + pk.b * poleY1 + pk.c * poleY2;
           poleY2 = poleY1, poleY1 = sum;
         }
       }
-      if constexpr (Parallel) shares[n - start] = noiseShare;
+      if (branches.parallel) shares[n - start] = noiseShare;
       sums[n - start] = sum;
       f0 += df0, av += dav, avs += davs;
-      if constexpr (Noisy) ah += dah;
+      if (branches.noisy) ah += dah;
     }
     const int m = end - start;
-    if constexpr (Cascade && !Nasal) {
+    if (branches.cascade && !branches.nasal) {
       // The pair passed by: both histories hold the cascade's last two outputs, as running
       // the pair would have left them.
       zeroX2 = m > 1 ? sums[m - 2] : zeroX1, zeroX1 = sums[m - 1];
@@ -440,7 +456,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
     }
     // The parallel branch in a loop of its own over the block: fewer values at a time than
     // there are registers for them.
-    if constexpr (Parallel) {
+    if (branches.parallel) {
       for (int n = 0; n < m; ++n) {
         const double frication = af * noises[n] * shares[n];
         const float rising = static_cast<float>(frication - lastFrication);
@@ -463,17 +479,17 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
     openQuotient_.set(openQuotient_.value() + openQuotient_.step() * m);
     // What no branch of this segment reads is not stepped: the next segment starts it afresh
     // from its target.
-    if constexpr (Cascade) cascadeGlides_.advance(m);
+    if (branches.cascade) cascadeGlides_.advance(m);
     tiltGlide_.advance(m);
-    if constexpr (Nasal) zeroGlide_.advance(m), poleGlide_.advance(m);
-    if constexpr (Parallel) {
+    if (branches.nasal) zeroGlide_.advance(m), poleGlide_.advance(m);
+    if (branches.parallel) {
       for (int k = 1; k < CascadeFormants; ++k) {
         parallelGain_[k].set(parallelGain_[k].value() + parallelGain_[k].step() * m);
       }
       for (Glide& gl : parallelGlide_) gl.advance(m);
     }
   }
-  if constexpr (Cascade) {
+  if (branches.cascade) {
     for (int h = 0; h < 4; ++h) {
       y1_[h] = even1[h], y2_[h] = even2[h];
       y1_[4 + h] = odd1[h], y2_[4 + h] = odd2[h];
@@ -482,8 +498,8 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(int samples,
     nasalPole_.y1 = poleY1, nasalPole_.y2 = poleY2;
   }
   tilt_.y1 = source1[0], tilt_.y2 = source2[0];
-  if constexpr (Sinusoidal) sinusoidal_.y1 = source1[1], sinusoidal_.y2 = source2[1];
-  if constexpr (Parallel) {
+  if (branches.sinusoidal) sinusoidal_.y1 = source1[1], sinusoidal_.y2 = source2[1];
+  if (branches.parallel) {
     for (int k = 1; k < 5; ++k) parallel_[k].y1 = q1[k - 1], parallel_[k].y2 = q2[k - 1];
     parallel_[5].y1 = six1, parallel_[5].y2 = six2;
   }

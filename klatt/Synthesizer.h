@@ -147,8 +147,16 @@ class Synthesizer {
   bool sounds() const;
   // The samples up to the next frame, its coefficients stepped every GlideBlock samples; a
   // loop of its own for each set of branches that run, so that no sample asks which do.
-  template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
-  void segmentBody(int samples, int16_t* out);
+  // Which branches run: fixed in the loop made for each set of them, or asked as it runs.
+  struct Branches {
+    bool cascade, nasal, noisy, sinusoidal, parallel;
+  };
+  template <bool C, bool N, bool Z, bool S, bool P>
+  struct FixedBranches {
+    static constexpr bool cascade = C, nasal = N, noisy = Z, sinusoidal = S, parallel = P;
+  };
+  template <class B>
+  void segmentBody(const B& branches, int samples, int16_t* out);
   template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
   void renderSegment(int samples, int16_t* out);
   template <bool Cascade, bool Nasal, bool Noisy, bool Sinusoidal, bool Parallel>
