@@ -120,6 +120,8 @@ double NoiseSource::next() {
   return static_cast<double>(high + low) * NoiseScale;
 }
 
+static_assert(GlideBlock % 4 == 0, "a block's noise is drawn four values at a time");
+
 void NoiseSource::fill(double* out, int count) {
   // Four generators side by side, each four steps at a time: a step of four is again a step
   // of the same kind, with the multiplier and increment composed (all modulo 2^32).

@@ -21,7 +21,7 @@ class NoiseSource {
  public:
   double next();
   // The next `count` values (at most GlideBlock) at once, four at a time: the same as `count`
-  // calls of next().
+  // calls of next(). `out` has room for `count` rounded up to a multiple of four.
   void fill(double* out, int count);
 
  private:
