@@ -25,8 +25,11 @@ constexpr double StressLevel = 3;
 constexpr double VoicingOffsetMs = 20;  // voicing's fade before a voiceless obstruent
 // The velar loci's limits and the gap from F2 to F3 (Hz).
 constexpr double VelarLowestF2 = 1300, VelarHighestF2 = 2400,
-                 VelarF3Above = 400;       // dB more voicing on a stressed vowel
-constexpr double BreathBelowVoicing = 24;  // dB: the aspiration that goes with voicing
+                 VelarF3Above = 400;         // dB more voicing on a stressed vowel
+constexpr double BreathBelowVoicing = 24;    // dB: the aspiration that goes with voicing
+constexpr double DiphthongBoundary = 0.4;    // of the way to the glide, at the boundary
+constexpr double DiphthongVowelShare = 0.6;  // of the vowel that moves towards the glide
+constexpr double OffGlideReach = 1.0;        // of the way from the vowel to the glide's target
 constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
 
 // The pitch model: declination over the phrase, and the final contour by punctuation.
@@ -168,6 +171,22 @@ double fadedAt(const EntryState* before, const EntryState& e, const EntryState* 
   return own;
 }
 
+// A diphthong's second part: the glide that the phoneme stages insert after it.
+bool isOffGlide(uint8_t vowel, uint8_t glide) {
+  return (flagsA(vowel) & Diphthong) && (glide == ph::WX || glide == ph::YX);
+}
+
+// A diphthong moves all the time: from its vowel's target, over the vowel's later part and the
+// whole glide, towards the glide's target, which it reaches only as the glide ends; no steady
+// glide at the end, which would be heard as a consonant of its own.
+void glideThrough(EntryState& vowel, EntryState& glide) {
+  glide.target = mix(vowel.target, glide.target, OffGlideReach);
+  const Shape b = mix(vowel.target, glide.target, DiphthongBoundary);
+  vowel.right = glide.left = b;
+  vowel.inRight = vowel.length * DiphthongVowelShare;
+  glide.inLeft = glide.length;
+}
+
 double finalContour(PhraseEnd end, double msBeforeEnd) {
   const auto share = [&](double span) {
     const double x = 1.0 - msBeforeEnd / span;
@@ -291,6 +310,9 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   }
   for (EntryState& e : es) e.left = e.right = e.target;
   for (int i = 0; i + 1 < count; ++i) setBoundary(es[i], es[i + 1]);
+  for (int i = 0; i + 1 < count; ++i) {
+    if (isOffGlide(entries[i].phoneme, entries[i + 1].phoneme)) glideThrough(es[i], es[i + 1]);
+  }
 
   // Where the phrase's line ends: at its punctuation, else at the chunk's end.
   const PhraseEnd end = phraseEndOf(entries, count);
