@@ -108,6 +108,12 @@ const TargetRow Targets[PhonemeCount] = {
 };
 // clang-format on
 
+// clang-format off
+const TargetRow GlottalDip =
+  // flags      rank  bl  in out   f1   f2   f3   b1  b2  b3    f6  av avs ah af  a2 a3 a4 a5 a6 ab  fnz
+  {Son,            0, 50, 20, 20, 500,1500,2500, 120,150,250, 4900, 46, 0, 0, 0,  0, 0, 0, 0, 0, 0,   0};
+// clang-format on
+
 static_assert(std::size(Targets) == PhonemeCount, "one target row per phoneme of the inventory");
 
 }  // namespace lofivox::klatt

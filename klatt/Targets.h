@@ -38,6 +38,11 @@ struct TargetRow {
 
 extern const TargetRow Targets[PhonemeCount];
 
+// A glottal stop between two voiced sounds: not a silence, which would be heard as a stop's
+// closure, but a dip of the voicing; its formants are taken from its neighbours.
+extern const TargetRow GlottalDip;
+constexpr double GlottalDipPitch = 0.85;  // the voice creaks lower through the dip
+
 // Fixed values of the whole voice (an adult male vocal tract).
 constexpr double FixedF4 = 3300, FixedB4 = 250;
 constexpr double FixedF5 = 3850, FixedB5 = 300;

@@ -24,13 +24,16 @@ constexpr double AccentFadeMs = 40;
 constexpr double StressLevel = 3;
 constexpr double VoicingOffsetMs = 20;  // voicing's fade before a voiceless obstruent
 // The velar loci's limits and the gap from F2 to F3 (Hz).
-constexpr double VelarLowestF2 = 1300, VelarHighestF2 = 2400,
+constexpr double VelarLocusSlope = 0.75, VelarLocusOffset = 600;  // F2 locus from the vowel's F2
+constexpr double VelarLowestF2 = 1200, VelarHighestF2 = 2400,
                  VelarF3Above = 400;         // dB more voicing on a stressed vowel
 constexpr double BreathBelowVoicing = 24;    // dB: the aspiration that goes with voicing
 constexpr double DiphthongBoundary = 0.4;    // of the way to the glide, at the boundary
 constexpr double DiphthongVowelShare = 0.6;  // of the vowel that moves towards the glide
 constexpr double OffGlideReach = 1.0;        // of the way from the vowel to the glide's target
-constexpr double AspirationRunSamples = 20 * SamplesPerMs;  // aspiration into the vowel
+constexpr double AspirationRunSamples = 40 * SamplesPerMs;  // aspiration into the vowel
+constexpr double AspirationRunShare = 0.5;                  // at most this share of the vowel
+constexpr double VoicelessRunShare = 0.4;                   // of the run before the voicing starts
 
 // The pitch model: declination over the phrase, and the final contour by punctuation.
 constexpr double DeclinationStart = 1.10, DeclinationEnd = 0.90;
@@ -39,7 +42,7 @@ constexpr double QuestionRiseMs = 350, QuestionRise = 0.45;
 constexpr double ContinuationRiseMs = 250, ContinuationRise = 0.08;
 constexpr double PitchSmoothing = 0.25;  // per update: a time constant of about 10 ms
 
-constexpr double Tilt = 10;  // dB at 3 kHz
+constexpr double Tilt = 18;  // dB at 3 kHz
 constexpr double OpenQuotient = 0.45;
 
 // The values that follow the boundary rules of formants.
@@ -78,6 +81,10 @@ Shape mix(const Shape& a, const Shape& b, double t) {
 
 bool isSilent(const TargetRow& r) {
   return (r.flags & Silent) != 0;
+}
+
+bool voiced(const TargetRow& r) {
+  return r.av > 0 || r.avs > 0;
 }
 
 const TargetRow& rowOf(uint8_t phoneme) {
@@ -276,8 +283,19 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     e.start = entries[i].start;
     e.length = std::max<int32_t>(0, entries[i].end - entries[i].start);
   }
+  // A glottal stop between voiced sounds is a dip of the voice, its formants halfway between.
+  for (int i = 1; i + 1 < count; ++i) {
+    if (entries[i].phoneme != ph::Q || !voiced(*es[i - 1].row) || !voiced(*es[i + 1].row)) {
+      continue;
+    }
+    EntryState& e = es[i];
+    e.row = &GlottalDip;
+    e.target = mix(es[i - 1].target, es[i + 1].target, 0.5);
+    e.faded[AV] = GlottalDip.av;
+    e.faded[Accent] = GlottalDipPitch;
+  }
   // A velar's F2 and F3 loci come from its vowel (the one after its release, else the one
-  // before): F2 = F2v + 2 (F1v - 300), F3 400 Hz above it, the two close together.
+  // before): F2 = 0.75 F2v + 600 Hz (fronter before front vowels), F3 400 Hz above it.
   for (int i = 0; i < count; ++i) {
     if (!(es[i].row->flags & Velar)) continue;
     int j = i;
@@ -286,8 +304,8 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     if (v < 0 && i > 0 && (es[i - 1].row->flags & VowelRow)) v = i - 1;
     if (v >= 0) {
       const Shape& vowel = es[v].target;
-      const double f2 =
-          clampValue(vowel.f[1] + 2 * (vowel.f[0] - 300), VelarLowestF2, VelarHighestF2);
+      const double f2 = clampValue(VelarLocusSlope * vowel.f[1] + VelarLocusOffset, VelarLowestF2,
+                                   VelarHighestF2);
       for (int k = i; k < j; ++k) es[k].target.f[1] = f2, es[k].target.f[2] = f2 + VelarF3Above;
     }
     i = j - 1;
@@ -378,11 +396,15 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       // After a voiceless stop the voicing starts late: the aspiration runs on into the voiced
       // entry and fades while the voicing comes up (a longer voice onset time).
       if ((e.row->flags & Aspirated) && after != nullptr) k.ah = std::max(k.ah, e.faded[AH]);
-      if (before != nullptr && (before->row->flags & Aspirated) && u < AspirationRunSamples) {
-        // Levels in dB: the aspiration holds (falling 12 dB) while the voicing comes up from
-        // 24 dB under its level, so the sound never dips between the two.
-        const double x = u / AspirationRunSamples;
-        k.av = std::max(0.0, k.av - 24.0 * (1.0 - x));
+      const double run = std::min(AspirationRunSamples, e.length * AspirationRunShare);
+      if (before != nullptr && (before->row->flags & Aspirated) && u < run) {
+        // Levels in dB: the aspiration holds (falling 12 dB) while the voicing, silent at
+        // first (the voice onset comes late after a voiceless stop), comes up from 24 dB under
+        // its level, so the sound never dips between the two.
+        const double x = u / run;
+        const double voice =
+            x < VoicelessRunShare ? 0.0 : (x - VoicelessRunShare) / (1 - VoicelessRunShare);
+        k.av = voice <= 0 ? 0.0 : std::max(0.0, k.av - 24.0 * (1.0 - voice));
         k.ah = std::max(k.ah, before->faded[AH] - 12.0 * x);
       }
       k.a[1] = v[A2], k.a[2] = v[A3], k.a[3] = v[A4], k.a[4] = v[A5], k.a[5] = v[A6];
