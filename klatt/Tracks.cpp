@@ -64,6 +64,7 @@ struct EntryState {
   double nasalFadeLeft, nasalFadeRight;
   double voiceFadeLeft, voiceFadeRight;  // of the voicing: longer into a voiceless obstruent
   double accentFadeLeft, accentFadeRight;
+  bool trailsOff;  // the voicing dies away over the whole entry
 };
 
 Shape shapeOf(const TargetRow& r) {
@@ -283,16 +284,18 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     e.start = entries[i].start;
     e.length = std::max<int32_t>(0, entries[i].end - entries[i].start);
   }
-  // A glottal stop between voiced sounds is a dip of the voice, its formants halfway between.
-  for (int i = 1; i + 1 < count; ++i) {
-    if (entries[i].phoneme != ph::Q || !voiced(*es[i - 1].row) || !voiced(*es[i + 1].row)) {
-      continue;
-    }
+  // A glottal stop after a voiced sound is not a silence, which would be heard as a stop's
+  // closure: between voiced sounds it is a dip of the voice, its formants halfway between;
+  // before anything else (a breath pause ending the phrase) the voice trails off through it.
+  for (int i = 1; i < count; ++i) {
+    if (entries[i].phoneme != ph::Q || !voiced(*es[i - 1].row)) continue;
     EntryState& e = es[i];
+    const bool between = i + 1 < count && voiced(*es[i + 1].row);
     e.row = &GlottalDip;
-    e.target = mix(es[i - 1].target, es[i + 1].target, 0.5);
+    e.target = between ? mix(es[i - 1].target, es[i + 1].target, 0.5) : es[i - 1].target;
     e.faded[AV] = GlottalDip.av;
     e.faded[Accent] = GlottalDipPitch;
+    e.trailsOff = !between;
   }
   // A velar's F2 and F3 loci come from its vowel (the one after its release, else the one
   // before): F2 = 0.75 F2v + 600 Hz (fronter before front vowels), F3 400 Hz above it.
@@ -391,6 +394,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
         v[n] = fadedAt(before, e, after, n, u, fl, fr);
       }
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
+      if (e.trailsOff && e.length > 0) k.av *= 1.0 - u / e.length;
       // A little breath in every voiced sound, as in a speaking voice.
       k.ah = std::max(k.ah, k.av - BreathBelowVoicing);
       // After a voiceless stop the voicing starts late: the aspiration runs on into the voiced
