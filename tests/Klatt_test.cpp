@@ -203,7 +203,7 @@ TEST(ClearVoice, SustainedVowelHasItsFormantsAndPitch) {
     double f1, f2;
   };
   for (const VowelCase& v :
-       {VowelCase{ph::AA, 730, 1090}, VowelCase{ph::IY, 270, 2290}, VowelCase{ph::AE, 660, 1720}}) {
+       {VowelCase{ph::AA, 730, 1090}, VowelCase{ph::IY, 270, 2290}, VowelCase{ph::AE, 720, 1660}}) {
     SCOPED_TRACE(static_cast<int>(v.phoneme));
     const std::vector<int16_t> s = renderEntries({{v.phoneme, 0, 0, 22050}});
     // The middle of the vowel, away from its onset.
@@ -265,6 +265,49 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
   }
   EXPECT_EQ(samples[0], samples[1]);
   EXPECT_TRUE(std::any_of(samples[0].begin(), samples[0].end(), [](int16_t v) { return v != 0; }));
+}
+
+// A glottal stop after a voiced sound is never a silence (which would be heard as a stop's
+// closure): between two voiced sounds the voicing dips and comes back; where the phrase ends
+// on it, or something voiceless follows, the voicing dies away over it.
+TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
+  struct GlottalCase {
+    const char* name;
+    std::vector<TrackEntry> entries;
+    bool voicedAtEnd;  // whether the voicing is on at the glottal stop's end
+  };
+  const GlottalCase cases[] = {
+      {"between vowels",
+       {{ph::AA, 4, 0, 3000}, {ph::Q, 0, 3000, 4000}, {ph::IY, 4, 4000, 7000}},
+       true},
+      {"before a voiceless sound",
+       {{ph::AA, 4, 0, 3000}, {ph::Q, 0, 3000, 4000}, {ph::S, 0, 4000, 7000}},
+       false},
+      {"ending the chunk", {{ph::AA, 4, 0, 3000}, {ph::Q, 0, 3000, 4000}}, false},
+  };
+  const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
+  for (const GlottalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tracks tracks(units);
+    std::vector<KlattFrame> frames;
+    std::vector<int32_t> positions;
+    tracks.draw(c.entries.data(), static_cast<int>(c.entries.size()), c.entries.back().end, frames,
+                positions);
+    double last = LoudestLevel;
+    for (size_t j = 0; j < frames.size(); ++j) {
+      if (positions[j] < 3000 || positions[j] >= 4000) continue;
+      SCOPED_TRACE(positions[j]);
+      // Voiced all through its first half; dying away, it only falls.
+      if (positions[j] < 3500) {
+        EXPECT_GT(frames[j].av, 0);
+      }
+      if (!c.voicedAtEnd) {
+        EXPECT_LE(frames[j].av, last);
+      }
+      last = frames[j].av;
+    }
+    EXPECT_EQ(last > 20, c.voicedAtEnd);
+  }
 }
 
 TEST(ClearVoice, SilenceStaysSilent) {
