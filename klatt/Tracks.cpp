@@ -30,7 +30,7 @@ constexpr double VelarLowestF2 = 1200, VelarHighestF2 = 2400,
 constexpr double BreathBelowVoicing = 24;    // dB: the aspiration that goes with voicing
 constexpr double DiphthongBoundary = 0.4;    // of the way to the glide, at the boundary
 constexpr double DiphthongVowelShare = 0.6;  // of the vowel that moves towards the glide
-constexpr double OffGlideReach = 1.0;        // of the way from the vowel to the glide's target
+constexpr double OffGlideReach = 0.7;        // of the way from the vowel to the glide's target
 constexpr double AspirationRunSamples = 40 * SamplesPerMs;  // aspiration into the vowel
 constexpr double AspirationRunShare = 0.5;                  // at most this share of the vowel
 constexpr double VoicelessRunShare = 0.4;                   // of the run before the voicing starts
