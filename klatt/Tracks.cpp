@@ -185,8 +185,9 @@ bool isOffGlide(uint8_t vowel, uint8_t glide) {
 }
 
 // A diphthong moves all the time: from its vowel's target, over the vowel's later part and the
-// whole glide, towards the glide's target, which it reaches only as the glide ends; no steady
-// glide at the end, which would be heard as a consonant of its own.
+// whole glide, towards the glide's target, which it never quite reaches (OffGlideReach of the
+// way, as the glide ends): no steady glide at the end, which would be heard as a consonant or
+// a vowel of its own.
 void glideThrough(EntryState& vowel, EntryState& glide) {
   glide.target = mix(vowel.target, glide.target, OffGlideReach);
   const Shape b = mix(vowel.target, glide.target, DiphthongBoundary);
