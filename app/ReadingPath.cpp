@@ -6,6 +6,7 @@
 
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/TableSearch.h"
 #include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
@@ -290,6 +291,8 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
     from = to;
   }
   packer.flush();
+  // The dictionary's work is done: its table's pages need not stay beside the audio.
+  releaseGeneratedTable();
   if (unsayable > 0) {
     reading.notices.push_back(std::to_string(unsayable) +
                               (unsayable == 1 ? " character" : " characters") +
