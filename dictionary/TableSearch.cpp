@@ -142,9 +142,9 @@ void releaseGeneratedTable() {
   const uintptr_t begin = reinterpret_cast<uintptr_t>(GeneratedTable);
   const uintptr_t from = (begin + page - 1) / page * page;
   const uintptr_t to = (begin + GeneratedTableSize) / page * page;
-  if (to > from && mappedFromFile(from, to)) {
-    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-  }
+  // Where the table lies does not change while the program runs: asked once.
+  static const bool fromFile = to > from && mappedFromFile(from, to);
+  if (fromFile) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #endif
 }
 
