@@ -20,7 +20,8 @@ struct GeneratedRow {
 // Hands the table's memory back to the system: its pages stay in the program's file, and later
 // searches read back only those they touch. A reading of a long text maps nearly all of them
 // (the kernel maps 64 KiB around each page a search touches), and they would otherwise stay
-// beside the audio the text is then rendered to. Linux only; elsewhere it does nothing.
+// beside the audio the text is then rendered to. Linux only (not the page); elsewhere it does
+// nothing.
 void releaseGeneratedTable();
 
 // Every row, decoded, in table order: for the tests.
