@@ -26,16 +26,36 @@ namespace lofivox {
 
 namespace {
 
-// What one engine piece hands out once the lock is released: its samples and the timings and
-// marks of its phonemes, in samples of the whole rendering.
+// One chunk of an engine piece as the clear voice speaks it once the lock is released: its
+// entries (PieceOutput::clearEntries from `firstEntry` on) over sample ranges from the chunk's
+// start.
+struct ClearChunk {
+  size_t firstEntry;
+  int entryCount;
+  int32_t length;  // samples
+  int number;      // rendered chunks before it in the whole rendering
+  int64_t start;   // where it starts in the piece's samples
+};
+
+struct FreeBlock {
+  void operator()(uint8_t* block) const { std::free(block); }
+};
+
+// What one engine piece hands out once the lock is released: its samples (the classic voice's
+// image, or the chunks the clear voice speaks them from) and the timings and marks of its
+// phonemes, in samples of the whole rendering.
 struct PieceOutput {
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<uint8_t, FreeBlock> image;  // the classic voice's: header, then the samples
   size_t samples = 0;
+  std::vector<klatt::TrackEntry> clearEntries;
+  std::vector<ClearChunk> clearChunks;
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
   void clear() {
-    bytes.clear();
+    image.reset();
     samples = 0;
+    clearEntries.clear();
+    clearChunks.clear();
     timings.clear();
     marks.clear();
   }
@@ -55,9 +75,10 @@ struct Collection {
   int listCursor = 0;  // next phoneme list entry to match with a chunk entry
   int segment = 0;     // stretch of the piece that entry belongs to
   PieceOutput* out = nullptr;
-  klatt::ClearVoice* clear = nullptr;            // the clear voice, or null for the classic one
-  std::vector<int16_t>* clearSamples = nullptr;  // the clear voice's samples of the current piece
-  int64_t chunkStart = 0;  // where the current chunk starts in the piece's image
+  klatt::ClearVoice* clear = nullptr;  // the clear voice, or null for the classic one
+  int64_t chunkStart = 0;              // where the current chunk starts in the piece's samples
+  int64_t imageStart = 0;  // where the image's first sample falls in them (the clear voice drops
+                           // the classic voice's samples of each chunk once it has their timing)
 };
 Collection* collection = nullptr;
 
@@ -70,16 +91,16 @@ double milliseconds(int64_t samples) {
   return samples * 1000.0 / SampleRateHz;
 }
 
-// Where each entry of the chunk just rendered sounds, in samples of the piece's image: the
-// classic voice's frame starts. The clear voice sounds each entry over the same samples.
-std::vector<klatt::TrackEntry> entryBounds(int64_t chunkEnd) {
+// Where each entry of the chunk just rendered sounds, in samples of the piece: the classic
+// voice's frame starts. The clear voice sounds each entry over the same samples.
+std::vector<klatt::TrackEntry> entryBounds(int64_t imageStart, int64_t chunkEnd) {
   const int frames = lastFrameCount();
   std::vector<klatt::TrackEntry> entries;
   int frame = 0;
   for (int k = 0; k < RenderChunkSize && currentChunk.phoneme[k] != EndMarker; ++k) {
     const int next = frame + currentChunk.length[k];
-    const int64_t start = frame < frames ? frameStartSample[frame] : chunkEnd;
-    const int64_t end = next < frames ? frameStartSample[next] : chunkEnd;
+    const int64_t start = frame < frames ? imageStart + frameStartSample[frame] : chunkEnd;
+    const int64_t end = next < frames ? imageStart + frameStartSample[next] : chunkEnd;
     entries.push_back({currentChunk.phoneme[k], currentChunk.stress[k], static_cast<int32_t>(start),
                        static_cast<int32_t>(end)});
     frame = next;
@@ -87,19 +108,24 @@ std::vector<klatt::TrackEntry> entryBounds(int64_t chunkEnd) {
   return entries;
 }
 
-// The clear voice's samples of the chunk, over the classic voice's entry ranges.
-void renderClearChunk(Collection& c, std::vector<klatt::TrackEntry> entries, int64_t chunkEnd) {
+// The chunk kept for the clear voice to speak once the lock is released, its entries over the
+// classic voice's ranges from the chunk's start. The classic voice's samples of it are dropped:
+// the clear voice takes only their timing, so the image never holds more than one chunk.
+void keepClearChunk(Collection& c, const std::vector<klatt::TrackEntry>& entries,
+                    int64_t chunkEnd) {
+  PieceOutput& out = *c.out;
   const int64_t base = c.chunkStart;
-  for (klatt::TrackEntry& e : entries) {
+  const size_t first = out.clearEntries.size();
+  for (klatt::TrackEntry e : entries) {
     e.start = static_cast<int32_t>(std::clamp<int64_t>(e.start - base, 0, chunkEnd - base));
     e.end = static_cast<int32_t>(std::clamp<int64_t>(e.end - base, e.start, chunkEnd - base));
+    out.clearEntries.push_back(e);
   }
-  if (!entries.empty()) entries.front().start = 0;  // samples left over from the chunk before
-  c.clear->renderChunk(entries.data(), static_cast<int>(entries.size()),
-                       static_cast<int32_t>(chunkEnd - base), *c.clearSamples);
-  if (c.options->collectFrames) {
-    klatt::appendTrack(*c.clear, c.chunk, c.sampleBase + base, c.result->clearFrames);
-  }
+  if (!entries.empty()) out.clearEntries[first].start = 0;  // samples left from the chunk before
+  out.clearChunks.push_back({first, static_cast<int>(entries.size()),
+                             static_cast<int32_t>(chunkEnd - base), c.chunk, base});
+  dropSamples();
+  c.imageStart = chunkEnd;
 }
 
 // The input word of the chunk entry that the list cursor meets next: the chunks hold the
@@ -133,8 +159,8 @@ void placeInWord(Collection& c, uint8_t phoneme, PhonemeTiming& timing) {
 void collectChunk() {
   Collection& c = *collection;
   const int frames = lastFrameCount();
-  const int64_t chunkEnd = static_cast<int64_t>(sampleCount());
-  const std::vector<klatt::TrackEntry> entries = entryBounds(chunkEnd);
+  const int64_t chunkEnd = c.imageStart + static_cast<int64_t>(sampleCount());
+  const std::vector<klatt::TrackEntry> entries = entryBounds(c.imageStart, chunkEnd);
   for (const klatt::TrackEntry& e : entries) {
     PhonemeTiming timing;
     timing.name = nameOf(e.phoneme);
@@ -148,7 +174,7 @@ void collectChunk() {
     placeInWord(c, e.phoneme, timing);
     c.out->timings.push_back(timing);
   }
-  if (c.clear != nullptr) renderClearChunk(c, entries, chunkEnd);
+  if (c.clear != nullptr) keepClearChunk(c, entries, chunkEnd);
   if (c.options->collectFrames && c.clear == nullptr) {
     for (int y = 0; y < frames; ++y) {
       const FrameTables& t = frameTables;
@@ -162,14 +188,14 @@ void collectChunk() {
 
 // The clear voice's samples as the sink takes them: 16-bit little-endian bytes, in place (on a
 // little-endian machine they are so already).
-const uint8_t* asLittleEndian(std::vector<int16_t>& samples) {
+const uint8_t* asLittleEndian(int16_t* samples, size_t count) {
   if constexpr (std::endian::native == std::endian::big) {
-    for (int16_t& v : samples) {
-      const uint16_t u = static_cast<uint16_t>(v);
-      v = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
+    for (size_t i = 0; i < count; ++i) {
+      const uint16_t u = static_cast<uint16_t>(samples[i]);
+      samples[i] = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
     }
   }
-  return reinterpret_cast<const uint8_t*>(samples.data());
+  return reinterpret_cast<const uint8_t*>(samples);
 }
 
 // The engine's image and chunk observer, set up for one piece and taken down after it, also
@@ -210,13 +236,77 @@ void stop(RenderResult& result, RenderStatus status, const std::string& error) {
   result.error = error;
 }
 
+// One engine piece's samples as they are handed out: the classic voice's from its image, the
+// clear voice's spoken frame by frame as they are reached, so that it holds little more than
+// the samples being handed out, whatever the piece's length.
+class PieceSamples {
+ public:
+  // `base`: the samples handed out before the piece; `window` holds the clear voice's samples.
+  PieceSamples(PieceOutput& out, klatt::ClearVoice* voice, const RenderOptions& options,
+               RenderResult& result, int64_t base, std::vector<int16_t>& window)
+      : out_(out),
+        voice_(voice),
+        track_(options.collectFrames),
+        result_(result),
+        base_(base),
+        window_(window) {
+    window_.clear();
+  }
+
+  // Samples `from` up to `to` of the piece, in the rendering's format; each call starts where
+  // the one before ended.
+  const uint8_t* take(size_t from, size_t to) {
+    if (voice_ == nullptr) return out_.image.get() + WaveHeaderSize + from;
+    if (to > windowStart_ + window_.size()) {
+      // What was handed out goes first: the window then holds the rest of the last frame spoken.
+      window_.erase(window_.begin(), window_.begin() + static_cast<ptrdiff_t>(from - windowStart_));
+      windowStart_ = from;
+      while (windowStart_ + window_.size() < to) {
+        if (speaking_ && !voice_->chunkSpoken()) {
+          voice_->continueChunk(static_cast<int32_t>(to - windowStart_ - window_.size()), window_);
+        } else if (nextChunk_ < out_.clearChunks.size()) {
+          startChunk(out_.clearChunks[nextChunk_++]);
+        } else {
+          window_.resize(to - windowStart_, 0);  // what follows the last chunk is silence
+        }
+      }
+    }
+    return asLittleEndian(window_.data() + (from - windowStart_), to - from);
+  }
+
+  // The tracks of the chunks not reached yet, when they are collected: a rendering stopped
+  // within a piece keeps the track of the whole piece.
+  void finish() {
+    while (track_ && nextChunk_ < out_.clearChunks.size()) {
+      startChunk(out_.clearChunks[nextChunk_++]);
+    }
+  }
+
+ private:
+  void startChunk(const ClearChunk& chunk) {
+    voice_->startChunk(out_.clearEntries.data() + chunk.firstEntry, chunk.entryCount, chunk.length);
+    speaking_ = true;
+    if (track_) klatt::appendTrack(*voice_, chunk.number, base_ + chunk.start, result_.clearFrames);
+  }
+
+  PieceOutput& out_;
+  klatt::ClearVoice* voice_;  // null for the classic voice
+  bool track_;                // the clear voice's track is collected
+  RenderResult& result_;
+  int64_t base_;
+  std::vector<int16_t>& window_;  // the clear voice's samples from windowStart_ on
+  size_t windowStart_ = 0;
+  size_t nextChunk_ = 0;   // the first chunk not started yet
+  bool speaking_ = false;  // a chunk of this piece is started
+};
+
 // Hands one engine piece to the sink in pieces of at most MaxPieceSamples, of nearly equal
 // length, each with the timings and marks that start in it (those at or past the end go with
 // the last). False when the rendering is to stop; `delivered` counts the samples handed out.
-bool deliver(PieceOutput& out, int64_t base, const RenderOptions& options, const PieceSink& sink,
-             const CancelToken* cancel, RenderResult& result, int64_t& delivered) {
+bool deliver(PieceOutput& out, PieceSamples& samples, int64_t base, const RenderOptions& options,
+             const PieceSink& sink, const CancelToken* cancel, RenderResult& result,
+             int64_t& delivered) {
   if (out.samples == 0 && out.timings.empty() && out.marks.empty()) return true;
-  const size_t width = bytesPerSample(result.format);
   const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
   const size_t parts = count == 0 ? 1 : count;
   const size_t length = (out.samples + parts - 1) / parts;
@@ -233,7 +323,8 @@ bool deliver(PieceOutput& out, int64_t base, const RenderOptions& options, const
     size_t t0 = t, m0 = m;
     while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
     while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
-    AudioPiece piece{out.bytes.data() + from * width,
+    const uint8_t* bytes = samples.take(from, to);
+    AudioPiece piece{bytes,
                      to - from,
                      result.format,
                      base + static_cast<int64_t>(from),
@@ -355,19 +446,12 @@ bool renderNextPiece(PieceSource& source, const RenderOptions& options, Collecti
   state.listCursor = 0;
   state.segment = 0;
   state.chunkStart = 0;
-  if (state.clear != nullptr) state.clearSamples->clear();
+  state.imageStart = 0;
   if (!synthesize()) fail(result, refusalMessage(state.piece));
-  // The piece's samples leave the engine now, so that the lock can pass to another rendering.
-  out.samples = sampleCount();
-  if (state.clear != nullptr) {
-    // Every chunk's samples were made; what follows the last chunk is silence.
-    state.clearSamples->resize(out.samples, 0);
-    const uint8_t* bytes = asLittleEndian(*state.clearSamples);
-    out.bytes.assign(bytes, bytes + 2 * out.samples);
-  } else {
-    out.bytes.assign(waveImage.start + WaveHeaderSize,
-                     waveImage.start + WaveHeaderSize + out.samples);
-  }
+  // The piece's samples leave the engine now, so that the lock can pass to another rendering:
+  // the classic voice's image itself, the clear voice's chunks to speak them from.
+  out.samples = static_cast<size_t>(state.imageStart) + sampleCount();
+  if (state.clear == nullptr) out.image.reset(takeImage());
   ++state.piece;
   return true;
 }
@@ -417,7 +501,7 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
 
   // The clear voice keeps its state in an object of this rendering's own.
   std::unique_ptr<klatt::ClearVoice> clear;
-  std::vector<int16_t> clearSamples;
+  std::vector<int16_t> clearWindow;
   if (clearVoice) {
     result.format = SampleFormat::S16LE;
     clear = klatt::makeClearVoice(options.voice.pitch, options.voice.mouth, options.voice.throat,
@@ -430,7 +514,6 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
   Collection state{&result, &options, 0, 0, 0};
   state.places = reading ? &plan.words : nullptr;
   state.clear = clear.get();
-  state.clearSamples = &clearSamples;
   PieceOutput out;
   for (;;) {
     if (isCancelled(cancel)) {
@@ -447,7 +530,10 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     }
     if (!rendered) break;
     int64_t delivered = 0;
-    const bool goOn = deliver(out, state.sampleBase, options, sink, cancel, result, delivered);
+    PieceSamples samples(out, clear.get(), options, result, state.sampleBase, clearWindow);
+    const bool goOn =
+        deliver(out, samples, state.sampleBase, options, sink, cancel, result, delivered);
+    samples.finish();
     state.sampleBase += delivered;
     if (!goOn) break;
   }

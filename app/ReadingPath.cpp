@@ -6,6 +6,7 @@
 
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/TableSearch.h"
 #include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
@@ -270,6 +271,12 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
 
 }  // namespace
 
+// A reading of at least this many different words hands the dictionary table's pages back
+// once it is done: it has mapped most of the table, and the long rendering that follows need
+// not hold it. A shorter one keeps them, so that the next short text (a screen reader's
+// message, a text read sentence by sentence) need not read them in again.
+constexpr size_t WordsBeforeRelease = 64;
+
 Reading readText(std::string_view text, const Dictionary& dictionary) {
   Reading reading;
   Packer packer{reading.pieces, {}, 0};
@@ -290,6 +297,9 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
     from = to;
   }
   packer.flush();
+  // The dictionary's work is done: after a long text its table's pages need not stay beside
+  // the audio.
+  if (pronounced.size() >= WordsBeforeRelease) releaseGeneratedTable();
   if (unsayable > 0) {
     reading.notices.push_back(std::to_string(unsayable) +
                               (unsayable == 1 ? " character" : " characters") +

@@ -1,13 +1,13 @@
 // The voice list (synthesizers and their presets), voice names such as "classic+croak", and the
 // espeak-ng scales of rate and pitch mapped onto the voice bytes. Tested by
 // tests/Voices_test.cpp.
-#include <cmath>
 #include <iterator>
 #include <string>
 
 #include "app/SampleLevel.h"
 #include "app/VoiceScales.h"
 #include "lofivox/lofivox.h"
+#include "markup/PlainMath.h"
 
 namespace lofivox {
 
@@ -128,7 +128,7 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute) {
   // The rendering lasts (steps + fixed share) per word; the default speed speaks at 175.
   const double steps =
       (DefaultSpeed + FixedShareInSteps) * DefaultWordsPerMinute / w - FixedShareInSteps;
-  return static_cast<uint8_t>(std::lround(steps));
+  return static_cast<uint8_t>(nearestWhole(steps));
 }
 
 uint8_t pitchForLevel(int level) {
@@ -139,15 +139,15 @@ uint8_t pitchForLevel(int level) {
   // spans the pitch bytes 86..50, about 113..283 Hz on a stressed AA, inside the range the
   // period arithmetic handles.
   constexpr double DefaultPeriod = 64 - VowelLowering, LevelsPerOctave = 75;
-  return static_cast<uint8_t>(std::lround(
-      VowelLowering + DefaultPeriod * std::exp2((DefaultPitchLevel - l) / LevelsPerOctave)));
+  return static_cast<uint8_t>(nearestWhole(
+      VowelLowering + DefaultPeriod * powerOfTwo((DefaultPitchLevel - l) / LevelsPerOctave)));
 }
 
 namespace {
 
 uint8_t byteIn(double value, double low, double high) {
   const double v = value < low ? low : value > high ? high : value;
-  return static_cast<uint8_t>(std::lround(v));
+  return static_cast<uint8_t>(nearestWhole(v));
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 #include "dictionary/TableSearch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "dictionary/GeneratedTable.h"
 
@@ -66,6 +72,26 @@ void rebuild(std::string& word, const Row& row) {
   word += row.rest;
 }
 
+// Whether the bytes from `from` up to `to` lie in one mapping of a file, whose dropped pages the
+// kernel reads back as they were (a copy in anonymous memory, as a packed program's, would come
+// back zeroed).
+[[maybe_unused]] bool mappedFromFile(uintptr_t from, uintptr_t to) {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return false;
+  bool file = false;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long start = 0, end = 0, inode = 0;
+    if (std::sscanf(line, "%lx-%lx %*s %*s %*s %lu", &start, &end, &inode) != 3) continue;
+    if (from >= start && from < end) {
+      file = to <= end && inode != 0;
+      break;
+    }
+  }
+  std::fclose(maps);
+  return file;
+}
+
 }  // namespace
 
 bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
@@ -107,6 +133,19 @@ bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
     start = row.next;
   }
   return false;
+}
+
+void releaseGeneratedTable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Only the whole pages inside the table: those it shares with its neighbours stay.
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(GeneratedTable);
+  const uintptr_t from = (begin + page - 1) / page * page;
+  const uintptr_t to = (begin + GeneratedTableSize) / page * page;
+  // Where the table lies does not change while the program runs: asked once.
+  static const bool fromFile = to > from && mappedFromFile(from, to);
+  if (fromFile) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#endif
 }
 
 std::vector<GeneratedRow> generatedTableRows() {

@@ -34,26 +34,39 @@ std::unique_ptr<ClearVoice> makeClearVoice(uint8_t pitch, uint8_t mouth, uint8_t
   return std::make_unique<ClearVoice>(convertEngineUnits(pitch, mouth, throat, amplitude));
 }
 
-void ClearVoice::renderChunk(const TrackEntry* entries, int count, int32_t length,
-                             std::vector<int16_t>& out) {
+void ClearVoice::startChunk(const TrackEntry* entries, int count, int32_t length) {
+  nextFrame_ = 1;  // each frame sounds the samples from the one before up to its own position
   if (length <= 0) {
     frames_.clear();
     positions_.clear();
     return;
+  }
+  // Room for the most frames the track can have (the update grid, the chunk's end, and four
+  // around each release): a block too small goes before the larger one is taken, so that the
+  // frames never stand in two blocks at once, as they would while a vector grows.
+  const size_t most =
+      static_cast<size_t>(length / UpdateSamples) + 2 + 4 * static_cast<size_t>(count);
+  if (frames_.capacity() < most) {
+    frames_ = std::vector<KlattFrame>();
+    frames_.reserve(most);
   }
   tracks_.draw(entries, count, length, frames_, positions_);
   if (!begun_) {
     synthesizer_.begin(frames_[0]);
     begun_ = true;
   }
-  const size_t first = out.size();
-  out.resize(first + static_cast<size_t>(length));
-  int16_t* at = out.data() + first;
-  for (size_t j = 1; j < frames_.size(); ++j) {
-    const int samples = positions_[j] - positions_[j - 1];
-    synthesizer_.render(frames_[j], samples, at);
-    at += samples;
+}
+
+int32_t ClearVoice::continueChunk(int32_t samples, std::vector<int16_t>& out) {
+  int32_t made = 0;
+  for (; nextFrame_ < frames_.size() && made < samples; ++nextFrame_) {
+    const int n = positions_[nextFrame_] - positions_[nextFrame_ - 1];
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(n));
+    synthesizer_.render(frames_[nextFrame_], n, out.data() + first);
+    made += n;
   }
+  return made;
 }
 
 }  // namespace lofivox::klatt

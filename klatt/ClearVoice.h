@@ -20,9 +20,19 @@ class ClearVoice {
  public:
   explicit ClearVoice(const VoiceUnits& units);
 
-  // Appends `length` samples for the chunk's entries (sample ranges from the chunk's start,
-  // within 0..length) to `out`.
-  void renderChunk(const TrackEntry* entries, int count, int32_t length, std::vector<int16_t>& out);
+  // Draws the track of a chunk of `length` samples for its entries (sample ranges from the
+  // chunk's start, within 0..length); continueChunk then speaks it.
+  void startChunk(const TrackEntry* entries, int count, int32_t length);
+  // Appends the samples of the chunk's next frames to `out`, whole frames until at least
+  // `samples` are appended or the chunk is spoken; returns how many were appended.
+  int32_t continueChunk(int32_t samples, std::vector<int16_t>& out);
+  bool chunkSpoken() const { return nextFrame_ >= frames_.size(); }
+  // The whole chunk at once: its `length` samples appended to `out`.
+  void renderChunk(const TrackEntry* entries, int count, int32_t length,
+                   std::vector<int16_t>& out) {
+    startChunk(entries, count, length);
+    continueChunk(length, out);
+  }
 
   // The frames of the last chunk and the sample of each, from the chunk's start (none for a
   // chunk without samples).
@@ -34,6 +44,7 @@ class ClearVoice {
   Synthesizer synthesizer_;
   std::vector<KlattFrame> frames_;
   std::vector<int32_t> positions_;
+  size_t nextFrame_ = 0;  // the frame of the last chunk that continueChunk sounds next
   bool begun_ = false;
 };
 

@@ -10,7 +10,10 @@ std::unique_ptr<ClearVoice> makeClearVoice(uint8_t, uint8_t, uint8_t, int) {
 
 // Never called: no voice is ever made. Defined so that the library links without the rest of
 // the synthesizer.
-void ClearVoice::renderChunk(const TrackEntry*, int, int32_t, std::vector<int16_t>&) {}
+void ClearVoice::startChunk(const TrackEntry*, int, int32_t) {}
+int32_t ClearVoice::continueChunk(int32_t, std::vector<int16_t>&) {
+  return 0;
+}
 void appendTrack(const ClearVoice&, int, int64_t, std::vector<ClearFrameRow>&) {}
 
 }  // namespace lofivox::klatt

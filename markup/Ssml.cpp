@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "markup/PlainMath.h"
+
 namespace lofivox {
 
 namespace {
@@ -130,7 +132,7 @@ bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor
   }
   if (which == ProsodyValue::Pitch && endsWith(v, "st")) {
     if (!relative || !readNumber(v.substr(0, v.size() - 2), number)) return false;
-    factor = heldFactor(factor * std::exp2(number / 12));
+    factor = heldFactor(factor * powerOfTwo(number / 12));
     return true;
   }
   if (which == ProsodyValue::Pitch && endsWith(v, "Hz")) {
@@ -141,7 +143,7 @@ bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor
   }
   if (which == ProsodyValue::Volume && endsWith(v, "dB")) {
     if (!readNumber(v.substr(0, v.size() - 2), number) || number > 60) return false;
-    factor = heldFactor(factor * std::pow(10, number / 20));
+    factor = heldFactor(factor * powerOfTen(number / 20));
     return true;
   }
   if (!readNumber(v, number)) return false;
@@ -169,7 +171,7 @@ int breakMilliseconds(std::string_view time, std::string_view strength) {
     double named = 0;
     ms = findNamed(BreakStrengths, trimmed(strength), named) ? named : 400;
   }
-  return static_cast<int>(std::lround(ms > LongestBreakMs ? LongestBreakMs : ms));
+  return static_cast<int>(nearestWhole(ms > LongestBreakMs ? LongestBreakMs : ms));
 }
 
 std::string sayAsWords(std::string_view interpretAs, std::string_view text) {

@@ -83,6 +83,16 @@ void freeImage() {
   waveImage = {nullptr, nullptr, nullptr};
 }
 
+void dropSamples() {
+  if (waveImage.start != nullptr) waveImage.writePosition = waveImage.start + WaveHeaderSize;
+}
+
+uint8_t* takeImage() {
+  uint8_t* const start = waveImage.start;
+  waveImage = {nullptr, nullptr, nullptr};
+  return start;
+}
+
 bool finishAndPlay() {
   finishImage();
   playbackError.clear();

@@ -59,6 +59,15 @@ size_t sampleCount();  // samples appended so far (0 with no image open)
 void finishImage();    // writes the RIFF and data size fields
 void freeImage();
 
+// Forgets the samples appended so far and keeps the block and its header, so that the next
+// sample goes first again: for a rendering that takes only where the samples fall, not the
+// samples themselves (the clear voice follows the classic voice's timing).
+void dropSamples();
+
+// Hands the open image's block (header, then imageLength() - WaveHeaderSize samples) to the
+// caller, who frees it with std::free, and leaves no image open; null when none is open.
+uint8_t* takeImage();
+
 // Finishes the image, plays it to its end, frees it. False when playback failed; the reason
 // is in lastPlaybackError(). The image is freed either way.
 bool finishAndPlay();

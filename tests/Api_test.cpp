@@ -262,6 +262,31 @@ TEST(CancelTest, SinkRepliesEndTheRenderingAfterOnePiece) {
   }
 }
 
+// The clear voice speaks a piece as its audio is handed out; a rendering stopped within it
+// still collects the track of that whole piece, as the rendering stopped there gave it.
+TEST(CancelTest, ClearVoiceStoppedWithinAPieceKeepsItsTrack) {
+  RenderOptions options;
+  options.voiceName = "clear";
+  options.collectFrames = true;
+  const RenderResult whole =
+      renderPieces(Paragraph, options, [](const AudioPiece&) { return SinkReply::Continue; });
+  ASSERT_TRUE(whole.ok) << whole.error;
+  int calls = 0;
+  const RenderResult stopped = renderPieces(Paragraph, options, [&](const AudioPiece&) {
+    return ++calls == 2 ? SinkReply::Stop : SinkReply::Continue;
+  });
+  EXPECT_EQ(stopped.status, RenderStatus::Cancelled);
+  ASSERT_FALSE(stopped.clearFrames.empty());
+  ASSERT_LT(stopped.clearFrames.size(), whole.clearFrames.size());
+  EXPECT_GT(stopped.clearFrames.back().sample, stopped.samples);
+  for (size_t i = 0; i < stopped.clearFrames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stopped.clearFrames[i].chunk, whole.clearFrames[i].chunk);
+    EXPECT_EQ(stopped.clearFrames[i].sample, whole.clearFrames[i].sample);
+    EXPECT_EQ(stopped.clearFrames[i].f0, whole.clearFrames[i].f0);
+  }
+}
+
 TEST(CancelTest, LegacySinkThatFailsIsAWriteFailure) {
   const RenderResult result =
       renderStream("Hello.", RenderOptions{}, [](const uint8_t*, size_t) { return false; });

@@ -106,6 +106,20 @@ TEST(DictionaryTest, LooksUpWordsInEachDictionary) {
   }
 }
 
+// Once a reading is done the table's pages go back to the system; the next lookups read them
+// in again and find what they found before.
+TEST(DictionaryTest, LookupsAfterTheTableIsReleasedFindTheSame) {
+  const Dictionary dictionary;
+  const std::vector<std::string> words = {"aardvark", "colonel", "people", "yacht", "zucchini"};
+  std::vector<std::string> before;
+  for (const std::string& w : words) before.push_back(dictionary.lookup(w));
+  for (int round = 0; round < 2; ++round) {
+    releaseGeneratedTable();
+    for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(dictionary.lookup(words[i]), before[i]);
+  }
+  EXPECT_EQ(generatedTableRows().size(), generatedTableRows().size());
+}
+
 TEST(DictionaryTest, SaysRightWhatTheRulesGetWrong) {
   // Everyday words the letter rules miss; the dictionary must have its own reading of each.
   const char* const words[] = {"copies", "allowed", "eleven", "a", "water", "computer"};

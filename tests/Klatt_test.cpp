@@ -310,6 +310,44 @@ TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
   }
 }
 
+// The rendering hands the clear voice's samples out as they are reached: a chunk spoken a few
+// frames at a time, in steps of any size, gives the samples of the chunk spoken at once, also
+// in the chunk after it (the synthesizer and the pitch go on from one to the next).
+TEST(ClearVoice, ChunkSpokenInStepsGivesTheSameSamples) {
+  const std::vector<TrackEntry> chunks[2] = {
+      {{ph::SlashH, 0, 0, 1500},
+       {ph::EH, 4, 1500, 4000},
+       {ph::L, 0, 4000, 5000},
+       {ph::OW, 0, 5000, 8000},
+       {ph::T, 0, 8000, 8700},
+       {ph::TPart1, 0, 8700, 8750},
+       {ph::TPart2, 0, 8750, 9500},
+       {ph::Comma, 0, 9500, 10000}},
+      {{ph::S, 0, 0, 2500}, {ph::IH, 0, 2500, 4000}, {ph::Period, 0, 4000, 6001}}};
+  const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
+  ClearVoice whole(units);
+  std::vector<int16_t> expected;
+  for (const std::vector<TrackEntry>& c : chunks) {
+    whole.renderChunk(c.data(), static_cast<int>(c.size()), c.back().end, expected);
+  }
+  for (int32_t step : {1, 50, 96, 700, 100000}) {
+    SCOPED_TRACE(step);
+    ClearVoice voice(units);
+    std::vector<int16_t> spoken;
+    for (const std::vector<TrackEntry>& c : chunks) {
+      voice.startChunk(c.data(), static_cast<int>(c.size()), c.back().end);
+      while (!voice.chunkSpoken()) {
+        const size_t before = spoken.size();
+        const int32_t made = voice.continueChunk(step, spoken);
+        EXPECT_EQ(static_cast<size_t>(made), spoken.size() - before);
+        EXPECT_GE(made, std::min(step, 1));
+        EXPECT_LT(made, step + UpdateSamples);  // whole frames, the last one past the step
+      }
+    }
+    EXPECT_EQ(spoken, expected);
+  }
+}
+
 TEST(ClearVoice, SilenceStaysSilent) {
   const std::vector<int16_t> s = renderEntries({{ph::Period, 0, 0, 5000}});
   EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](int16_t v) { return v == 0; }));

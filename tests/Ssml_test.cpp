@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/VoiceScales.h"
+#include "markup/PlainMath.h"
+
 namespace lofivox {
 namespace {
 
@@ -160,6 +163,54 @@ TEST(BreakTest, TimeThenStrength) {
   EXPECT_EQ(breakMilliseconds("", ""), 400);
   EXPECT_EQ(breakMilliseconds("-5ms", ""), 400);
   EXPECT_EQ(breakMilliseconds("99999s", ""), 60000);  // held at a minute
+}
+
+// -- The powers of the units, without the C library's maths ----------------------------------
+
+// Against the C library's exp2 and pow: within a unit in the last place, and exact at whole
+// powers (10^0..10^22 are doubles).
+TEST(PlainMathTest, PowersFollowTheLibrarysAndAreExactAtWholePowers) {
+  for (int i = -20000; i <= 20000; ++i) {
+    const double x = i / 997.0;
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(powerOfTwo(x), std::exp2(x), 2.3e-16 * std::exp2(x));
+    EXPECT_NEAR(powerOfTen(x / 3), std::pow(10.0, x / 3), 2.3e-16 * std::pow(10.0, x / 3));
+  }
+  for (int n = -1022; n < 1024; ++n) EXPECT_EQ(powerOfTwo(n), std::ldexp(1.0, n)) << n;
+  for (int n = 0; n <= 22; ++n) EXPECT_EQ(powerOfTen(n), std::pow(10.0, n)) << n;
+  EXPECT_EQ(powerOfTwo(1024), HUGE_VAL);
+  EXPECT_EQ(powerOfTwo(-1100), 0.0);
+  EXPECT_EQ(powerOfTen(400), HUGE_VAL);
+  EXPECT_EQ(powerOfTen(-400), 0.0);
+}
+
+// What the powers are for: the voice bytes of every semitone and decibel value written with two
+// decimals, at every pitch and amplitude, are those that the C library's powers give.
+TEST(PlainMathTest, VoiceBytesOfTheUnitsAreTheLibrarysOwn) {
+  for (int i = -3600; i <= 3600; ++i) {
+    const double semitones = i / 100.0;
+    const double ours = powerOfTwo(semitones / 12), library = std::exp2(semitones / 12);
+    for (int pitch = 0; pitch < 256; ++pitch) {
+      ASSERT_EQ(scaledPitch(static_cast<uint8_t>(pitch), ours),
+                scaledPitch(static_cast<uint8_t>(pitch), library))
+          << semitones << " st at pitch " << pitch;
+    }
+  }
+  for (int i = -6000; i <= 6000; ++i) {
+    const double decibels = i / 100.0;
+    const double ours = powerOfTen(decibels / 20), library = std::pow(10.0, decibels / 20);
+    for (int amplitude = 0; amplitude <= 200; ++amplitude) {
+      ASSERT_EQ(scaledAmplitude(amplitude, ours), scaledAmplitude(amplitude, library))
+          << decibels << " dB at amplitude " << amplitude;
+    }
+  }
+}
+
+TEST(PlainMathTest, NearestWholeRoundsAsLround) {
+  const double cases[] = {
+      0,           0.49999999999999994, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4, 59999.5, 1e15 + 0.5,
+      -1e15 - 0.5, 3.0000000000000004};
+  for (double x : cases) EXPECT_EQ(nearestWhole(x), std::lround(x)) << x;
 }
 
 TEST(SayAsTest, SpelledReadings) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace lofivox {
@@ -74,6 +75,35 @@ TEST_F(WaveImageTest, GrowsPastTheFirstBlockWithoutLosingSamples) {
     ASSERT_EQ(waveImage.start[44 + i], static_cast<uint8_t>(i * 7)) << i;
   }
   EXPECT_EQ(waveImage.start[44 + n - 1], static_cast<uint8_t>((n - 1) * 7));
+}
+
+// The clear voice keeps only where the classic voice's samples fall: dropping them keeps the
+// header and the block, and the next sample goes first again.
+TEST_F(WaveImageTest, DroppedSamplesLeaveTheHeaderAndTheBlock) {
+  for (int i = 0; i < 1000; ++i) putSample(7);
+  uint8_t* const block = waveImage.start;
+  dropSamples();
+  EXPECT_EQ(sampleCount(), 0u);
+  EXPECT_EQ(waveImage.start, block);
+  putSample(9);
+  EXPECT_EQ(sampleCount(), 1u);
+  EXPECT_EQ(waveImage.start[44], 9);
+  EXPECT_EQ(std::memcmp(waveImage.start, "RIFF", 4), 0);
+  EXPECT_EQ(field32(24), static_cast<uint32_t>(SampleRate));
+}
+
+// A piece's image leaves the engine whole, without a copy; no image is open after it.
+TEST_F(WaveImageTest, TakenImageIsTheCallersAndNoneIsLeftOpen) {
+  const size_t n = WaveImageCapacity + 5;  // past the first block
+  for (size_t i = 0; i < n; ++i) putSample(static_cast<uint8_t>(i));
+  uint8_t* const taken = takeImage();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(waveImage.start, nullptr);
+  EXPECT_EQ(sampleCount(), 0u);
+  EXPECT_EQ(std::memcmp(taken, "RIFF", 4), 0);
+  EXPECT_EQ(taken[44 + n - 1], static_cast<uint8_t>(n - 1));
+  std::free(taken);
+  EXPECT_EQ(takeImage(), nullptr);
 }
 
 TEST(WaveImageNoScopeTest, SamplesWithoutAnImageGoNowhere) {
