@@ -2,8 +2,8 @@
 // small rest, whose power comes from a short series. Tested by tests/Ssml_test.cpp.
 #include "markup/PlainMath.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace lofivox {
@@ -25,8 +25,12 @@ void exactProduct(double a, double b, double& product, double& error) {
 }
 
 // 2^n for -1022 <= n <= 1023: the exponent field alone.
+// (Copied through memory: the page's compiler has no std::bit_cast.)
 double wholePower(int n) {
-  return std::bit_cast<double>(static_cast<uint64_t>(n + 1023) << 52);
+  const uint64_t bits = static_cast<uint64_t>(n + 1023) << 52;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 // 2^(x + rest), with rest tiny beside 1/128 (what the rounding of x left out).
