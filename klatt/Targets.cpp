@@ -14,6 +14,9 @@
 // and IH laxer (F1 up, F2 down), AX nearer the centre and OW starts more central, because
 // with the averages they were heard as EH, EY, OW and AO (phone recognition over everyday
 // sentences: phone errors 54.7 -> 43.5 % with all of these).
+// Among the consonants, N's F2 sits at the alveolar locus (1600 Hz) and P's burst is weak and
+// low (F2 and F3, little bypass), its aspiration without frication: otherwise they were heard
+// as M and TH (the same phone test: 43.4 -> 42.4 %).
 // Diphthongs list only their first target: the phoneme stages insert the glide (YX, WX) that
 // carries the second.
 #include "klatt/Targets.h"
