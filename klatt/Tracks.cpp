@@ -21,12 +21,12 @@ constexpr double SilenceFadeMs = 8;
 constexpr double PlainFadeMs = 10;
 constexpr double NasalZeroFadeMs = 20;  // a fast move of the zero would click
 constexpr double AccentFadeMs = 40;
-constexpr double StressLevel = 3;
-constexpr double VoicingOffsetMs = 20;  // voicing's fade before a voiceless obstruent
+constexpr double StressLevel = 3;            // dB more voicing on a stressed vowel
+constexpr double VoicingOffsetMs = 20;       // voicing's fade before a voiceless obstruent
+constexpr double PauseVoicingOffsetMs = 50;  // and before a pause
 // The velar loci's limits and the gap from F2 to F3 (Hz).
 constexpr double VelarLocusSlope = 0.75, VelarLocusOffset = 600;  // F2 locus from the vowel's F2
-constexpr double VelarLowestF2 = 1200, VelarHighestF2 = 2400,
-                 VelarF3Above = 400;         // dB more voicing on a stressed vowel
+constexpr double VelarLowestF2 = 1200, VelarHighestF2 = 2400, VelarF3Above = 400;
 constexpr double BreathBelowVoicing = 24;    // dB: the aspiration that goes with voicing
 constexpr double DiphthongBoundary = 0.4;    // of the way to the glide, at the boundary
 constexpr double DiphthongVowelShare = 0.6;  // of the vowel that moves towards the glide
@@ -108,6 +108,9 @@ void setBoundary(EntryState& x, EntryState& y) {
   const bool voicelessNext =
       y.row->av == 0 && y.row->avs == 0 && !isSilent(*y.row) && x.row->av > 0;
   x.voiceFadeRight = voicelessNext ? VoicingOffsetMs * SamplesPerMs : fade;
+  // Into a pause it dies away as a speaker's voice does, not at once as at a closure (an
+  // abrupt end there is heard as a stop of its own).
+  if (isSilent(*y.row) && x.row->av > 0) x.voiceFadeRight = PauseVoicingOffsetMs * SamplesPerMs;
   y.voiceFadeLeft = fade;
   x.accentFadeRight = y.accentFadeLeft = AccentFadeMs * 0.5 * SamplesPerMs;
   if (isSilent(*x.row) || isSilent(*y.row)) {
