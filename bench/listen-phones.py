@@ -14,9 +14,9 @@ its own phoneme text says. Printed: the phone error rate with its substitutions,
 insertions, the reference phones heard wrong most often, and the commonest confusions
 (REF>HEARD, '-' for none); --show adds each sentence's alignment.
 
-Slower than nothing but quick (seconds for 80 sentences); a diagnostic beside the word test,
-not a figure of merit: the phone decoder without words errs a lot on any voice (espeak-ng's
-Klatt voice: about 40 %), so compare voices in the same run.
+Quick (seconds for 80 sentences); a diagnostic beside the word test, not a figure of merit:
+the phone decoder without words errs a lot on any voice (espeak-ng's Klatt voice: about
+40 %), so compare voices in the same run.
 """
 import argparse
 import collections

@@ -38,8 +38,9 @@ struct TargetRow {
 
 extern const TargetRow Targets[PhonemeCount];
 
-// A glottal stop between two voiced sounds: not a silence, which would be heard as a stop's
-// closure, but a dip of the voicing; its formants are taken from its neighbours.
+// A glottal stop after a voiced sound: not a silence, which would be heard as a stop's
+// closure, but a dip of the voicing (or, with nothing voiced after it, the voice trailing off);
+// its formants are taken from its neighbours.
 extern const TargetRow GlottalDip;
 constexpr double GlottalDipPitch = 0.85;  // the voice creaks lower through the dip
 

@@ -105,8 +105,7 @@ void setBoundary(EntryState& x, EntryState& y) {
   x.fadeRight = y.fadeLeft = fade;
   x.nasalFadeRight = y.nasalFadeLeft = NasalZeroFadeMs * 0.5 * SamplesPerMs;
   // Voicing dies away before a voiceless obstruent rather than running up to it.
-  const bool voicelessNext =
-      y.row->av == 0 && y.row->avs == 0 && !isSilent(*y.row) && x.row->av > 0;
+  const bool voicelessNext = !voiced(*y.row) && !isSilent(*y.row) && x.row->av > 0;
   x.voiceFadeRight = voicelessNext ? VoicingOffsetMs * SamplesPerMs : fade;
   // Into a pause it dies away as a speaker's voice does, not at once as at a closure (an
   // abrupt end there is heard as a stop of its own).
