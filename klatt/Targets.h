@@ -44,6 +44,12 @@ extern const TargetRow Targets[PhonemeCount];
 extern const TargetRow GlottalDip;
 constexpr double GlottalDipPitch = 0.85;  // the voice creaks lower through the dip
 
+// T and D before R, which the phoneme stages write as CH and J (as American speakers say them):
+// the tongue is already curled for the R, so the release is an alveolar burst into a short
+// frication coloured by the R (F3 low), not the palatal hiss of "church". [0] voiceless, [1]
+// voiced; the closures before them are T's and D's.
+extern const TargetRow ReleaseBeforeR[2];
+
 // Fixed values of the whole voice (an adult male vocal tract).
 constexpr double FixedF4 = 3300, FixedB4 = 250;
 constexpr double FixedF5 = 3850, FixedB5 = 300;

@@ -35,6 +35,8 @@ constexpr double AspirationRunSamples = 40 * SamplesPerMs;  // aspiration into t
 constexpr double AspirationRunShare = 0.5;                  // at most this share of the vowel
 constexpr double VoicelessRunShare = 0.4;                   // of the run before the voicing starts
 
+constexpr double VoicedReleaseShare = 0.5;  // of the way from the stop to the sound after it
+
 // The pitch model: declination over the phrase, and the final contour by punctuation.
 constexpr double DeclinationStart = 1.10, DeclinationEnd = 0.90;
 constexpr double StatementFallMs = 400, StatementFall = 0.25;
@@ -90,6 +92,30 @@ bool voiced(const TargetRow& r) {
 
 const TargetRow& rowOf(uint8_t phoneme) {
   return Targets[phoneme < PhonemeCount ? phoneme : uint8_t{ph::Dash}];
+}
+
+// The row an entry sounds with: its phoneme's, but CH and J before R (T and D there) are said
+// as alveolar stops whose release is coloured by the R.
+const TargetRow& rowInContext(const TrackEntry* entries, int count, int i) {
+  const auto beforeR = [&](int release) {
+    return release + 1 < count && entries[release + 1].phoneme == ph::R;
+  };
+  switch (entries[i].phoneme) {
+    case ph::CH:
+      return i + 1 < count && entries[i + 1].phoneme == ph::CHPart && beforeR(i + 1)
+                 ? Targets[ph::T]
+                 : Targets[ph::CH];
+    case ph::J:
+      return i + 1 < count && entries[i + 1].phoneme == ph::JPart && beforeR(i + 1)
+                 ? Targets[ph::D]
+                 : Targets[ph::J];
+    case ph::CHPart:
+      return beforeR(i) ? ReleaseBeforeR[0] : Targets[ph::CHPart];
+    case ph::JPart:
+      return beforeR(i) ? ReleaseBeforeR[1] : Targets[ph::JPart];
+    default:
+      return rowOf(entries[i].phoneme);
+  }
 }
 
 double fadeMs(const TargetRow& a, const TargetRow& b) {
@@ -259,7 +285,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   std::vector<EntryState> es(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     EntryState& e = es[i];
-    const TargetRow& r = rowOf(entries[i].phoneme);
+    const TargetRow& r = rowInContext(entries, count, i);
     e = EntryState{};
     e.row = &r;
     e.target = shapeOf(r);
@@ -315,6 +341,17 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       for (int k = i; k < j; ++k) es[k].target.f[1] = f2, es[k].target.f[2] = f2 + VelarF3Above;
     }
     i = j - 1;
+  }
+  // After a voiced stop's burst the voicing starts at once with the tongue already on its way
+  // to the sound after it: the stop's last part lies partway there rather than holding the
+  // locus (a voiced stretch with a low F1 held there is heard as a V or a B).
+  for (int i = 0; i + 1 < count; ++i) {
+    const uint8_t p = entries[i].phoneme;
+    const bool voicedRelease =
+        p == ph::BPart2 || p == ph::DPart2 || p == ph::GPart2 || p == ph::GXPart2;
+    if (voicedRelease && (es[i + 1].row->flags & Sonorant)) {
+      es[i].target = mix(es[i].target, es[i + 1].target, VoicedReleaseShare);
+    }
   }
   // /H takes the formants of what follows; a pause holds those of its neighbours.
   for (int i = count - 1; i >= 0; --i) {
