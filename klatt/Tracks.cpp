@@ -35,7 +35,7 @@ constexpr double AspirationRunSamples = 40 * SamplesPerMs;  // aspiration into t
 constexpr double AspirationRunShare = 0.5;                  // at most this share of the vowel
 constexpr double VoicelessRunShare = 0.4;                   // of the run before the voicing starts
 
-constexpr double VoicedReleaseShare = 0.5;  // of the way from the stop to the sound after it
+constexpr double VoicedReleaseShare = 0.35;  // of the way from the stop to the sound after it
 
 // The pitch model: declination over the phrase, and the final contour by punctuation.
 constexpr double DeclinationStart = 1.10, DeclinationEnd = 0.90;
