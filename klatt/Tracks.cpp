@@ -118,6 +118,20 @@ const TargetRow& rowInContext(const TrackEntry* entries, int count, int i) {
   }
 }
 
+bool afterPalatal(uint8_t phoneme) {
+  switch (phoneme) {
+    case ph::Y:
+    case ph::YX:
+    case ph::SH:
+    case ph::ZH:
+    case ph::CHPart:
+    case ph::JPart:
+      return true;
+    default:
+      return false;
+  }
+}
+
 double fadeMs(const TargetRow& a, const TargetRow& b) {
   if ((b.flags & Release) || (a.flags & Release)) return ReleaseFadeMs;
   if (isSilent(a) || isSilent(b)) return SilenceFadeMs;
@@ -312,6 +326,12 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     std::copy(levels, levels + FadedCount, e.faded);
     e.start = entries[i].start;
     e.length = std::max<int32_t>(0, entries[i].end - entries[i].start);
+  }
+  // UW after a palatal (you, shoes, juice, chew) is as front as the UX that the phoneme stages
+  // write after an alveolar.
+  for (int i = 1; i < count; ++i) {
+    if (entries[i].phoneme != ph::UW || !afterPalatal(entries[i - 1].phoneme)) continue;
+    es[i].target.f[1] = Targets[ph::UX].f2 * units_.f2Factor;
   }
   // A glottal stop after a voiced sound is not a silence, which would be heard as a stop's
   // closure: between voiced sounds it is a dip of the voice, its formants halfway between;
