@@ -33,7 +33,8 @@ struct TargetRow {
   uint16_t f6;  // the top formant, which places the sibilants' noise
   uint8_t av, avs, ah, af;
   uint8_t a2, a3, a4, a5, a6, ab;  // parallel branch: frication amplitudes of F2..F6, bypass
-  uint16_t fnz;                    // nasal zero; 0 for a non-nasal row (it cancels the pole)
+  uint16_t fnz;                    // nasal zero (the mouth's side branch: set by the place of
+                                   // M and N); 0 for a non-nasal row (it cancels the pole)
 };
 
 extern const TargetRow Targets[PhonemeCount];

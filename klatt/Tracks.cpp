@@ -19,7 +19,9 @@ constexpr double ReleaseFadeMs = 1.5;  // into a burst: the release is sudden
 constexpr double NasalFadeMs = 4;      // the velum opens and closes quickly
 constexpr double SilenceFadeMs = 8;
 constexpr double PlainFadeMs = 10;
-constexpr double NasalZeroFadeMs = 60;  // a fast move of the zero would click
+// The nasal zero moves over 60 ms across a boundary: the vowel's edge next to a nasal is nasal,
+// and a fast move of the zero would click.
+constexpr double NasalZeroFadeMs = 60;
 constexpr double AccentFadeMs = 40;
 constexpr double StressLevel = 3;            // dB more voicing on a stressed vowel
 constexpr double VoicingOffsetMs = 20;       // voicing's fade before a voiceless obstruent
@@ -118,10 +120,13 @@ const TargetRow& rowInContext(const TrackEntry* entries, int count, int i) {
   }
 }
 
-bool afterPalatal(uint8_t phoneme) {
+// The sounds after which an American UW is said front, as the UX the phoneme stages write after
+// an alveolar: the palatals and R.
+bool frontsUw(uint8_t phoneme) {
   switch (phoneme) {
     case ph::Y:
     case ph::YX:
+    case ph::R:
     case ph::SH:
     case ph::ZH:
     case ph::CHPart:
@@ -327,10 +332,9 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     e.start = entries[i].start;
     e.length = std::max<int32_t>(0, entries[i].end - entries[i].start);
   }
-  // UW after a palatal (you, shoes, juice, chew) is as front as the UX that the phoneme stages
-  // write after an alveolar.
+  // UW after a palatal or R (you, shoes, juice, true, room) is as front as UX.
   for (int i = 1; i < count; ++i) {
-    if (entries[i].phoneme != ph::UW || !afterPalatal(entries[i - 1].phoneme)) continue;
+    if (entries[i].phoneme != ph::UW || !frontsUw(entries[i - 1].phoneme)) continue;
     es[i].target.f[1] = Targets[ph::UX].f2 * units_.f2Factor;
   }
   // A glottal stop after a voiced sound is not a silence, which would be heard as a stop's
