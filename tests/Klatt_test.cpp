@@ -125,40 +125,46 @@ TEST(Antiresonator, NotchAtItsFrequencyAndInverseOfTheResonator) {
 
 // -- The target table -------------------------------------------------------------------------
 
+void expectRowInFrameRanges(const TargetRow& r) {
+  EXPECT_GE(r.f1, LowestFormant);
+  EXPECT_GE(r.f2, r.f1 + 200);
+  EXPECT_GE(r.f3, r.f2 + 200);
+  EXPECT_LE(r.f3 + 200, FixedF4);
+  EXPECT_GE(r.f6, FixedF5 + 200);
+  EXPECT_LE(r.f6, HighestFormant);
+  for (int b : {r.b1, r.b2, r.b3}) {
+    EXPECT_GE(b, NarrowestBandwidth);
+    EXPECT_LE(b, WidestBandwidth);
+  }
+  for (int level : {r.av, r.avs, r.ah, r.af, r.a2, r.a3, r.a4, r.a5, r.a6, r.ab}) {
+    EXPECT_LE(level, LoudestLevel);
+  }
+  EXPECT_LE(r.blend, 100);
+  // The nasal zero is set exactly for the nasal rows.
+  EXPECT_EQ(r.fnz != 0, (r.flags & NasalRow) != 0);
+  if (r.fnz != 0) {
+    EXPECT_GT(r.fnz, NasalPole);
+  }
+  // A pause sounds nothing; every vowel is voiced; frication has somewhere to go.
+  if (r.flags & Silent) {
+    EXPECT_EQ(r.av + r.avs + r.ah + r.af, 0);
+  }
+  if ((r.flags & VowelRow) && !(r.flags & NasalRow)) {
+    EXPECT_GT(r.av, 50);
+  }
+  if (r.af > 0) {
+    EXPECT_GT(r.a2 + r.a3 + r.a4 + r.a5 + r.a6 + r.ab, 0);
+  }
+}
+
 TEST(Targets, RowsKeepTheFrameRanges) {
   for (int p = 0; p < PhonemeCount; ++p) {
     SCOPED_TRACE(p);
-    const TargetRow& r = Targets[p];
-    EXPECT_GE(r.f1, LowestFormant);
-    EXPECT_GE(r.f2, r.f1 + 200);
-    EXPECT_GE(r.f3, r.f2 + 200);
-    EXPECT_LE(r.f3 + 200, FixedF4);
-    EXPECT_GE(r.f6, FixedF5 + 200);
-    EXPECT_LE(r.f6, HighestFormant);
-    for (int b : {r.b1, r.b2, r.b3}) {
-      EXPECT_GE(b, NarrowestBandwidth);
-      EXPECT_LE(b, WidestBandwidth);
-    }
-    for (int level : {r.av, r.avs, r.ah, r.af, r.a2, r.a3, r.a4, r.a5, r.a6, r.ab}) {
-      EXPECT_LE(level, LoudestLevel);
-    }
-    EXPECT_LE(r.blend, 100);
-    // The nasal zero is set exactly for the nasal rows.
-    EXPECT_EQ(r.fnz != 0, (r.flags & NasalRow) != 0);
-    if (r.fnz != 0) {
-      EXPECT_GT(r.fnz, NasalPole);
-    }
-    // A pause sounds nothing; every vowel is voiced; frication has somewhere to go.
-    if (r.flags & Silent) {
-      EXPECT_EQ(r.av + r.avs + r.ah + r.af, 0);
-    }
-    if ((r.flags & VowelRow) && !(r.flags & NasalRow)) {
-      EXPECT_GT(r.av, 50);
-    }
-    if (r.af > 0) {
-      EXPECT_GT(r.a2 + r.a3 + r.a4 + r.a5 + r.a6 + r.ab, 0);
-    }
+    expectRowInFrameRanges(Targets[p]);
   }
+  SCOPED_TRACE("rows the rules choose by context");
+  expectRowInFrameRanges(GlottalDip);
+  for (const TargetRow& r : ReleaseBeforeR) expectRowInFrameRanges(r);
 }
 
 // -- Rendered sound -----------------------------------------------------------------------------
@@ -307,6 +313,45 @@ TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
       last = frames[j].av;
     }
     EXPECT_EQ(last > 20, c.voicedAtEnd);
+  }
+}
+
+// Rows and targets that depend on the neighbours: UW is front after a palatal or R but not
+// after /h/, and CH before R is released as an alveolar stop with an R-coloured frication.
+TEST(Tracks, ContextChoosesTheSound) {
+  struct ContextCase {
+    const char* name;
+    std::vector<TrackEntry> entries;  // the entry of interest spans samples 3000..6000
+    int formant;                      // 0..2: F1..F3 at its middle
+    double low, high;                 // where that formant must lie (Hz)
+  };
+  const ContextCase cases[] = {
+      {"UW after Y", {{ph::Y, 0, 0, 3000}, {ph::UW, 4, 3000, 6000}}, 1, 1400, 1600},
+      {"UW after R", {{ph::R, 0, 0, 3000}, {ph::UW, 4, 3000, 6000}}, 1, 1400, 1600},
+      {"UW after /h/", {{ph::SlashH, 0, 0, 3000}, {ph::UW, 4, 3000, 6000}}, 1, 800, 950},
+      {"CH release before R",
+       {{ph::CH, 0, 0, 3000}, {ph::CHPart, 0, 3000, 6000}, {ph::R, 0, 6000, 9000}},
+       2,
+       1700,
+       2300},
+      {"CH release before a vowel",
+       {{ph::CH, 0, 0, 3000}, {ph::CHPart, 0, 3000, 6000}, {ph::IY, 4, 6000, 9000}},
+       2,
+       2600,
+       3000},
+  };
+  const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
+  for (const ContextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tracks tracks(units);
+    std::vector<KlattFrame> frames;
+    std::vector<int32_t> positions;
+    tracks.draw(c.entries.data(), static_cast<int>(c.entries.size()), c.entries.back().end, frames,
+                positions);
+    size_t middle = 0;
+    while (middle + 1 < positions.size() && positions[middle] < 4500) ++middle;
+    EXPECT_GE(frames[middle].f[c.formant], c.low);
+    EXPECT_LE(frames[middle].f[c.formant], c.high);
   }
 }
 
