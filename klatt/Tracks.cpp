@@ -99,22 +99,20 @@ const TargetRow& rowOf(uint8_t phoneme) {
 // The row an entry sounds with: its phoneme's, but CH and J before R (T and D there) are said
 // as alveolar stops whose release is coloured by the R.
 const TargetRow& rowInContext(const TrackEntry* entries, int count, int i) {
-  const auto beforeR = [&](int release) {
-    return release + 1 < count && entries[release + 1].phoneme == ph::R;
+  // Whether entry `release` is the affricate's release `part` and an R follows it.
+  const auto releasedIntoR = [&](int release, uint8_t part) {
+    return release + 1 < count && entries[release].phoneme == part &&
+           entries[release + 1].phoneme == ph::R;
   };
   switch (entries[i].phoneme) {
     case ph::CH:
-      return i + 1 < count && entries[i + 1].phoneme == ph::CHPart && beforeR(i + 1)
-                 ? Targets[ph::T]
-                 : Targets[ph::CH];
+      return releasedIntoR(i + 1, ph::CHPart) ? Targets[ph::T] : Targets[ph::CH];
     case ph::J:
-      return i + 1 < count && entries[i + 1].phoneme == ph::JPart && beforeR(i + 1)
-                 ? Targets[ph::D]
-                 : Targets[ph::J];
+      return releasedIntoR(i + 1, ph::JPart) ? Targets[ph::D] : Targets[ph::J];
     case ph::CHPart:
-      return beforeR(i) ? ReleaseBeforeR[0] : Targets[ph::CHPart];
+      return releasedIntoR(i, ph::CHPart) ? ReleaseBeforeR[0] : Targets[ph::CHPart];
     case ph::JPart:
-      return beforeR(i) ? ReleaseBeforeR[1] : Targets[ph::JPart];
+      return releasedIntoR(i, ph::JPart) ? ReleaseBeforeR[1] : Targets[ph::JPart];
     default:
       return rowOf(entries[i].phoneme);
   }

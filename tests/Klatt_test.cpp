@@ -276,6 +276,20 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
 // A glottal stop after a voiced sound is never a silence (which would be heard as a stop's
 // closure): between two voiced sounds the voicing dips and comes back; where the phrase ends
 // on it, or something voiceless follows, the voicing dies away over it.
+// The tracks of a list of entries at the default voice: frames and where each one stands.
+struct DrawnTracks {
+  std::vector<KlattFrame> frames;
+  std::vector<int32_t> positions;
+};
+
+DrawnTracks drawTracks(const std::vector<TrackEntry>& entries) {
+  Tracks tracks(convertEngineUnits(64, 128, 128, 100));
+  DrawnTracks d;
+  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, d.frames,
+              d.positions);
+  return d;
+}
+
 TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
   struct GlottalCase {
     const char* name;
@@ -291,14 +305,11 @@ TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
        false},
       {"ending the chunk", {{ph::AA, 4, 0, 3000}, {ph::Q, 0, 3000, 4000}}, false},
   };
-  const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
   for (const GlottalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Tracks tracks(units);
-    std::vector<KlattFrame> frames;
-    std::vector<int32_t> positions;
-    tracks.draw(c.entries.data(), static_cast<int>(c.entries.size()), c.entries.back().end, frames,
-                positions);
+    const DrawnTracks drawn = drawTracks(c.entries);
+    const std::vector<KlattFrame>& frames = drawn.frames;
+    const std::vector<int32_t>& positions = drawn.positions;
     double last = LoudestLevel;
     for (size_t j = 0; j < frames.size(); ++j) {
       if (positions[j] < 3000 || positions[j] >= 4000) continue;
@@ -340,14 +351,11 @@ TEST(Tracks, ContextChoosesTheSound) {
        2600,
        3000},
   };
-  const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
   for (const ContextCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Tracks tracks(units);
-    std::vector<KlattFrame> frames;
-    std::vector<int32_t> positions;
-    tracks.draw(c.entries.data(), static_cast<int>(c.entries.size()), c.entries.back().end, frames,
-                positions);
+    const DrawnTracks drawn = drawTracks(c.entries);
+    const std::vector<KlattFrame>& frames = drawn.frames;
+    const std::vector<int32_t>& positions = drawn.positions;
     size_t middle = 0;
     while (middle + 1 < positions.size() && positions[middle] < 4500) ++middle;
     EXPECT_GE(frames[middle].f[c.formant], c.low);
