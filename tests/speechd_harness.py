@@ -2,6 +2,7 @@
 drives it: commands out, replies and events (with the time each arrived) in. Used by
 tests/speechd_module_test.py and bench/speechd_latency.py."""
 
+import fcntl
 import os
 import select
 import subprocess
@@ -62,6 +63,14 @@ class Module:
         self.sent_at = time.perf_counter()
         self.proc.stdin.write(data)
         self.proc.stdin.flush()
+
+    def samples_in_flight(self):
+        """How many 16-bit samples can already be on their way when a command is sent: those
+        this reader has taken but not parsed and those the pipe holds (each sample is at
+        least two bytes there)."""
+        # 1032 is F_GETPIPE_SZ on Linux; older Pythons lack the name.
+        pipe = fcntl.fcntl(self.proc.stdout.fileno(), getattr(fcntl, "F_GETPIPE_SZ", 1032))
+        return (len(self.buffer) + pipe) // 2
 
     def line(self, timeout=5.0):
         """The next output line (without its LF) and the time it arrived; None on timeout or

@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from speechd_harness import Checks, Module  # noqa: E402
 
 check = Checks()
+BLOCK_SAMPLES = 2048  # the most samples the module sends in one audio block
 
 
 def kinds(events):
@@ -67,12 +68,16 @@ try:
     m.speak(long_text)
     first = m.event()
     m.event()  # the first audio block
+    # What was written before the module read STOP still arrives, and the block it was
+    # writing then; nothing after that.
+    in_flight = m.samples_in_flight() + BLOCK_SAMPLES
     m.send("STOP")
     events = m.events_until_end()
-    blocks = sum(1 for e in events if e.kind == "audio")
+    samples = sum(len(e.samples) // 2 for e in events if e.kind == "audio")
     check("STOP during a long text: 703", first.kind == "701" and events and
           events[-1].kind == "703", kinds(events)[-3:])
-    check("STOP within a few blocks", blocks < 20, "%d blocks after STOP" % blocks)
+    check("STOP: no audio after what was on its way", samples <= in_flight,
+          "%d samples after STOP, at most %d were on their way" % (samples, in_flight))
 
     # PAUSE stops at the next sentence mark, which is reported, then 704.
     sentences = "".join('Sentence number %d.<mark name="__spd_%d"/> ' % (i, i) for i in range(200))
