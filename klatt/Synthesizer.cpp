@@ -60,6 +60,10 @@ constexpr double LiftZero = 0.9145;
 constexpr double LiftGain = 6.0;
 constexpr double SinusoidalGain = 1.5;
 constexpr double AspirationGain = 0.25;
+// The aspiration is the noise less 0.7 of its sample before: about 11 dB less at 500 Hz than
+// at 5 kHz, as breath through an open glottis sounds. White, it filled the first formant, and
+// a voiceless stop's release was heard as voiced (bench/listen.sh, rhyme test).
+constexpr double BreathEmphasis = 0.7;
 constexpr double FricationGain = 1.0;
 
 // The one-pole low-pass whose gain at 3 kHz is -tilt dB: y = (1 - d) x + d y[n-1].
@@ -341,6 +345,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(const B& bra
   GlottalSource source = source_;
   NoiseSource noiseSource = noise_;
   double lastFrication = lastFrication_;
+  double lastBreath = lastBreath_;
   double lastPulse = lastPulse_;
   double f0 = f0_.value(), av = av_.value(), avs = avs_.value(), ah = ah_.value();
   double af = af_.value(), ab = ab_.value();
@@ -422,7 +427,11 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(const B& bra
       }
       // Without noise the aspiration's term is a zero: leaving it out changes no sample.
       double x = av * tilted;
-      if (branches.noisy) x += ah * AspirationGain * noise * noiseShare;
+      if (branches.noisy) {
+        const double breath = noise * noiseShare;
+        x += ah * AspirationGain * (breath - BreathEmphasis * lastBreath);
+        lastBreath = breath;
+      }
       if (branches.sinusoidal) x += avs * SinusoidalGain * rounded;
       // The pipeline: stage i takes stage i - 1's output of the sample before (the first
       // takes the source), all stages at once.
@@ -508,6 +517,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(const B& bra
   source_ = source;
   noise_ = noiseSource;
   lastFrication_ = lastFrication;
+  lastBreath_ = lastBreath;
   lastPulse_ = lastPulse;
   f0_.set(f0), av_.set(av), avs_.set(avs), ah_.set(ah), af_.set(af), ab_.set(ab);
 }

@@ -209,6 +209,7 @@ class Synthesizer {
   Ramp av_, avs_, ah_, af_, ab_;
   Ramp parallelGain_[CascadeFormants];
   bool parallelOn_ = false;   // the parallel branch runs only while it can sound
+  double lastBreath_ = 0;     // the aspiration's noise of the sample before
   double lastFrication_ = 0;  // the frication of the sample before, for its first difference
   double lastPulse_ = 0;      // the glottal pulse of the sample before
 };

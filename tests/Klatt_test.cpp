@@ -234,9 +234,10 @@ TEST(ClearVoice, NoClickAtUpdatesOfASlowGlide) {
     for (int i = n - 2 * period; i < n + 2 * period; ++i) {
       if (i != n) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
     }
-    // A step at the update no larger than the glottal pulses' own (which grow slowly as the
-    // formants move: a few per cent of room).
-    EXPECT_LE(step, 1.05 * largest);
+    // A step at the update no larger than the glottal pulses' own, with room for what moves
+    // those: the formants (a few per cent) and the breath noise on each pulse's edge (as much
+    // again).
+    EXPECT_LE(step, 1.10 * largest);
   }
 }
 
