@@ -37,6 +37,7 @@ constexpr double AspirationRunSamples = 40 * SamplesPerMs;  // aspiration into t
 constexpr double AspirationRunShare = 0.5;                  // at most this share of the vowel
 constexpr double VoicelessRunShare = 0.4;                   // of the run before the voicing starts
 
+constexpr double IhRaisingBeforeNg = 0.35;   // of the way from IH's F1 and F2 to IY's
 constexpr double VoicedReleaseShare = 0.35;  // of the way from the stop to the sound after it
 
 // The pitch model: declination over the phrase, and the final contour by punctuation.
@@ -334,6 +335,16 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   for (int i = 1; i < count; ++i) {
     if (entries[i].phoneme != ph::UW || !frontsUw(entries[i - 1].phoneme)) continue;
     es[i].target.f[1] = Targets[ph::UX].f2 * units_.f2Factor;
+  }
+  // IH before NG is raised towards IY (sing, king, the -ing ending), as American speakers say
+  // it; only its formants move, its bandwidths stay IH's.
+  for (int i = 0; i + 1 < count; ++i) {
+    if (entries[i].phoneme != ph::IH || entries[i + 1].phoneme != ph::NX) continue;
+    for (int k = 0; k < 2; ++k) {
+      const double iy =
+          shapeOf(Targets[ph::IY]).f[k] * (k == 0 ? units_.f1Factor : units_.f2Factor);
+      es[i].target.f[k] += (iy - es[i].target.f[k]) * IhRaisingBeforeNg;
+    }
   }
   // A glottal stop after a voiced sound is not a silence, which would be heard as a stop's
   // closure: between voiced sounds it is a dip of the voice, its formants halfway between;
