@@ -27,6 +27,7 @@
 // The aspiration of P, T and K has a wide F1 (500 Hz): the open glottis damps it. With that and
 // the breath noise's rising spectrum (klatt/Synthesizer.cpp) these releases are heard as
 // voiceless, where before "come", "par" and "tomb" were heard as "gum", "bar" and "doom".
+// G's burst is as loud as K's less 2 dB, as velar bursts are (a weak one made "lag" "lab").
 // Diphthongs list only their first target: the phoneme stages insert the glide (YX, WX) that
 // carries the second.
 #include "klatt/Targets.h"
@@ -104,10 +105,10 @@ const TargetRow Targets[PhonemeCount] = {
   {Rel,            6, 35,  0, 50, 200,1600,2600,  60,100,170, 5500,  0,50, 0,46,  0,47,60,62,60, 0,   0},  // 58 (part of D)
   {0,              6, 35,  0, 50, 200,1600,2600,  60,100,170, 5500, 54, 0, 0, 0,  0, 0, 0, 0, 0, 0,   0},  // 59 (part of D)
   {Vel,            6, 50,  0, 50, 200,1990,2850,  60,150,280, 4900,  0,50, 0, 0,  0, 0, 0, 0, 0, 0,   0},  // 60 G
-  {Rel|Vel,        6, 50,  0, 50, 200,1990,2850,  60,150,280, 4900,  0,50, 0,52, 46,56,44,41,36, 0,   0},  // 61 (part of G)
+  {Rel|Vel,        6, 50,  0, 50, 200,1990,2850,  60,150,280, 4900,  0,50, 0,58, 46,56,44,41,36, 0,   0},  // 61 (part of G)
   {Vel,            6, 50,  0, 50, 200,1990,2850,  60,150,280, 4900, 54, 0, 0, 0,  0, 0, 0, 0, 0, 0,   0},  // 62 (part of G)
   {Vel,            6, 50,  0, 50, 200,1600,1900,  60,150,280, 4900,  0,50, 0, 0,  0, 0, 0, 0, 0, 0,   0},  // 63 GX
-  {Rel|Vel,        6, 50,  0, 50, 200,1600,1900,  60,150,280, 4900,  0,50, 0,52, 62,30,30,50,10, 0,   0},  // 64 (part of GX)
+  {Rel|Vel,        6, 50,  0, 50, 200,1600,1900,  60,150,280, 4900,  0,50, 0,58, 62,30,30,50,10, 0,   0},  // 64 (part of GX)
   {Vel,            6, 50,  0, 50, 200,1600,1900,  60,150,280, 4900, 54, 0, 0, 0,  0, 0, 0, 0, 0, 0,   0},  // 65 (part of GX)
   {0,              6, 35,  0, 50, 400,1100,2150, 300,150,220, 4900,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0,   0},  // 66 P
   {Rel,            6, 35,  0, 50, 400,1100,2150, 300,150,220, 4900,  0, 0, 0,60, 55,45, 0, 0, 0,40,   0},  // 67 (part of P)
