@@ -142,6 +142,12 @@ const TargetRow ReleaseBeforeR[2] = {
 };
 // clang-format on
 
+// clang-format off
+const TargetRow VoicedH =
+  // flags      rank  bl  in out   f1   f2   f3   b1  b2  b3    f6  av avs ah af  a2 a3 a4 a5 a6 ab  fnz
+  {Cpy,            4,  0, 20, 20, 450,1450,2450, 300,160,300, 4900, 42, 0,58, 0,  0, 0, 0, 0, 0, 0,   0};
+// clang-format on
+
 static_assert(std::size(Targets) == PhonemeCount, "one target row per phoneme of the inventory");
 
 }  // namespace lofivox::klatt

@@ -45,6 +45,10 @@ extern const TargetRow Targets[PhonemeCount];
 extern const TargetRow GlottalDip;
 constexpr double GlottalDipPitch = 0.85;  // the voice creaks lower through the dip
 
+// /h/ between voiced sounds (ahead, perhaps, say who): breathy voicing rather than a voiceless
+// gap, which was heard as a stop's closure and release.
+extern const TargetRow VoicedH;
+
 // T and D before R, which the phoneme stages write as CH and J (as American speakers say them):
 // the tongue is already curled for the R, so the release is an alveolar burst into a short
 // frication coloured by the R (F3 low), not the palatal hiss of "church". [0] voiceless, [1]

@@ -105,6 +105,14 @@ const TargetRow& rowInContext(const TrackEntry* entries, int count, int i) {
     return release + 1 < count && entries[release].phoneme == part &&
            entries[release + 1].phoneme == ph::R;
   };
+  // Whether the nearest sounding entries on both sides of entry `at` are voiced.
+  const auto voicedAround = [&](int at) {
+    int a = at - 1, b = at + 1;
+    while (a >= 0 && entries[a].end <= entries[a].start) --a;
+    while (b < count && entries[b].end <= entries[b].start) ++b;
+    return a >= 0 && b < count && voiced(rowOf(entries[a].phoneme)) &&
+           voiced(rowOf(entries[b].phoneme));
+  };
   switch (entries[i].phoneme) {
     case ph::CH:
       return releasedIntoR(i + 1, ph::CHPart) ? Targets[ph::T] : Targets[ph::CH];
@@ -114,6 +122,9 @@ const TargetRow& rowInContext(const TrackEntry* entries, int count, int i) {
       return releasedIntoR(i, ph::CHPart) ? ReleaseBeforeR[0] : Targets[ph::CHPart];
     case ph::JPart:
       return releasedIntoR(i, ph::JPart) ? ReleaseBeforeR[1] : Targets[ph::JPart];
+    case ph::SlashH:
+    case ph::SlashX:
+      return voicedAround(i) ? VoicedH : rowOf(entries[i].phoneme);
     default:
       return rowOf(entries[i].phoneme);
   }

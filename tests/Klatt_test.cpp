@@ -328,6 +328,41 @@ TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
   }
 }
 
+// /h/ between voiced sounds is breathy voice all through (a voiceless gap there was heard as a
+// stop), also across a word boundary's empty entry; elsewhere it stays voiceless.
+TEST(Tracks, HBetweenVoicedSoundsIsVoiced) {
+  struct HCase {
+    const char* name;
+    std::vector<TrackEntry> entries;  // the /h/ spans samples 3000..4000
+    bool voiced;
+  };
+  const HCase cases[] = {
+      {"between vowels",
+       {{ph::AX, 0, 0, 3000}, {ph::SlashH, 0, 3000, 4000}, {ph::EH, 4, 4000, 7000}},
+       true},
+      {"across a word boundary",
+       {{ph::EY, 4, 0, 3000}, {ph::Space, 0, 3000, 3000}, {ph::SlashH, 0, 3000, 4000},
+        {ph::OW, 4, 4000, 7000}},
+       true},
+      {"after a pause",
+       {{ph::Period, 0, 0, 3000}, {ph::SlashH, 0, 3000, 4000}, {ph::EH, 4, 4000, 7000}},
+       false},
+      {"after a voiceless sound",
+       {{ph::S, 0, 0, 3000}, {ph::SlashH, 0, 3000, 4000}, {ph::EH, 4, 4000, 7000}},
+       false},
+  };
+  for (const HCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawnTracks drawn = drawTracks(c.entries);
+    double least = LoudestLevel;
+    for (size_t j = 0; j < drawn.frames.size(); ++j) {
+      const int32_t at = drawn.positions[j];
+      if (at >= 3200 && at < 3800) least = std::min(least, drawn.frames[j].av);
+    }
+    EXPECT_EQ(least > 30, c.voiced) << least;
+  }
+}
+
 // Rows and targets that depend on the neighbours: UW is front after a palatal or R but not
 // after /h/, and CH before R is released as an alveolar stop with an R-coloured frication.
 TEST(Tracks, ContextChoosesTheSound) {
