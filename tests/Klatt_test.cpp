@@ -227,17 +227,18 @@ TEST(ClearVoice, NoClickAtUpdatesOfASlowGlide) {
   const std::vector<int16_t> s = renderEntries({{ph::IY, 0, 0, 22050}, {ph::AA, 0, 22050, 44100}});
   const int period =
       static_cast<int>(ClearSampleRate / convertEngineUnits(64, 128, 128, 100).f0Base);
-  for (int n = 2 * period + 1; n + 2 * period < static_cast<int>(s.size()); n += UpdateSamples) {
+  // Four periods on each side: the breath noise on the pulses' edges makes their steps differ
+  // by several per cent, so that fewer periods may all fall short of the one at the update.
+  for (int n = 4 * period + 1; n + 4 * period < static_cast<int>(s.size()); n += UpdateSamples) {
     SCOPED_TRACE(n);
     const int step = std::abs(s[n] - s[n - 1]);
     int largest = 0;
-    for (int i = n - 2 * period; i < n + 2 * period; ++i) {
+    for (int i = n - 4 * period; i < n + 4 * period; ++i) {
       if (i != n) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
     }
-    // A step at the update no larger than the glottal pulses' own, with room for what moves
-    // those: the formants (a few per cent) and the breath noise on each pulse's edge (as much
-    // again).
-    EXPECT_LE(step, 1.10 * largest);
+    // A step at the update no larger than the glottal pulses' own (which grow slowly as the
+    // formants move: a few per cent of room).
+    EXPECT_LE(step, 1.05 * largest);
   }
 }
 
@@ -341,7 +342,9 @@ TEST(Tracks, HBetweenVoicedSoundsIsVoiced) {
        {{ph::AX, 0, 0, 3000}, {ph::SlashH, 0, 3000, 4000}, {ph::EH, 4, 4000, 7000}},
        true},
       {"across a word boundary",
-       {{ph::EY, 4, 0, 3000}, {ph::Space, 0, 3000, 3000}, {ph::SlashH, 0, 3000, 4000},
+       {{ph::EY, 4, 0, 3000},
+        {ph::Space, 0, 3000, 3000},
+        {ph::SlashH, 0, 3000, 4000},
         {ph::OW, 4, 4000, 7000}},
        true},
       {"after a pause",
