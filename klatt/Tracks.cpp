@@ -351,11 +351,9 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   // it; only its formants move, its bandwidths stay IH's.
   for (int i = 0; i + 1 < count; ++i) {
     if (entries[i].phoneme != ph::IH || entries[i + 1].phoneme != ph::NX) continue;
-    for (int k = 0; k < 2; ++k) {
-      const double iy =
-          shapeOf(Targets[ph::IY]).f[k] * (k == 0 ? units_.f1Factor : units_.f2Factor);
-      es[i].target.f[k] += (iy - es[i].target.f[k]) * IhRaisingBeforeNg;
-    }
+    double* f = es[i].target.f;
+    f[0] += (Targets[ph::IY].f1 * units_.f1Factor - f[0]) * IhRaisingBeforeNg;
+    f[1] += (Targets[ph::IY].f2 * units_.f2Factor - f[1]) * IhRaisingBeforeNg;
   }
   // A glottal stop after a voiced sound is not a silence, which would be heard as a stop's
   // closure: between voiced sounds it is a dip of the voice, its formants halfway between;
