@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev libexpat1-dev \
   libasound2-plugins alsa-utils libgtest-dev sox python3 hyperfine festlex-cmu \
-  speech-dispatcher
+  speech-dispatcher libclang-rt-14-dev
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
