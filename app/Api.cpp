@@ -1,86 +1,55 @@
-// The library API: whole texts piece by piece into WAV images or sample streams, with
-// timings and frames collected from each rendered chunk.
+// The library API: whole texts piece by piece into WAV images or sample streams, each
+// rendering on a phoneme engine and a voice of its own, with timings and frames collected
+// from each chunk.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 
-#include "app/EngineTurns.h"
 #include "app/MarkupRender.h"
 #include "app/ReadingPath.h"
 #include "app/SampleLevel.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
-#include "klatt/ClearVoice.h"
+#include "klatt/ClearRenderer.h"
 #include "lofivox/lofivox.h"
+#include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
-#include "phonemes/PhonemeList.h"
-#include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
-#include "render/VoiceSettings.h"
-#include "render/Waveform.h"
+#include "render/ClassicRenderer.h"
 #include "sound/WaveImage.h"
+#include "voices/VoiceRenderer.h"
 
 namespace lofivox {
 
 namespace {
 
-// One chunk of an engine piece as the clear voice speaks it once the lock is released: its
-// entries (PieceOutput::clearEntries from `firstEntry` on) over sample ranges from the chunk's
-// start.
-struct ClearChunk {
-  size_t firstEntry;
-  int entryCount;
-  int32_t length;  // samples
-  int number;      // rendered chunks before it in the whole rendering
-  int64_t start;   // where it starts in the piece's samples
-};
+// The voice of a rendering, chosen once by its kind; null when the build has no such voice.
+std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOptions& options,
+                                                 FrameRecord record) {
+  switch (kind) {
+    case VoiceKind::Classic:
+      return makeClassicRenderer(options, record);
+    case VoiceKind::Clear:
+      return klatt::makeClearRenderer(options, record);
+  }
+  return nullptr;
+}
 
-struct FreeBlock {
-  void operator()(uint8_t* block) const { std::free(block); }
-};
-
-// What one engine piece hands out once the lock is released: its samples (the classic voice's
-// image, or the chunks the clear voice speaks them from) and the timings and marks of its
-// phonemes, in samples of the whole rendering.
+// What one piece hands out: the timings and marks of its entries, in samples of the whole
+// rendering, beside the samples its voice holds.
 struct PieceOutput {
-  std::unique_ptr<uint8_t, FreeBlock> image;  // the classic voice's: header, then the samples
   size_t samples = 0;
-  std::vector<klatt::TrackEntry> clearEntries;
-  std::vector<ClearChunk> clearChunks;
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
-  void clear() {
-    image.reset();
-    samples = 0;
-    clearEntries.clear();
-    clearChunks.clear();
-    timings.clear();
-    marks.clear();
-  }
 };
 
-// What the chunk observer fills while a piece is rendered; null outside it.
-struct Collection {
-  RenderResult* result;
-  const RenderOptions* options;
-  int piece;
-  int chunk;
-  int64_t sampleBase;  // samples handed to the sink before the current piece
-  // The reading path's word of each blank-separated stretch of the piece, and the places of
-  // the input words; null on the letter rules' path and for phoneme text.
-  const std::vector<int>* segmentWords = nullptr;
+// The words a piece's entries say, on the reading path: the input word of each of the
+// piece's blank-separated stretches, and the input words' places; null on the letter rules'
+// path and for phoneme text, which keep no words.
+struct PieceWords {
+  const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
-  int listCursor = 0;  // next phoneme list entry to match with a chunk entry
-  int segment = 0;     // stretch of the piece that entry belongs to
-  PieceOutput* out = nullptr;
-  klatt::ClearVoice* clear = nullptr;  // the clear voice, or null for the classic one
-  int64_t chunkStart = 0;              // where the current chunk starts in the piece's samples
-  int64_t imageStart = 0;  // where the image's first sample falls in them (the clear voice drops
-                           // the classic voice's samples of each chunk once it has their timing)
 };
-Collection* collection = nullptr;
 
 std::string nameOf(uint8_t p) {
   const char* name = phonemeName(p);
@@ -91,132 +60,34 @@ double milliseconds(int64_t samples) {
   return samples * 1000.0 / SampleRateHz;
 }
 
-// Where each entry of the chunk just rendered sounds, in samples of the piece: the classic
-// voice's frame starts. The clear voice sounds each entry over the same samples.
-std::vector<klatt::TrackEntry> entryBounds(int64_t imageStart, int64_t chunkEnd) {
-  const int frames = lastFrameCount();
-  std::vector<klatt::TrackEntry> entries;
-  int frame = 0;
-  for (int k = 0; k < RenderChunkSize && currentChunk.phoneme[k] != EndMarker; ++k) {
-    const int next = frame + currentChunk.length[k];
-    const int64_t start = frame < frames ? imageStart + frameStartSample[frame] : chunkEnd;
-    const int64_t end = next < frames ? imageStart + frameStartSample[next] : chunkEnd;
-    entries.push_back({currentChunk.phoneme[k], currentChunk.stress[k], static_cast<int32_t>(start),
-                       static_cast<int32_t>(end)});
-    frame = next;
-  }
-  return entries;
-}
-
-// The chunk kept for the clear voice to speak once the lock is released, its entries over the
-// classic voice's ranges from the chunk's start. The classic voice's samples of it are dropped:
-// the clear voice takes only their timing, so the image never holds more than one chunk.
-void keepClearChunk(Collection& c, const std::vector<klatt::TrackEntry>& entries,
-                    int64_t chunkEnd) {
-  PieceOutput& out = *c.out;
-  const int64_t base = c.chunkStart;
-  const size_t first = out.clearEntries.size();
-  for (klatt::TrackEntry e : entries) {
-    e.start = static_cast<int32_t>(std::clamp<int64_t>(e.start - base, 0, chunkEnd - base));
-    e.end = static_cast<int32_t>(std::clamp<int64_t>(e.end - base, e.start, chunkEnd - base));
-    out.clearEntries.push_back(e);
-  }
-  if (!entries.empty()) out.clearEntries[first].start = 0;  // samples left from the chunk before
-  out.clearChunks.push_back({first, static_cast<int>(entries.size()),
-                             static_cast<int32_t>(chunkEnd - base), c.chunk, base});
-  dropSamples();
-  c.imageStart = chunkEnd;
-}
-
-// The input word of the chunk entry that the list cursor meets next: the chunks hold the
-// list's entries in order, word gaps and PhraseMarkers left out, and each gap ends a stretch.
-void placeInWord(Collection& c, uint8_t phoneme, PhonemeTiming& timing) {
-  if (c.segmentWords == nullptr) return;
-  int& k = c.listCursor;
-  while (k < PhonemeListSize &&
-         (phonemeList.phoneme[k] == 0 || phonemeList.phoneme[k] == PhraseMarker)) {
-    if (phonemeList.phoneme[k] == 0) ++c.segment;
-    ++k;
-  }
-  if (k >= PhonemeListSize || phonemeList.phoneme[k] != phoneme) return;
-  const uint8_t next = k + 1 < PhonemeListSize ? phonemeList.phoneme[k + 1] : EndMarker;
-  ++k;
-  // A gap that became a breath pause ends its stretch too; pauses belong to no word.
-  if (phoneme == ph::Q && next == PhraseMarker) {
-    ++c.segment;
-    return;
-  }
-  if (flagsB(phoneme) & Punctuation) return;
-  if (c.segment < 0 || static_cast<size_t>(c.segment) >= c.segmentWords->size()) return;
-  const int word = (*c.segmentWords)[c.segment];
-  if (word < 0 || static_cast<size_t>(word) >= c.places->size()) return;
+// The input word of an entry that says the piece's stretch `stretch` (-1: a pause or mark).
+void placeInWord(const PieceWords& words, int stretch, PhonemeTiming& timing) {
+  if (words.stretchWords == nullptr || stretch < 0) return;
+  if (static_cast<size_t>(stretch) >= words.stretchWords->size()) return;
+  const int word = (*words.stretchWords)[static_cast<size_t>(stretch)];
+  if (word < 0 || static_cast<size_t>(word) >= words.places->size()) return;
   timing.word = word;
-  timing.textStart = static_cast<int64_t>((*c.places)[word].textStart);
-  timing.textEnd = static_cast<int64_t>((*c.places)[word].textEnd);
+  timing.textStart = static_cast<int64_t>((*words.places)[static_cast<size_t>(word)].textStart);
+  timing.textEnd = static_cast<int64_t>((*words.places)[static_cast<size_t>(word)].textEnd);
 }
 
 // The pieces handed to sinks carry their timings always, so they are collected always.
-void collectChunk() {
-  Collection& c = *collection;
-  const int frames = lastFrameCount();
-  const int64_t chunkEnd = c.imageStart + static_cast<int64_t>(sampleCount());
-  const std::vector<klatt::TrackEntry> entries = entryBounds(c.imageStart, chunkEnd);
-  for (const klatt::TrackEntry& e : entries) {
+void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int piece, int64_t base,
+                    const PieceWords& words, PieceOutput& out) {
+  for (int k = 0; k < chunk.count; ++k) {
     PhonemeTiming timing;
-    timing.name = nameOf(e.phoneme);
-    timing.phoneme = e.phoneme;
-    timing.stress = e.stress;
-    timing.piece = c.piece;
-    timing.startSample = c.sampleBase + e.start;
-    timing.endSample = c.sampleBase + e.end;
+    timing.name = nameOf(chunk.phoneme[k]);
+    timing.phoneme = chunk.phoneme[k];
+    timing.stress = chunk.stress[k];
+    timing.piece = piece;
+    timing.startSample = base + spans[k].start;
+    timing.endSample = base + spans[k].end;
     timing.startMs = milliseconds(timing.startSample);
     timing.endMs = milliseconds(timing.endSample);
-    placeInWord(c, e.phoneme, timing);
-    c.out->timings.push_back(timing);
+    placeInWord(words, chunk.stretch[k], timing);
+    out.timings.push_back(std::move(timing));
   }
-  if (c.clear != nullptr) keepClearChunk(c, entries, chunkEnd);
-  if (c.options->collectFrames && c.clear == nullptr) {
-    for (int y = 0; y < frames; ++y) {
-      const FrameTables& t = frameTables;
-      c.result->frames.push_back({c.chunk, y, t.pitch[y], t.f1[y], t.f2[y], t.f3[y], t.a1[y],
-                                  t.a2[y], t.a3[y], t.noise[y]});
-    }
-  }
-  c.chunkStart = chunkEnd;
-  ++c.chunk;
 }
-
-// The clear voice's samples as the sink takes them: 16-bit little-endian bytes, in place (on a
-// little-endian machine they are so already).
-const uint8_t* asLittleEndian(int16_t* samples, size_t count) {
-  if constexpr (std::endian::native == std::endian::big) {
-    for (size_t i = 0; i < count; ++i) {
-      const uint16_t u = static_cast<uint16_t>(samples[i]);
-      samples[i] = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
-    }
-  }
-  return reinterpret_cast<const uint8_t*>(samples);
-}
-
-// The engine's image and chunk observer, set up for one piece and taken down after it, also
-// when rendering throws (out of memory), so the next holder of the lock finds them unset.
-class PieceScope {
- public:
-  PieceScope(Collection& state, PieceOutput& out) {
-    state.out = &out;
-    collection = &state;
-    setChunkObserver(collectChunk);
-    beginImage();
-    setSampleRate(SampleRate);
-  }
-  ~PieceScope() {
-    freeImage();
-    setChunkObserver(nullptr);
-    collection = nullptr;
-  }
-  PieceScope(const PieceScope&) = delete;
-  PieceScope& operator=(const PieceScope&) = delete;
-};
 
 constexpr char CancelledMessage[] = "the rendering was cancelled";
 constexpr char WriteFailedMessage[] = "the audio could not be written";
@@ -236,76 +107,12 @@ void stop(RenderResult& result, RenderStatus status, const std::string& error) {
   result.error = error;
 }
 
-// One engine piece's samples as they are handed out: the classic voice's from its image, the
-// clear voice's spoken frame by frame as they are reached, so that it holds little more than
-// the samples being handed out, whatever the piece's length.
-class PieceSamples {
- public:
-  // `base`: the samples handed out before the piece; `window` holds the clear voice's samples.
-  PieceSamples(PieceOutput& out, klatt::ClearVoice* voice, const RenderOptions& options,
-               RenderResult& result, int64_t base, std::vector<int16_t>& window)
-      : out_(out),
-        voice_(voice),
-        track_(options.collectFrames),
-        result_(result),
-        base_(base),
-        window_(window) {
-    window_.clear();
-  }
-
-  // Samples `from` up to `to` of the piece, in the rendering's format; each call starts where
-  // the one before ended.
-  const uint8_t* take(size_t from, size_t to) {
-    if (voice_ == nullptr) return out_.image.get() + WaveHeaderSize + from;
-    if (to > windowStart_ + window_.size()) {
-      // What was handed out goes first: the window then holds the rest of the last frame spoken.
-      window_.erase(window_.begin(), window_.begin() + static_cast<ptrdiff_t>(from - windowStart_));
-      windowStart_ = from;
-      while (windowStart_ + window_.size() < to) {
-        if (speaking_ && !voice_->chunkSpoken()) {
-          voice_->continueChunk(static_cast<int32_t>(to - windowStart_ - window_.size()), window_);
-        } else if (nextChunk_ < out_.clearChunks.size()) {
-          startChunk(out_.clearChunks[nextChunk_++]);
-        } else {
-          window_.resize(to - windowStart_, 0);  // what follows the last chunk is silence
-        }
-      }
-    }
-    return asLittleEndian(window_.data() + (from - windowStart_), to - from);
-  }
-
-  // The tracks of the chunks not reached yet, when they are collected: a rendering stopped
-  // within a piece keeps the track of the whole piece.
-  void finish() {
-    while (track_ && nextChunk_ < out_.clearChunks.size()) {
-      startChunk(out_.clearChunks[nextChunk_++]);
-    }
-  }
-
- private:
-  void startChunk(const ClearChunk& chunk) {
-    voice_->startChunk(out_.clearEntries.data() + chunk.firstEntry, chunk.entryCount, chunk.length);
-    speaking_ = true;
-    if (track_) klatt::appendTrack(*voice_, chunk.number, base_ + chunk.start, result_.clearFrames);
-  }
-
-  PieceOutput& out_;
-  klatt::ClearVoice* voice_;  // null for the classic voice
-  bool track_;                // the clear voice's track is collected
-  RenderResult& result_;
-  int64_t base_;
-  std::vector<int16_t>& window_;  // the clear voice's samples from windowStart_ on
-  size_t windowStart_ = 0;
-  size_t nextChunk_ = 0;   // the first chunk not started yet
-  bool speaking_ = false;  // a chunk of this piece is started
-};
-
 // Hands one engine piece to the sink in pieces of at most MaxPieceSamples, of nearly equal
 // length, each with the timings and marks that start in it (those at or past the end go with
 // the last). False when the rendering is to stop; `delivered` counts the samples handed out.
-bool deliver(PieceOutput& out, PieceSamples& samples, int64_t base, const RenderOptions& options,
-             const PieceSink& sink, const CancelToken* cancel, RenderResult& result,
-             int64_t& delivered) {
+bool deliver(const PieceOutput& out, VoiceRenderer& voice, int64_t base,
+             const RenderOptions& options, const PieceSink& sink, const CancelToken* cancel,
+             RenderResult& result, int64_t& delivered) {
   if (out.samples == 0 && out.timings.empty() && out.marks.empty()) return true;
   const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
   const size_t parts = count == 0 ? 1 : count;
@@ -323,7 +130,7 @@ bool deliver(PieceOutput& out, PieceSamples& samples, int64_t base, const Render
     size_t t0 = t, m0 = m;
     while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
     while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
-    const uint8_t* bytes = samples.take(from, to);
+    const uint8_t* bytes = voice.pieceSamples(from, to);
     AudioPiece piece{bytes,
                      to - from,
                      result.format,
@@ -359,8 +166,8 @@ void fail(RenderResult& result, const std::string& error) {
   result.ok = false;
 }
 
-std::string refusalMessage(int piece) {
-  std::string message = describeRefusedPhonemes();
+std::string refusalMessage(const PhonemeInput& input, int piece) {
+  std::string message = describeRefusedPhonemes(input);
   if (piece > 0) message += " of line " + std::to_string(piece + 1);
   return message;
 }
@@ -381,8 +188,6 @@ Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
 }  // namespace
 
 std::vector<std::string> translate(std::string_view english, std::string* error) {
-  // The reading path takes the engine lock itself, word by word, where it uses the letter
-  // rules.
   std::vector<std::string> notices;
   const Reading reading = readText(english, RenderOptions(), notices);
   std::vector<std::string> pieces;
@@ -405,13 +210,13 @@ struct PieceSource {
 
 // The next piece, with the words of the plan's piece set for the timings; false once the
 // text is done.
-bool takePiece(PieceSource& source, const RenderOptions& options, Collection& state,
+bool takePiece(PieceSource& source, const RenderOptions& options, PieceWords& words,
                RenderResult& result, Piece& piece) {
   if (source.plan != nullptr) {
     if (source.planned >= source.plan->pieces.size()) return false;
     const ReadingPiece& planned = source.plan->pieces[source.planned++];
     piece.phonemes = planned.phonemes;
-    state.segmentWords = &planned.segmentWords;
+    words.stretchWords = &planned.segmentWords;
     return true;
   }
   if (!source.first && source.position >= source.folded.size()) return false;
@@ -425,34 +230,45 @@ bool takePiece(PieceSource& source, const RenderOptions& options, Collection& st
   return true;
 }
 
-// One piece of text rendered under the engine lock, from the rendering's own engine state.
-// False once the text is done (nothing was rendered then).
-bool renderNextPiece(PieceSource& source, const RenderOptions& options, Collection& state,
+// One rendering's own state: its phoneme engine and its voice, and where it stands.
+struct Rendering {
+  PhonemeEngine engine;  // the program-start state, carried on from piece to piece
+  std::unique_ptr<VoiceRenderer> voice;
+  PieceWords words;
+  int piece = 0;           // pieces taken so far
+  int64_t sampleBase = 0;  // samples handed to the sink before the current piece
+};
+
+// The next piece of text through the phoneme engine and the voice. False once the text is
+// done (nothing was rendered then).
+bool renderNextPiece(PieceSource& source, const RenderOptions& options, Rendering& r,
                      RenderResult& result, PieceOutput& out) {
   Piece piece;
-  if (!takePiece(source, options, state, result, piece)) return false;
+  if (!takePiece(source, options, r.words, result, piece)) return false;
   uint8_t buffer[RequestBufferSize];
   const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
+  const int number = r.piece++;
   if (outcome != SpeakOutcome::Spoken) {
     fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
                                                           : describe(outcome));
-    ++state.piece;
     return true;
   }
   const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
   result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
-  PieceScope scope(state, out);
-  setInput(buffer);
-  state.listCursor = 0;
-  state.segment = 0;
-  state.chunkStart = 0;
-  state.imageStart = 0;
-  if (!synthesize()) fail(result, refusalMessage(state.piece));
-  // The piece's samples leave the engine now, so that the lock can pass to another rendering:
-  // the classic voice's image itself, the clear voice's chunks to speak them from.
-  out.samples = static_cast<size_t>(state.imageStart) + sampleCount();
-  if (state.clear == nullptr) out.image.reset(takeImage());
-  ++state.piece;
+  r.voice->beginPiece(r.sampleBase);
+  setInput(r.engine, buffer);
+  if (preparePhonemes(r.engine)) {
+    ChunkCursor cursor;
+    RenderChunk chunk;
+    EntrySpan spans[RenderChunkSize];
+    while (nextChunk(r.engine.list, cursor, chunk)) {
+      r.voice->speakChunk(chunk, spans);
+      collectTimings(chunk, spans, number, r.sampleBase, r.words, out);
+    }
+  } else {
+    fail(result, refusalMessage(r.engine.input, number));
+  }
+  out.samples = r.voice->pieceLength();
   return true;
 }
 
@@ -462,12 +278,12 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
                           const PieceSink& givenSink, const CancelToken* cancel) {
   RenderResult result;
   std::string problem;
-  if (!checkOptions(options, &problem)) {
+  VoiceKind kind = VoiceKind::Classic;
+  if (!checkOptions(options, &problem) || !parseVoiceKind(options.voiceName, kind)) {
     stop(result, RenderStatus::InvalidOptions, problem);
     return result;
   }
   if (options.ssml) return renderMarkup(text, options, givenSink, cancel);
-  const bool clearVoice = options.voiceName == "clear";
   // Another amplitude scales each piece's samples on their way out.
   const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
   std::vector<uint8_t> levelled;
@@ -479,65 +295,43 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     return givenSink(louder);
   };
   // The clear voice scales its own samples (16-bit, in its synthesizer).
-  const PieceSink& sink = amplitude == NormalAmplitude || clearVoice ? givenSink : scaled;
-  // English goes through the reading path, which takes the engine lock itself word by word.
+  const PieceSink& sink =
+      amplitude == NormalAmplitude || kind == VoiceKind::Clear ? givenSink : scaled;
+  Rendering r;
+  const FrameRecord record{options.collectFrames ? &result.frames : nullptr,
+                           options.collectFrames ? &result.clearFrames : nullptr};
+  r.voice = makeVoiceRenderer(kind, options, record);
+  result.format = sampleFormatOf(kind);
+  if (r.voice == nullptr) {
+    fail(result, "the clear voice is not in this build");
+    return result;
+  }
+  // English goes through the reading path, the rest is cut here piece by piece.
   const bool reading = !options.phonetic && !options.rulesOnly;
   Reading plan;
   if (reading) plan = readText(text, options, result.notices);
   PieceSource source;
   source.plan = reading ? &plan : nullptr;
   if (!reading) source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
-
-  EngineState engine;
-  {
-    EngineLock lock(engineLock());
-    engine = programStartState();
-  }
-  engine.voice.speed = options.voice.speed;
-  engine.voice.pitch = static_cast<uint8_t>(
-      std::clamp<int>(options.voice.pitch, ClassicHighestPitch, ClassicLowestPitch));
-  engine.voice.mouth = options.voice.mouth;
-  engine.voice.throat = options.voice.throat;
-
-  // The clear voice keeps its state in an object of this rendering's own.
-  std::unique_ptr<klatt::ClearVoice> clear;
-  std::vector<int16_t> clearWindow;
-  if (clearVoice) {
-    result.format = SampleFormat::S16LE;
-    clear = klatt::makeClearVoice(options.voice.pitch, options.voice.mouth, options.voice.throat,
-                                  options.amplitude);
-    if (clear == nullptr) {
-      fail(result, "the clear voice is not in this build");
-      return result;
-    }
-  }
-  Collection state{&result, &options, 0, 0, 0};
-  state.places = reading ? &plan.words : nullptr;
-  state.clear = clear.get();
+  r.words.places = reading ? &plan.words : nullptr;
   PieceOutput out;
   for (;;) {
     if (isCancelled(cancel)) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
       break;
     }
-    out.clear();
-    bool rendered;
-    {
-      EngineLock lock(engineLock());
-      restoreEngineState(engine);
-      rendered = renderNextPiece(source, options, state, result, out);
-      saveEngineState(engine);
-    }
-    if (!rendered) break;
+    out.timings.clear();
+    out.marks.clear();
+    out.samples = 0;
+    if (!renderNextPiece(source, options, r, result, out)) break;
     int64_t delivered = 0;
-    PieceSamples samples(out, clear.get(), options, result, state.sampleBase, clearWindow);
     const bool goOn =
-        deliver(out, samples, state.sampleBase, options, sink, cancel, result, delivered);
-    samples.finish();
-    state.sampleBase += delivered;
+        deliver(out, *r.voice, r.sampleBase, options, sink, cancel, result, delivered);
+    r.voice->endPiece();
+    r.sampleBase += delivered;
     if (!goOn) break;
   }
-  result.samples = state.sampleBase;
+  result.samples = r.sampleBase;
   return result;
 }
 
@@ -556,12 +350,11 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
   std::vector<uint8_t> header;
   {
-    EngineLock lock(engineLock());  // the image is the engine's
-    beginImage();
-    setSampleRate(SampleRate);
-    finishImage();
-    header.assign(waveImage.start, waveImage.start + WaveHeaderSize);
-    freeImage();
+    WaveImage image;
+    beginImage(image);
+    setSampleRate(image, SampleRate);
+    finishImage(image);
+    header.assign(image.start, image.start + WaveHeaderSize);
   }
   const auto put = [&](int at, uint32_t value, int width) {
     for (int i = 0; i < width; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));

@@ -9,6 +9,7 @@
 
 #include "lofivox/lofivox.h"
 #include "lofivox/lofivox_c.h"
+#include "voices/VoiceRenderer.h"
 
 static_assert(LOFIVOX_SAMPLE_RATE == lofivox::SampleRateHz, "one sample rate");
 static_assert(LOFIVOX_MAX_PIECE_SAMPLES == lofivox::MaxPieceSamples, "one piece limit");
@@ -60,7 +61,11 @@ const VoiceList& voiceList() {
     VoiceList made;
     made.voices = lofivox::voices();
     for (const lofivox::VoiceInfo& v : made.voices) {
-      const int format = v.engine == "clear" ? LOFIVOX_FORMAT_S16LE : LOFIVOX_FORMAT_U8;
+      lofivox::VoiceKind kind = lofivox::VoiceKind::Classic;
+      lofivox::parseVoiceKind(v.engine, kind);
+      const int format = lofivox::sampleFormatOf(kind) == lofivox::SampleFormat::S16LE
+                             ? LOFIVOX_FORMAT_S16LE
+                             : LOFIVOX_FORMAT_U8;
       made.infos.push_back({v.name.c_str(), v.description.c_str(), v.engine.c_str(), v.voice.speed,
                             v.voice.pitch, v.voice.mouth, v.voice.throat, format});
     }

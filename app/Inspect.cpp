@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/EngineTurns.h"
 #include "app/ReadingPath.h"
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
@@ -33,8 +32,6 @@ void forEachPiece(std::string_view text, bool phonetic, RenderResult& result, Ta
   size_t position = 0;
   bool first = true;
   while (first || position < input.size()) {
-    // The translator and the phoneme stages are engine state: one piece at a time holds them.
-    EngineLock lock(engineLock());
     const Piece piece =
         phonetic ? nextPhoneticPiece(input, position) : nextEnglishPiece(input, position);
     if (!first && piece.text.empty()) break;
@@ -51,7 +48,6 @@ void forEachReadingPiece(std::string_view text, const RenderOptions& options, Re
                          Take take) {
   const Reading reading = readText(text, options, result.notices);
   for (const ReadingPiece& planned : reading.pieces) {
-    EngineLock lock(engineLock());  // the phoneme stages are engine state
     Piece piece;
     piece.text = planned.phonemes;
     piece.phonemes = planned.phonemes;
@@ -113,6 +109,7 @@ std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions
   r = RenderResult{};
   std::vector<TraceEntry> entries;
   int pieceNumber = 0;
+  PhonemeEngine engine;  // the program-start state, carried on from piece to piece
   forEachPieceOf(text, options, r, [&](const Piece& piece, bool phonetic) {
     const int number = pieceNumber++;
     uint8_t buffer[RequestBufferSize];
@@ -124,16 +121,17 @@ std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions
                                                        : describe(outcome));
       return;
     }
-    setInput(buffer);
-    if (!prepareOnly()) {
-      fail(r, describeRefusedPhonemes());
+    setInput(engine, buffer);
+    if (!preparePhonemes(engine)) {
+      fail(r, describeRefusedPhonemes(engine.input));
       return;
     }
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
     r.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
-    for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
-      const uint8_t p = phonemeList.phoneme[k];
-      entries.push_back({number, k, p, phonemeList.length[k], phonemeList.stress[k], traceName(p)});
+    const PhonemeList& list = engine.list;
+    for (int k = 0; k < PhonemeListSize && list.phoneme[k] != EndMarker; ++k) {
+      const uint8_t p = list.phoneme[k];
+      entries.push_back({number, k, p, list.length[k], list.stress[k], traceName(p)});
     }
   });
   return entries;

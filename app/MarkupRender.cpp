@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/VoiceScales.h"
+#include "voices/VoiceRenderer.h"
 
 namespace lofivox {
 
@@ -73,7 +74,9 @@ RenderOptions segmentOptions(const RenderOptions& options, const Segment& segmen
 RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
                           const PieceSink& sink, const CancelToken* cancel) {
   RenderResult result;
-  result.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
+  VoiceKind kind = VoiceKind::Classic;
+  parseVoiceKind(options.voiceName, kind);  // renderPieces has checked it
+  result.format = sampleFormatOf(kind);
   const SsmlReading reading = readSsml(markup);
   if (!reading.ok) {
     result.ok = false;

@@ -5,6 +5,7 @@
 
 #include "lofivox/lofivox.h"
 #include "sound/SoundDevice.h"
+#include "voices/VoiceRenderer.h"
 
 namespace lofivox {
 
@@ -24,8 +25,11 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
     result.error = "the rendering was cancelled";
     return result;
   }
-  const int bits = options.voiceName == "clear" ? 16 : 8;  // the clear voice's samples are 16-bit
-  if (!openSoundStream(device, SampleRateHz, problem, bits)) {
+  VoiceKind kind = VoiceKind::Classic;
+  parseVoiceKind(options.voiceName, kind);  // checkOptions has read it
+  const int bits = sampleFormatOf(kind) == SampleFormat::S16LE ? 16 : 8;
+  SoundStream stream;
+  if (!stream.open(device, SampleRateHz, bits, problem)) {
     result.ok = false;
     result.status = RenderStatus::PlaybackFailed;
     result.error = "cannot play: " + problem;
@@ -42,7 +46,7 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
         for (size_t at = 0; at < piece.samples; at += SliceSamples) {
           if (cancel != nullptr && cancel->cancelled()) return SinkReply::Stop;
           const size_t n = std::min(SliceSamples, piece.samples - at);
-          if (!writeSoundStream(piece.bytes + at * width, n * width, problem)) {
+          if (!stream.write(piece.bytes + at * width, n * width, problem)) {
             return SinkReply::Failed;
           }
         }
@@ -50,11 +54,11 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
       },
       cancel);
   if (result.status == RenderStatus::Cancelled) {
-    abortSoundStream();
+    stream.stop();
     return result;
   }
   std::string closeProblem;
-  const bool closed = closeSoundStream(closeProblem);
+  const bool closed = stream.drain(closeProblem);
   if (result.status == RenderStatus::WriteFailed || !closed) {
     result.ok = false;
     result.status = RenderStatus::PlaybackFailed;

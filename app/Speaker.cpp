@@ -3,8 +3,11 @@
 
 #include <cstring>
 
+#include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "render/FrameBuilder.h"
+#include "sound/WaveImage.h"
 #include "translator/RuleTranslator.h"
 
 namespace lofivox {
@@ -46,11 +49,11 @@ SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[Requ
   return SpeakOutcome::Spoken;
 }
 
-std::string describeRefusedPhonemes() {
-  const int at = refusedPosition();
+std::string describeRefusedPhonemes(const PhonemeInput& input) {
+  const int at = input.refusedAt;
   if (at < 0 || at >= PhonemeTextSize) return "phoneme text refused: no end within 256 bytes";
   std::string message = "phoneme text refused at character " + std::to_string(at + 1);
-  const uint8_t c = phonemeText[at];
+  const uint8_t c = input.text[at];
   if (c >= 33 && c < 127) {
     message += std::string(" ('") + static_cast<char>(c) + "')";
   } else {
@@ -72,8 +75,22 @@ SpeakOutcome Speaker::speakText(const char* text) {
   const SpeakOutcome outcome = makeRequest(text, phoneticInput, buffer);
   if (outcome != SpeakOutcome::Spoken) return outcome;
   if (!phoneticInput) printPhonemics(stdout, buffer);
-  setInput(buffer);
-  return synthesize() ? SpeakOutcome::Spoken : SpeakOutcome::PhonemesRefused;
+  setInput(engine_, buffer);
+  beginPiece(voice_);
+  if (!preparePhonemes(engine_)) return SpeakOutcome::PhonemesRefused;
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  while (nextChunk(engine_.list, cursor, chunk)) renderChunk(voice_, chunk);
+  return SpeakOutcome::Spoken;
+}
+
+void Speaker::beginUtterance() {
+  beginImage(voice_.output.image);
+  setSampleRate(voice_.output.image, SampleRate);
+}
+
+bool Speaker::finishUtterance(std::string& error) {
+  return finishAndPlay(voice_.output.image, error);
 }
 
 bool Speaker::speak(const char* text) {

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "phonemes/Engine.h"
+#include "render/ClassicState.h"
+
 namespace lofivox {
 
 constexpr int RequestBufferSize = 256;
@@ -27,6 +30,8 @@ const char* describe(SpeakOutcome outcome);
 SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[RequestBufferSize],
                          bool* outputCut = nullptr);
 
+// The classic program's speaker: one phoneme engine and one classic voice for the whole run,
+// from their program-start state, every request rendered into the utterance's image.
 class Speaker {
  public:
   void setPhoneticInput(bool phonetic) { phoneticInput = phonetic; }
@@ -38,12 +43,24 @@ class Speaker {
   // The same request with its full outcome; `speak` is this without the detail.
   SpeakOutcome speakText(const char* text);
 
+  // Opens the image that the requests until finishUtterance are rendered into.
+  void beginUtterance();
+  // Plays the utterance's image to its end and frees it; false with the reason in `error`
+  // when it could not be played.
+  bool finishUtterance(std::string& error);
+
+  const PhonemeEngine& engine() const { return engine_; }
+  const ClassicState& voice() const { return voice_; }
+  ClassicState& voice() { return voice_; }
+
  private:
   bool phoneticInput = false;  // the text is phoneme text already
+  PhonemeEngine engine_;
+  ClassicState voice_;
 };
 
 // "phoneme text refused at character 3 ('X')": where the engine's parser stopped, counted from 1.
-std::string describeRefusedPhonemes();
+std::string describeRefusedPhonemes(const PhonemeInput& input);
 
 // Writes "Phonemics: " and the phoneme text through its TextEnd byte, then a newline.
 void printPhonemics(FILE* out, const uint8_t* phonemeText);

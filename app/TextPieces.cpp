@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "app/EngineTurns.h"
 #include "app/Speaker.h"
 #include "phonemes/PhonemeParser.h"
 
@@ -181,12 +180,7 @@ bool translatesWhole(std::string_view text, std::string* phonemes) {
   request[text.size()] = '\0';
   uint8_t buffer[RequestBufferSize];
   bool cut = false;
-  SpeakOutcome outcome;
-  {
-    // The translator's working copy is engine state: callers from any thread take turns.
-    EngineLock lock(engineLock());
-    outcome = makeRequest(request, false, buffer, &cut);
-  }
+  const SpeakOutcome outcome = makeRequest(request, false, buffer, &cut);
   if (outcome != SpeakOutcome::Spoken || cut) return false;
   const void* end = std::memchr(buffer, TextEnd, RequestBufferSize);
   const size_t length = static_cast<const uint8_t*>(end) - buffer;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lofivox/lofivox.h"
+#include "voices/VoiceRenderer.h"
 
 namespace lofivox {
 
@@ -23,7 +24,8 @@ constexpr std::array<ValueLimits, 5> VoiceValueLimits = {{
 // clang-format on
 
 bool knownVoice(std::string_view voiceName) {
-  return voiceName == "classic" || voiceName == "clear";
+  VoiceKind kind;
+  return parseVoiceKind(voiceName, kind);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "app/Speaker.h"
 #include "app/TextPieces.h"
-#include "sound/WaveImage.h"
 
 using namespace lofivox;
 
@@ -22,41 +21,38 @@ void report(SpeakOutcome outcome) {
   failed = true;
 }
 
-void reportPlayback() {
-  if (!lastPlaybackError().empty()) {
-    std::fprintf(stderr, "lofivox: cannot play: %s\n", lastPlaybackError().c_str());
+void play(Speaker& speaker) {
+  std::string error;
+  if (!speaker.finishUtterance(error) && !error.empty()) {
+    std::fprintf(stderr, "lofivox: cannot play: %s\n", error.c_str());
     failed = true;
   }
 }
 
 // One utterance, in its own image, played before the next begins.
-void speakInScope(Speaker& speaker, const char* text) {
-  {
-    SoundScope scope(SampleRate);
-    report(speaker.speakText(text));
-  }
-  reportPlayback();
+void speakUtterance(Speaker& speaker, const char* text) {
+  speaker.beginUtterance();
+  report(speaker.speakText(text));
+  play(speaker);
 }
 
 // A whole text of any length: each piece is one request, all of them in one image, so the text
 // is heard as one utterance.
 void speakWholeText(Speaker& speaker, const std::string& text) {
   const std::string folded = foldEnglishText(text);
-  {
-    SoundScope scope(SampleRate);
-    size_t position = 0;
-    do {
-      const Piece piece = nextEnglishPiece(folded, position);
-      if (piece.text.empty() && position > 0) break;
-      if (piece.cut) {
-        std::fprintf(stderr, "lofivox: a word too long to speak was cut short: %s...\n",
-                     piece.text.c_str());
-        failed = true;
-      }
-      report(speaker.speakText(piece.text.c_str()));
-    } while (position < folded.size());
-  }
-  reportPlayback();
+  speaker.beginUtterance();
+  size_t position = 0;
+  do {
+    const Piece piece = nextEnglishPiece(folded, position);
+    if (piece.text.empty() && position > 0) break;
+    if (piece.cut) {
+      std::fprintf(stderr, "lofivox: a word too long to speak was cut short: %s...\n",
+                   piece.text.c_str());
+      failed = true;
+    }
+    report(speaker.speakText(piece.text.c_str()));
+  } while (position < folded.size());
+  play(speaker);
 }
 
 }  // namespace
@@ -72,9 +68,9 @@ int main(int argc, char** argv) {
   if (!text.empty()) {
     speakWholeText(speaker, text);
   } else {
-    speakInScope(speaker, EnglishDemo);
+    speakUtterance(speaker, EnglishDemo);
     speaker.setPhoneticInput(true);
-    speakInScope(speaker, PhoneticDemo);
+    speakUtterance(speaker, PhoneticDemo);
   }
   return failed ? 1 : 0;
 }

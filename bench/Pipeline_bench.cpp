@@ -13,10 +13,12 @@
 #include "app/Speaker.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
+#include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/SampleOutput.h"
+#include "render/ClassicState.h"
+#include "render/FrameBuilder.h"
 #include "sound/WaveImage.h"
 
 using namespace lofivox;
@@ -28,7 +30,7 @@ namespace {
 struct Sentence {
   std::string english;
   uint8_t phonemeText[RequestBufferSize];  // the translation, ended by TextEnd
-  PhonemeList prepared;                    // the list after prepareOnly
+  PhonemeList prepared;                    // the list after preparePhonemes
   int64_t samples;                         // audio the whole path makes of it
 };
 
@@ -60,12 +62,13 @@ SentenceSet loadSentences() {
       std::fprintf(stderr, "lofivox_bench: not translated: %s\n", line.c_str());
       std::exit(1);
     }
-    setInput(s.phonemeText);
-    if (!prepareOnly()) {
+    PhonemeEngine engine;
+    setInput(engine, s.phonemeText);
+    if (!preparePhonemes(engine)) {
       std::fprintf(stderr, "lofivox_bench: phoneme text refused: %s\n", line.c_str());
       std::exit(1);
     }
-    s.prepared = phonemeList;
+    s.prepared = engine.list;
     s.samples = static_cast<int64_t>(renderWave(line, RenderOptions{}).size() - WaveHeaderSize);
     set.samples += s.samples;
     if (!set.wholeText.empty()) set.wholeText += ' ';
@@ -110,10 +113,11 @@ void BM_Translate(benchmark::State& state) {
 // Phoneme text to the processed list: parse, rewrite, stress, lengths, plosives, pauses.
 void BM_Prepare(benchmark::State& state) {
   const SentenceSet& set = sentenceSet();
+  PhonemeEngine engine;
   for (auto _ : state) {
     for (const Sentence& s : set.sentences) {
-      setInput(s.phonemeText);
-      benchmark::DoNotOptimize(prepareOnly());
+      setInput(engine, s.phonemeText);
+      benchmark::DoNotOptimize(preparePhonemes(engine));
       benchmark::ClobberMemory();
     }
   }
@@ -124,21 +128,23 @@ void BM_Prepare(benchmark::State& state) {
 // timed output.
 void BM_Render(benchmark::State& state) {
   const SentenceSet& set = sentenceSet();
-  beginImage();
-  setSampleRate(SampleRate);
+  ClassicState voice;
+  WaveImage& image = voice.output.image;
+  beginImage(image);
+  setSampleRate(image, SampleRate);
   int64_t samples = 0;
   for (auto _ : state) {
     samples = 0;
     for (const Sentence& s : set.sentences) {
-      phonemeList = s.prepared;
-      sampleOutput.position = 0;
-      waveImage.writePosition = waveImage.start + WaveHeaderSize;
-      renderChunks();
-      samples += static_cast<int64_t>(sampleCount());
+      beginPiece(voice);
+      image.writePosition = image.start + WaveHeaderSize;
+      ChunkCursor cursor;
+      RenderChunk chunk;
+      while (nextChunk(s.prepared, cursor, chunk)) renderChunk(voice, chunk);
+      samples += static_cast<int64_t>(sampleCount(image));
       benchmark::ClobberMemory();
     }
   }
-  freeImage();
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), samples);
 }
 

@@ -42,18 +42,16 @@ std::string wordProblem(std::string_view word) {
   return letter ? "" : "not a word of letters and apostrophes: \"" + std::string(word) + "\"";
 }
 
-// Runs the engine's parser on the text and puts its input and list back as they were, so that
-// checking an entry never disturbs a rendering.
+// Runs the engine's parser on the text, on an input and a list of the check's own.
 std::string parserProblem(std::string_view phonemes) {
-  uint8_t savedText[PhonemeTextSize];
-  std::memcpy(savedText, phonemeText, sizeof savedText);
-  const PhonemeList savedList = phonemeList;
+  PhonemeInput input;
+  PhonemeList list;
   // at most MaxEntryPhonemes + LongestEnding, well inside the engine's text buffer
-  std::memcpy(phonemeText, phonemes.data(), phonemes.size());
-  phonemeText[phonemes.size()] = TextEnd;
+  std::memcpy(input.text, phonemes.data(), phonemes.size());
+  input.text[phonemes.size()] = TextEnd;
   std::string problem;
-  if (!parsePhonemeText()) {
-    const int at = refusedPosition();
+  if (!parsePhonemeText(input, list)) {
+    const int at = input.refusedAt;
     problem = "phoneme text refused at character " + std::to_string(at + 1);
     if (at >= 0 && static_cast<size_t>(at) < phonemes.size()) {
       problem += " ('" + std::string(1, phonemes[static_cast<size_t>(at)]) + "')";
@@ -61,8 +59,6 @@ std::string parserProblem(std::string_view phonemes) {
   } else if (phonemes.find_first_of(" .?,-") != std::string_view::npos) {
     problem = "phoneme text of more than one word (a space or pause mark)";
   }
-  std::memcpy(phonemeText, savedText, sizeof savedText);
-  phonemeList = savedList;
   return problem;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
@@ -28,21 +29,20 @@ struct Entry {
   uint8_t length;
   bool operator==(const Entry&) const = default;
 };
-std::vector<Entry> rendered;  // every entry of every chunk since watchChunks
-
-void checkChunk() {
+// Checks one chunk and appends its entries to `entries`.
+void checkChunk(const RenderChunk& chunk, std::vector<Entry>& entries) {
+  FUZZ_CHECK(chunk.count >= 0 && chunk.count <= MaxChunkEntries);
+  FUZZ_CHECK(chunk.phoneme[chunk.count] == EndMarker);
   int frames = 0;
-  int c = 0;
-  for (; c < RenderChunkSize && currentChunk.phoneme[c] != EndMarker; ++c) {
-    const uint8_t p = currentChunk.phoneme[c];
+  for (int c = 0; c < chunk.count; ++c) {
+    const uint8_t p = chunk.phoneme[c];
     FUZZ_CHECK(reachesRenderer(p));
-    FUZZ_CHECK(currentChunk.length[c] >= 1);
-    frames += currentChunk.length[c];
-    rendered.push_back({p, currentChunk.stress[c], currentChunk.length[c]});
+    FUZZ_CHECK(chunk.length[c] >= 1);
+    FUZZ_CHECK(chunk.firstFrame[c] == frames);
+    frames += chunk.length[c];
+    entries.push_back({p, chunk.stress[c], chunk.length[c]});
   }
-  FUZZ_CHECK(c <= MaxChunkEntries);
-  FUZZ_CHECK(frames <= MaxChunkFrames);
-  FUZZ_CHECK(lastFrameCount() == frames);
+  FUZZ_CHECK(frames <= MaxChunkFrames && chunk.frames == frames);
 }
 
 uint32_t le32(const uint8_t* at) {
@@ -72,42 +72,63 @@ void violation(const char* file, int line, const char* condition) {
   std::abort();
 }
 
-void resetForInput() {
-  resetToProgramStart();
-  setChunkObserver(nullptr);
-}
-
-void checkPreparedList() {
-  const int end = findEndMarker();
+void checkPreparedList(const PhonemeList& list) {
+  const int end = findEndMarker(list);
   FUZZ_CHECK(end >= 0 && end < PhonemeListSize);
   for (int k = 0; k < end; ++k) {
-    const uint8_t p = phonemeList.phoneme[k];
+    const uint8_t p = list.phoneme[k];
     if (p == 0 || p == PhraseMarker) continue;
     FUZZ_CHECK(reachesRenderer(p));
-    FUZZ_CHECK(phonemeList.length[k] >= 1);
+    FUZZ_CHECK(list.length[k] >= 1);
   }
 }
 
-void watchChunks() {
-  rendered.clear();
-  setChunkObserver(checkChunk);
-}
-
-void checkChunksCoverList() {
+void checkChunks(const PhonemeList& list) {
+  std::vector<Entry> chunked;
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  while (nextChunk(list, cursor, chunk)) checkChunk(chunk, chunked);
   std::vector<Entry> listed;
-  for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
-    const uint8_t p = phonemeList.phoneme[k];
+  for (int k = 0; k < PhonemeListSize && list.phoneme[k] != EndMarker; ++k) {
+    const uint8_t p = list.phoneme[k];
     if (p == 0 || p == PhraseMarker) continue;
-    listed.push_back({p, phonemeList.stress[k], phonemeList.length[k]});
+    listed.push_back({p, list.stress[k], list.length[k]});
   }
-  FUZZ_CHECK(rendered == listed);
+  FUZZ_CHECK(chunked == listed);
 }
 
-void checkOpenImage() {
-  FUZZ_CHECK(waveImage.start != nullptr);
-  finishImage();
-  checkImageBytes(waveImage.start, imageLength());
-  FUZZ_CHECK(imageLength() == WaveHeaderSize + sampleCount());
+void renderChunksChecked(const PhonemeList& list, ClassicState& voice) {
+  // The timing pass goes alongside on a state of its own, which starts from the same clock
+  // and tables as the voice and must keep up with it exactly.
+  ClassicState timing;
+  timing.voice = voice.voice;
+  timing.formants = voice.formants;
+  timing.frames = voice.frames;
+  timing.voicedNoisePosition = voice.voicedNoisePosition;
+  timing.output.position = voice.output.position;
+  timing.output.previousKind = voice.output.previousKind;
+  const size_t before = sampleCount(voice.output.image);
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  while (nextChunk(list, cursor, chunk)) {
+    renderChunk(voice, chunk);
+    timeChunk(timing, chunk);
+    FUZZ_CHECK(voice.frameCount == chunk.frames);
+    FUZZ_CHECK(timing.frameCount == voice.frameCount);
+    FUZZ_CHECK(timing.output.position == voice.output.position);
+    FUZZ_CHECK(timing.output.previousKind == voice.output.previousKind);
+    for (int y = 0; y < voice.frameCount; ++y) {
+      FUZZ_CHECK(timing.frameStartSample[y] ==
+                 voice.frameStartSample[y] - static_cast<int32_t>(before));
+    }
+  }
+}
+
+void checkOpenImage(WaveImage& image) {
+  FUZZ_CHECK(image.start != nullptr);
+  finishImage(image);
+  checkImageBytes(image.start, imageLength(image));
+  FUZZ_CHECK(imageLength(image) == WaveHeaderSize + sampleCount(image));
 }
 
 void checkWaveBytes(const std::vector<uint8_t>& image) {
@@ -120,8 +141,9 @@ int findTextEnd(const uint8_t* text) {
 }
 
 bool phonemeTextParses(const uint8_t* text) {
-  setInput(text);
-  return parsePhonemeText();
+  PhonemeEngine engine;
+  setInput(engine, text);
+  return parsePhonemeText(engine.input, engine.list);
 }
 
 void checkModuleOutput(const std::string& out) {

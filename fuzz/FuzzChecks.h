@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "phonemes/Engine.h"
+#include "render/ClassicState.h"
 #include "sound/WaveImage.h"
 
 // Aborts with the file, line and condition when `condition` is false.
@@ -21,32 +22,31 @@ namespace lofivox::fuzz {
 
 [[noreturn]] void violation(const char* file, int line, const char* condition);
 
-// Every piece of engine state back to program start, so that an input replays the same way.
-void resetForInput();
+// The processed list after preparePhonemes: an EndMarker within its 256 entries, only phoneme
+// numbers that the voices know or PhraseMarkers before it, and a length of at least 1 on every
+// entry that reaches a voice.
+void checkPreparedList(const PhonemeList& list);
 
-// The processed list after prepareOnly: an EndMarker within its 256 entries, only phoneme
-// numbers that the renderer knows or PhraseMarkers before it, and a length of at least 1 on
-// every entry that reaches the renderer.
-void checkPreparedList();
+// The chunks of a processed list: each within the limits (at most 59 entries and 255 frames,
+// no word gaps or markers, each entry at least one frame, its frame numbers in order), and
+// together exactly the list's entries, word gaps and PhraseMarkers left out, in list order:
+// the chunking lost nothing and added nothing.
+void checkChunks(const PhonemeList& list);
 
-// Installs the chunk observer that checks every chunk as it is rendered (at most 59 entries
-// and 255 frames, no word gaps or markers, each entry at least one frame) and records its
-// entries; clears the record.
-void watchChunks();
-// The chunks rendered since watchChunks hold exactly the list's entries, word gaps and
-// PhraseMarkers left out, in list order: the chunking lost nothing and added nothing.
-void checkChunksCoverList();
+// Renders a processed list's chunks with the classic voice, checking each chunk's frame count
+// and that the timing pass leaves the same frame starts and clock as the rendering.
+void renderChunksChecked(const PhonemeList& list, ClassicState& voice);
 
 // The open image, finished: both size fields match its length, the rate stands twice.
-void checkOpenImage();
+void checkOpenImage(WaveImage& image);
 // A whole WAV image in memory, as renderWave returns it.
 void checkWaveBytes(const std::vector<uint8_t>& image);
 
-// Runs `render` (which renders one text and returns whether it was spoken) into a fresh image
-// while the chunks are watched; then a spoken text's chunks must cover its list, an unspoken
-// one must have left the image empty, and the image's header must be right.
+// Runs `render` (which renders one text into the voice's image and returns whether it was
+// spoken) into a fresh image; then an unspoken text must have left the image empty, and the
+// image's header must be right.
 template <typename Render>
-void renderIntoCheckedImage(Render render);
+void renderIntoCheckedImage(ClassicState& voice, Render render);
 
 // What sd_lofivox wrote: only whole reply and event lines ("NNN-..." or "NNN ..."), audio
 // blocks framed whole with as many samples as their header says, and every 701 BEGIN closed by
@@ -56,23 +56,18 @@ void checkModuleOutput(const std::string& out);
 // Position of the first TextEnd in the 256 bytes at `text`, or -1.
 int findTextEnd(const uint8_t* text);
 
-// Copies the phoneme text into the engine and parses it; true when it is accepted.
+// Parses the phoneme text on an engine of its own; true when it is accepted.
 bool phonemeTextParses(const uint8_t* text);
 
 template <typename Render>
-void renderIntoCheckedImage(Render render) {
-  beginImage();
-  setSampleRate(SampleRate);
-  watchChunks();
+void renderIntoCheckedImage(ClassicState& voice, Render render) {
+  WaveImage& image = voice.output.image;
+  beginImage(image);
+  setSampleRate(image, SampleRate);
   const bool spoken = render();
-  setChunkObserver(nullptr);
-  if (spoken) {
-    checkChunksCoverList();
-  } else {
-    FUZZ_CHECK(sampleCount() == 0);
-  }
-  checkOpenImage();
-  freeImage();
+  if (!spoken) FUZZ_CHECK(sampleCount(image) == 0);
+  checkOpenImage(image);
+  freeImage(image);
 }
 
 }  // namespace lofivox::fuzz

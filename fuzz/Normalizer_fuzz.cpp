@@ -15,7 +15,10 @@
 #include "fuzz/FuzzChecks.h"
 #include "normalizer/Normalizer.h"
 #include "normalizer/Tokenizer.h"
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "render/ClassicState.h"
+#include "render/FrameBuilder.h"
 
 using namespace lofivox;
 
@@ -57,6 +60,11 @@ void checkPieces(std::string_view text) {
   const Reading reading = readText(text, Dictionary());
   FUZZ_CHECK(!reading.pieces.empty());
   size_t rendered = 0;
+  // The pieces are spoken one after the other on one engine and voice, as a rendering does.
+  struct {
+    PhonemeEngine engine;
+    ClassicState voice;
+  } speaking;
   for (const ReadingPiece& piece : reading.pieces) {
     FUZZ_CHECK(piece.phonemes.size() <= MaxPiecePhonemes);
     size_t blanks = 0;
@@ -70,10 +78,13 @@ void checkPieces(std::string_view text) {
     buffer[piece.phonemes.size()] = TextEnd;
     FUZZ_CHECK(fuzz::phonemeTextParses(buffer));
     if (rendered++ < RenderedPieces) {
-      fuzz::renderIntoCheckedImage([&] {
-        setInput(buffer);
-        const bool spoken = synthesize();
+      fuzz::renderIntoCheckedImage(speaking.voice, [&] {
+        setInput(speaking.engine, buffer);
+        beginPiece(speaking.voice);
+        const bool spoken = preparePhonemes(speaking.engine);
         FUZZ_CHECK(spoken);
+        fuzz::checkChunks(speaking.engine.list);
+        fuzz::renderChunksChecked(speaking.engine.list, speaking.voice);
         return spoken;
       });
     }
@@ -83,10 +94,8 @@ void checkPieces(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::resetForInput();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   checkWords(text);
   checkPieces(text);
-  fuzz::resetForInput();
   return 0;
 }

@@ -1,8 +1,9 @@
-// Arbitrary phoneme text through the parser and the whole of synthesize. The input is split at
-// its TextEnd bytes into several texts, synthesized one after the other without a reset, so
-// that the state each leaves behind (stale list entries, frames, pending samples, the request
-// buffer's old bytes) meets the next. A piece of 256 bytes or more fills the buffer without a
-// TextEnd, which the parser must refuse.
+// Arbitrary phoneme text through the parser, the phoneme stages, the chunking and the classic
+// voice. The input is split at its TextEnd bytes into several texts, spoken one after the
+// other on one engine and one voice, as the pieces of a rendering are, so that the state each
+// leaves behind (stale list entries, frames, pending samples, the request buffer's old bytes)
+// meets the next. A piece of 256 bytes or more fills the buffer without a TextEnd, which the
+// parser must refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
+#include "render/ClassicState.h"
+#include "render/FrameBuilder.h"
 #include "sound/WaveImage.h"
 
 using namespace lofivox;
@@ -19,36 +22,45 @@ namespace {
 
 constexpr int MaxUtterances = 8;  // keeps one input's run short
 
-PhonemeList prepared;  // the list as prepareOnly left it
+// The phoneme engine and the classic voice of one input, from their program-start state.
+struct Speaking {
+  PhonemeEngine engine;
+  ClassicState voice;
+};
 
-bool sameListAsPrepared() {
-  const int end = findEndMarker();
+// The same text prepared again from the same state gives the same list: the stages depend on
+// nothing but their input and the list's stale entries.
+bool preparesAlike(const PhonemeEngine& engine) {
+  PhonemeEngine again = engine;
+  if (!preparePhonemes(again)) return false;
+  const int end = findEndMarker(engine.list);
   for (int k = 0; k <= end; ++k) {
-    if (phonemeList.phoneme[k] != prepared.phoneme[k] ||
-        phonemeList.length[k] != prepared.length[k] ||
-        phonemeList.stress[k] != prepared.stress[k]) {
+    if (again.list.phoneme[k] != engine.list.phoneme[k] ||
+        again.list.length[k] != engine.list.length[k] ||
+        again.list.stress[k] != engine.list.stress[k]) {
       return false;
     }
   }
   return end >= 0;
 }
 
-void synthesizeOne(const uint8_t* request) {
+void speakOne(Speaking& s, const uint8_t* request) {
   const int textEnd = fuzz::findTextEnd(request);
-  setInput(request);
-  const bool accepted = prepareOnly();
+  setInput(s.engine, request);
+  beginPiece(s.voice);
+  const bool accepted = preparePhonemes(s.engine);
   if (textEnd < 0) FUZZ_CHECK(!accepted);
   if (accepted) {
-    fuzz::checkPreparedList();
-    prepared = phonemeList;
+    fuzz::checkPreparedList(s.engine.list);
+    fuzz::checkChunks(s.engine.list);
+    FUZZ_CHECK(preparesAlike(s.engine));
   } else if (textEnd >= 0) {
     // The refused character stands before the end; without an end nothing was read.
-    FUZZ_CHECK(refusedPosition() >= 0 && refusedPosition() < textEnd);
+    FUZZ_CHECK(s.engine.input.refusedAt >= 0 && s.engine.input.refusedAt < textEnd);
   }
 
-  fuzz::renderIntoCheckedImage([&] {
-    FUZZ_CHECK(synthesize() == accepted);
-    if (accepted) FUZZ_CHECK(sameListAsPrepared());
+  fuzz::renderIntoCheckedImage(s.voice, [&] {
+    if (accepted) fuzz::renderChunksChecked(s.engine.list, s.voice);
     return accepted;
   });
 }
@@ -56,7 +68,7 @@ void synthesizeOne(const uint8_t* request) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::resetForInput();
+  Speaking s;
   // The request buffer keeps its older bytes behind each new text, as a caller's buffer does.
   uint8_t request[PhonemeTextSize] = {};
   size_t start = 0;
@@ -70,9 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       std::memcpy(request, data + start, PhonemeTextSize);
     }
-    synthesizeOne(request);
+    speakOne(s, request);
     start = end + 1;
   }
-  fuzz::resetForInput();
   return 0;
 }

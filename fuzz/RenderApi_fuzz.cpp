@@ -70,7 +70,6 @@ void checkResult(const RenderResult& result, const RenderOptions& options) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::resetForInput();
   if (size == 0) return 0;
   const uint8_t flags = data[0];
   RenderOptions options;
@@ -116,6 +115,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(error.empty() || error == "a word too long for the engine was cut short");
     checkTranslations(pieces);
   }
-  fuzz::resetForInput();
   return 0;
 }

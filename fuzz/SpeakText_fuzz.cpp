@@ -20,7 +20,7 @@ namespace {
 
 constexpr int MaxUtterances = 8;  // keeps one input's run short
 
-void speakOne(const std::string& text) {
+void speakOne(Speaker& speaker, const std::string& text) {
   const size_t n = text.size();
 
   // Phonetic requests are upper-cased a..z only and end with TextEnd and a 0 byte.
@@ -47,11 +47,13 @@ void speakOne(const std::string& text) {
     FUZZ_CHECK(fuzz::phonemeTextParses(request));
   }
 
-  Speaker speaker;
-  fuzz::renderIntoCheckedImage([&] {
+  fuzz::renderIntoCheckedImage(speaker.voice(), [&] {
     const SpeakOutcome spoken = speaker.speakText(text.c_str());
     FUZZ_CHECK(spoken == english);
-    if (spoken == SpeakOutcome::Spoken) fuzz::checkPreparedList();
+    if (spoken == SpeakOutcome::Spoken) {
+      fuzz::checkPreparedList(speaker.engine().list);
+      fuzz::checkChunks(speaker.engine().list);
+    }
     return spoken == SpeakOutcome::Spoken;
   });
 }
@@ -65,15 +67,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::resetForInput();
   const std::string input(reinterpret_cast<const char*>(data), size);
+  Speaker speaker;  // one engine and voice for the whole input, from program start
   size_t start = 0;
   for (int u = 0; u < MaxUtterances && start <= input.size(); ++u) {
     size_t end = input.find('\0', start);
     if (end == std::string::npos) end = input.size();
-    speakOne(input.substr(start, end - start));
+    speakOne(speaker, input.substr(start, end - start));
     start = end + 1;
   }
-  fuzz::resetForInput();
   return 0;
 }

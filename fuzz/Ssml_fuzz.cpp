@@ -12,7 +12,6 @@
 using namespace lofivox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::resetForInput();
   const std::string_view markup(reinterpret_cast<const char*>(data), size);
 
   const SsmlReading reading = readSsml(markup);
@@ -52,6 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   phonemePieces(markup, options, &inspected);
   FUZZ_CHECK(inspected.ok == reading.ok || !inspected.ok);
   tracePhonemes(markup, options, &inspected);
-  fuzz::resetForInput();
   return 0;
 }

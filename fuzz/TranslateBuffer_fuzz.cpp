@@ -13,7 +13,6 @@
 using namespace lofivox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::resetForInput();
   // On the heap and exactly 256 bytes, so that a step past either end is caught.
   const auto buffer = std::make_unique<uint8_t[]>(PhonemeTextSize);
   const auto again = std::make_unique<uint8_t[]>(PhonemeTextSize);

@@ -29,11 +29,6 @@ void appendTrack(const ClearVoice& voice, int chunk, int64_t base,
   }
 }
 
-std::unique_ptr<ClearVoice> makeClearVoice(uint8_t pitch, uint8_t mouth, uint8_t throat,
-                                           int amplitude) {
-  return std::make_unique<ClearVoice>(convertEngineUnits(pitch, mouth, throat, amplitude));
-}
-
 void ClearVoice::startChunk(const TrackEntry* entries, int count, int32_t length) {
   nextFrame_ = 1;  // each frame sounds the samples from the one before up to its own position
   if (length <= 0) {

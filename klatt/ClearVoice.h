@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "klatt/EngineUnits.h"
@@ -52,10 +51,5 @@ class ClearVoice {
 // number in the rendering and `base` the sample where it starts in the produced audio.
 void appendTrack(const ClearVoice& voice, int chunk, int64_t base,
                  std::vector<ClearFrameRow>& track);
-
-// The clear voice for the engine's voice bytes and amplitude (convertEngineUnits), or null in a
-// build without it (the page's: its size budget has no room).
-std::unique_ptr<ClearVoice> makeClearVoice(uint8_t pitch, uint8_t mouth, uint8_t throat,
-                                           int amplitude);
 
 }  // namespace lofivox::klatt

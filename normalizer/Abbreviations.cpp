@@ -15,7 +15,7 @@ using U = AbbreviationUse;
 // One row per written form and use. "St" and "Dr" have two rows, one per use: the context
 // picks one. Sat. and Sun. are left out: they are words as often ("I sat.").
 // clang-format off
-const Abbreviation Abbreviations[] = {
+constexpr Abbreviation Abbreviations[] = {
   {"Dr", "doctor", U::Title},
   {"Mr", "mister", U::Title},
   {"Mrs", "missus", U::Title},
@@ -87,7 +87,7 @@ struct MonthRow {
   std::string_view shortName;
   std::string_view otherShortName;
 };
-const MonthRow Months[] = {
+constexpr MonthRow Months[] = {
   {"January", "Jan", ""},         // 1
   {"February", "Feb", ""},        // 2
   {"March", "Mar", ""},           // 3

@@ -40,7 +40,7 @@ struct MixedRow {
   std::string_view written;
   std::string_view letters;
 };
-const MixedRow MixedInitialisms[] = {
+constexpr MixedRow MixedInitialisms[] = {
   {"PhD", "P H D"},      // doctorate
   {"MSc", "M S C"},      // degrees
   {"BSc", "B S C"},      // ...

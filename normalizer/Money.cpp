@@ -17,7 +17,7 @@ struct Currency {
 };
 
 // clang-format off
-const Currency Currencies[] = {
+constexpr Currency Currencies[] = {
   {"$", "dollar", "dollars", "cent", "cents"},                   // dollar sign
   {"\xC2\xA3", "pound", "pounds", "penny", "pence"},             // £
   {"\xE2\x82\xAC", "euro", "euros", "cent", "cents"},            // €
@@ -30,7 +30,7 @@ struct ScaleSuffix {
   std::string_view written;
   std::string_view word;
 };
-const ScaleSuffix ScaleSuffixes[] = {
+constexpr ScaleSuffix ScaleSuffixes[] = {
   {"k", "thousand"}, {"K", "thousand"}, {"M", "million"}, {"m", "million"},
   {"bn", "billion"}, {"B", "billion"},
 };

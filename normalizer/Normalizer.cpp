@@ -13,7 +13,7 @@ NormalizedText normalizeText(std::string_view input, const WordKnown& known) {
   out.unsayable = tokenized.unsayable;
   out.words.reserve(tokens.size() + tokens.size() / 2);
   Speech speech(tokens, out.words, &known);
-  const std::vector<TokenKind>& kinds = tokenKinds();
+  const std::span<const TokenKind> kinds = tokenKinds();
   for (size_t i = 0; i < tokens.size();) {
     bool digit = false, nonLetter = tokens[i].phonemes;
     for (char c : tokens[i].text) {

@@ -14,7 +14,7 @@ struct SymbolRow {
 
 // One row per sign. Quotation marks and brackets are absent: they are not read aloud.
 // clang-format off
-const SymbolRow Symbols[] = {
+constexpr SymbolRow Symbols[] = {
   {"&", "and"},                    // ampersand
   {"@", "at"},                     // at sign
   {"+", "plus"},                   // plus

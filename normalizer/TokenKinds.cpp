@@ -963,7 +963,7 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
 }
 
 // The table. Each row's comment above its functions says why it stands where it does.
-const std::vector<TokenKind> Kinds = {
+constexpr TokenKind Kinds[] = {
     // Each row: name, what the token must hold, match, expand; above it, why it stands here.
     // the user's own: untouched
     {"inline-phonemes", TokenShape::Any, matchInlinePhonemes, expandInlinePhonemes},
@@ -1021,7 +1021,7 @@ const std::vector<TokenKind> Kinds = {
 
 }  // namespace
 
-const std::vector<TokenKind>& tokenKinds() {
+std::span<const TokenKind> tokenKinds() {
   return Kinds;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +56,7 @@ struct TokenKind {
 };
 
 // The rows in the order they are tried; the last one matches every token.
-const std::vector<TokenKind>& tokenKinds();
+std::span<const TokenKind> tokenKinds();
 
 // The row named `name`, for tests; null when there is none.
 const TokenKind* findTokenKind(std::string_view name);

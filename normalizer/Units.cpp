@@ -16,7 +16,7 @@ struct UnitRow {
 
 // One row per unit; ambiguous short forms ("in", "am", "A") are left out on purpose.
 // clang-format off
-const UnitRow Units[] = {
+constexpr UnitRow Units[] = {
   // length
   {"mm", false, "millimeter", "millimeters"},
   {"cm", false, "centimeter", "centimeters"},

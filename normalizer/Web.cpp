@@ -23,7 +23,7 @@ struct AddressSign {
   char sign;
   std::string_view name;
 };
-const AddressSign AddressSigns[] = {
+constexpr AddressSign AddressSigns[] = {
   {'.', "dot"}, {'/', "slash"}, {'-', "dash"}, {'_', "underscore"}, {':', "colon"},
   {'@', "at"}, {'?', "question mark"}, {'=', "equals"}, {'&', "and"}, {'#', "hash"},
   {'~', "tilde"}, {'%', "percent"}, {'+', "plus"}, {'!', "bang"},

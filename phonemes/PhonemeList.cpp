@@ -1,39 +1,43 @@
 // The phoneme list and its one editing operation.
 #include "phonemes/PhonemeList.h"
 
+#include <cstring>
+
 #include "phonemes/PhonemeTable.h"
 
 namespace lofivox {
 
-PhonemeList phonemeList;
-
-int findEndMarker() {
+int findEndMarker(const PhonemeList& list) {
   for (int k = 0; k < PhonemeListSize; ++k) {
-    if (phonemeList.phoneme[k] == EndMarker) return k;
+    if (list.phoneme[k] == EndMarker) return k;
   }
   return -1;
 }
 
-bool insertPhoneme(uint8_t position, uint8_t phoneme, uint8_t length, uint8_t stress) {
+bool insertPhoneme(PhonemeList& list, uint8_t position, uint8_t phoneme, uint8_t length,
+                   uint8_t stress) {
   // A list whose EndMarker stands at 254 or 255 (or that has none) has no room: an insert would
   // overwrite its end or drop its last entry, so it is refused and the list stays whole.
-  const int end = findEndMarker();
+  const int end = findEndMarker(list);
   if (end < 0 || end >= PhonemeListSize - 2) return false;
-  for (int k = PhonemeListSize - 3; k >= position; --k) {
-    phonemeList.phoneme[k + 1] = phonemeList.phoneme[k];
-    phonemeList.length[k + 1] = phonemeList.length[k];
-    phonemeList.stress[k + 1] = phonemeList.stress[k];
+  // Positions position..253 move to position + 1..254: what stands at 255 is never moved.
+  if (position <= PhonemeListSize - 3) {
+    const size_t count = static_cast<size_t>(PhonemeListSize - 2 - position);
+    for (uint8_t* column : {list.phoneme, list.length, list.stress, list.source}) {
+      std::memmove(column + position + 1, column + position, count);
+    }
   }
-  phonemeList.phoneme[position] = phoneme;
-  phonemeList.length[position] = length;
-  phonemeList.stress[position] = stress;
+  list.phoneme[position] = phoneme;
+  list.length[position] = length;
+  list.stress[position] = stress;
+  list.source[position] = phoneme;
   return true;
 }
 
-std::string dumpPhonemeList(bool withStress) {
+std::string dumpPhonemeList(const PhonemeList& list, bool withStress) {
   std::string out;
-  for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
-    const uint8_t p = phonemeList.phoneme[k];
+  for (int k = 0; k < PhonemeListSize && list.phoneme[k] != EndMarker; ++k) {
+    const uint8_t p = list.phoneme[k];
     if (!out.empty()) out += ' ';
     if (p == ph::Space) {
       out += '_';
@@ -44,7 +48,7 @@ std::string dumpPhonemeList(bool withStress) {
     } else {
       out += phonemeName(p);
     }
-    if (withStress && phonemeList.stress[k] != 0) out += std::to_string(phonemeList.stress[k]);
+    if (withStress && list.stress[k] != 0) out += std::to_string(list.stress[k]);
   }
   return out;
 }

@@ -4,18 +4,22 @@
 
 #include <cstdint>
 
+#include "phonemes/PhonemeList.h"
+
 namespace lofivox {
 
 constexpr uint8_t TextEnd = 155;  // ends phoneme text
 constexpr int PhonemeTextSize = 256;
 
-extern uint8_t phonemeText[PhonemeTextSize];  // the engine's input, filled by setInput
+// The parser's input and what it made of it last.
+struct PhonemeInput {
+  uint8_t text[PhonemeTextSize] = {};  // phoneme text through its TextEnd, filled by setInput
+  int refusedAt = -1;  // position in `text` of the character the last parse refused; -1 after
+                       // a success
+};
 
-// Reads phonemeText into a fresh list with stresses. False at the first refused character
+// Reads input.text into a fresh list with stresses. False at the first refused character
 // (the list then has no EndMarker and must not be used), and for a buffer without TextEnd.
-bool parsePhonemeText();
-
-// Position in phonemeText of the character the last parse refused, or -1 after a success.
-int refusedPosition();
+bool parsePhonemeText(PhonemeInput& input, PhonemeList& list);
 
 }  // namespace lofivox

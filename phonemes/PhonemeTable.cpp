@@ -12,7 +12,7 @@ constexpr uint8_t Fri = Fricative, Liq = Liquid, Nas = Nasal, Alv = Alveolar, Pu
 
 // Lengths marked "—" in the inventory (never read) are stored as 0.
 // clang-format off
-const PhonemeRow PhonemeTable[PhonemeCount] = {
+constexpr PhonemeRow PhonemeTable[PhonemeCount] = {
   // name       first flag set                  second flag set  stressed unstressed
   {' ', '*', 0,                               0,               0,  0},  //  0 (space)
   {'.', '*', 0,                               Pun,             18, 18}, //  1 .
@@ -102,28 +102,31 @@ const char StressDigits[10] = "*12345678";
 
 namespace {
 
-// The names as strings, two characters and a terminator per row, built from the table.
+// The names as strings, two characters and a terminator per row, built from the table by the
+// compiler.
 struct PhonemeNames {
   char text[PhonemeCount][3];
-  PhonemeNames() : text() {
-    for (int p = 0; p < PhonemeCount; ++p) {
-      const PhonemeRow& row = PhonemeTable[p];
-      int n = 0;
-      if (row.nameChar1 != '*' || row.nameChar2 != '*') {
-        text[p][n++] = row.nameChar1;
-        if (row.nameChar2 != '*') text[p][n++] = row.nameChar2;
-      }
-      text[p][n] = '\0';
-    }
-  }
 };
+
+constexpr PhonemeNames buildNames() {
+  PhonemeNames names{};
+  for (int p = 0; p < PhonemeCount; ++p) {
+    const PhonemeRow& row = PhonemeTable[p];
+    int n = 0;
+    if (row.nameChar1 != '*' || row.nameChar2 != '*') {
+      names.text[p][n++] = row.nameChar1;
+      if (row.nameChar2 != '*') names.text[p][n++] = row.nameChar2;
+    }
+    names.text[p][n] = '\0';
+  }
+  return names;
+}
+constexpr PhonemeNames Names = buildNames();
 
 }  // namespace
 
 const char* phonemeName(uint8_t p) {
-  // Built on first use, so that a caller's own start-up code may already ask for names.
-  static const PhonemeNames names;
-  return p < PhonemeCount ? names.text[p] : "";
+  return p < PhonemeCount ? Names.text[p] : "";
 }
 
 }  // namespace lofivox

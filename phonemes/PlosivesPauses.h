@@ -2,9 +2,11 @@
 // Tested by tests/PlosivesPauses_test.cpp.
 #pragma once
 
+#include "phonemes/PhonemeList.h"
+
 namespace lofivox {
 
-void expandPlosives();
-void insertPauses();
+void expandPlosives(PhonemeList& list);
+void insertPauses(PhonemeList& list);
 
 }  // namespace lofivox

@@ -3,8 +3,10 @@
 // Tested by tests/RewriteRules_test.cpp.
 #pragma once
 
+#include "phonemes/PhonemeList.h"
+
 namespace lofivox {
 
-void applyRewriteRules();
+void applyRewriteRules(PhonemeList& list);
 
 }  // namespace lofivox

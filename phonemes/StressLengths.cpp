@@ -23,8 +23,8 @@ bool isStressed(uint8_t stress) {
   return stress >= 1 && stress <= 127;
 }
 
-uint8_t phonemeAt(int k) {
-  return phonemeList.phoneme[static_cast<uint8_t>(k)];
+uint8_t phonemeAt(const PhonemeList& list, int k) {
+  return list.phoneme[static_cast<uint8_t>(k)];
 }
 
 bool isUnvoicedFricative(uint8_t p) {
@@ -33,40 +33,40 @@ bool isUnvoicedFricative(uint8_t p) {
 
 // Pass A, one mark: lengthen every entry from the vowel at v up to the mark at mark - 1,
 // unvoiced fricatives excepted.
-void lengthenBeforeMark(int v, int mark) {
+void lengthenBeforeMark(PhonemeList& list, int v, int mark) {
   for (int k = v; k < mark; ++k) {
-    if (isUnvoicedFricative(phonemeList.phoneme[k])) continue;
-    const uint8_t length = phonemeList.length[k];
-    phonemeList.length[k] = lengthened(length + length / 2 + 1);
+    if (isUnvoicedFricative(list.phoneme[k])) continue;
+    const uint8_t length = list.length[k];
+    list.length[k] = lengthened(length + length / 2 + 1);
   }
 }
 
 // Pass A: the stretch from the last vowel up to each punctuation mark is lengthened. The
 // backward search never examines position 0; reaching it ends the pass, and so does a mark at
 // position 0, which has nothing before it to search.
-void lengthenBeforePunctuation() {
+void lengthenBeforePunctuation(PhonemeList& list) {
   int x = 0;
   for (;;) {
-    while (x < PhonemeListSize && phonemeList.phoneme[x] != EndMarker &&
-           !(flagsB(phonemeList.phoneme[x]) & Punctuation)) {
+    while (x < PhonemeListSize && list.phoneme[x] != EndMarker &&
+           !(flagsB(list.phoneme[x]) & Punctuation)) {
       ++x;
     }
-    if (x >= PhonemeListSize || phonemeList.phoneme[x] == EndMarker) return;
+    if (x >= PhonemeListSize || list.phoneme[x] == EndMarker) return;
     const int mark = x;
     do {
       --x;
       if (x <= 0) return;
-    } while (!(flagsA(phonemeList.phoneme[x]) & Vowel));
-    lengthenBeforeMark(x, mark);
+    } while (!(flagsA(list.phoneme[x]) & Vowel));
+    lengthenBeforeMark(list, x, mark);
     x = mark + 1;
   }
 }
 
 // Pass B, case 1: a vowel is lengthened before a voiced consonant and shortened by an eighth
 // before an unvoiced stop or the end of the list; before RX or LX and a consonant it loses 1.
-void adjustVowel(int i) {
-  uint8_t& length = phonemeList.length[i];
-  const uint8_t next = phonemeAt(i + 1);
+void adjustVowel(PhonemeList& list, int i) {
+  uint8_t& length = list.length[i];
+  const uint8_t next = phonemeAt(list, i + 1);
   const uint8_t nextFlags = next == EndMarker ? uint8_t{Consonant | UnvoicedStop} : flagsA(next);
   if (nextFlags & Consonant) {
     if (nextFlags & Voiced) {
@@ -74,53 +74,53 @@ void adjustVowel(int i) {
     } else if (nextFlags & UnvoicedStop) {
       length = static_cast<uint8_t>(length - length / 8);
     }
-  } else if ((next == ph::RX || next == ph::LX) && (flagsA(phonemeAt(i + 2)) & Consonant)) {
+  } else if ((next == ph::RX || next == ph::LX) && (flagsA(phonemeAt(list, i + 2)) & Consonant)) {
     length = static_cast<uint8_t>(length - 1);
   }
 }
 
 // Pass B, case 2: a nasal before a stop, and that stop, get fixed lengths.
-void adjustNasal(int i) {
-  const uint8_t next = phonemeAt(i + 1);
+void adjustNasal(PhonemeList& list, int i) {
+  const uint8_t next = phonemeAt(list, i + 1);
   if (next != EndMarker && (flagsA(next) & Stop)) {
-    phonemeList.length[i] = 5;
-    phonemeList.length[static_cast<uint8_t>(i + 1)] = 6;
+    list.length[i] = 5;
+    list.length[static_cast<uint8_t>(i + 1)] = 6;
   }
 }
 
 // Pass B, case 3: a stop followed, past any word gaps, by another stop: both are halved plus 1.
-void adjustStopRun(int i) {
+void adjustStopRun(PhonemeList& list, int i) {
   int j = i + 1;
-  while (j < PhonemeListSize && phonemeList.phoneme[j] == ph::Space) ++j;
+  while (j < PhonemeListSize && list.phoneme[j] == ph::Space) ++j;
   if (j >= PhonemeListSize) return;
-  const uint8_t next = phonemeList.phoneme[j];
+  const uint8_t next = list.phoneme[j];
   if (next == EndMarker || !(flagsA(next) & Stop)) return;
-  phonemeList.length[j] = static_cast<uint8_t>(phonemeList.length[j] / 2 + 1);
-  phonemeList.length[i] = static_cast<uint8_t>(phonemeList.length[i] / 2 + 1);
+  list.length[j] = static_cast<uint8_t>(list.length[j] / 2 + 1);
+  list.length[i] = static_cast<uint8_t>(list.length[i] / 2 + 1);
 }
 
 // Pass B, case 4: a liquid right after a stop loses 2.
-void adjustLiquid(int i) {
-  const uint8_t previous = i == 0 ? uint8_t{ph::Space} : phonemeList.phoneme[i - 1];
+void adjustLiquid(PhonemeList& list, int i) {
+  const uint8_t previous = i == 0 ? uint8_t{ph::Space} : list.phoneme[i - 1];
   if (flagsA(previous) & Stop) {
-    phonemeList.length[i] = static_cast<uint8_t>(phonemeList.length[i] - 2);
+    list.length[i] = static_cast<uint8_t>(list.length[i] - 2);
   }
 }
 
 // Pass B: one forward pass; the first case whose class the entry belongs to decides. Later
 // entries changed here (the stop after a nasal, the next stop of a run) are met with their
 // changed lengths.
-void adjustByNeighbours() {
-  for (int i = 0; i < PhonemeListSize && phonemeList.phoneme[i] != EndMarker; ++i) {
-    const uint8_t p = phonemeList.phoneme[i];
+void adjustByNeighbours(PhonemeList& list) {
+  for (int i = 0; i < PhonemeListSize && list.phoneme[i] != EndMarker; ++i) {
+    const uint8_t p = list.phoneme[i];
     if (flagsA(p) & Vowel) {
-      adjustVowel(i);
+      adjustVowel(list, i);
     } else if (flagsB(p) & Nasal) {
-      adjustNasal(i);
+      adjustNasal(list, i);
     } else if (flagsA(p) & Stop) {
-      adjustStopRun(i);
+      adjustStopRun(list, i);
     } else if (flagsB(p) & Liquid) {
-      adjustLiquid(i);
+      adjustLiquid(list, i);
     }
   }
 }
@@ -128,28 +128,27 @@ void adjustByNeighbours() {
 }  // namespace
 
 // A consonant right before a stressed vowel takes the vowel's stress plus 1 (8 gives 9).
-void copyStress() {
-  for (int i = 0; i < PhonemeListSize && phonemeList.phoneme[i] != EndMarker; ++i) {
-    if (!(flagsA(phonemeList.phoneme[i]) & Consonant)) continue;
-    const uint8_t next = phonemeAt(i + 1);
-    const uint8_t stress = phonemeList.stress[static_cast<uint8_t>(i + 1)];
+void copyStress(PhonemeList& list) {
+  for (int i = 0; i < PhonemeListSize && list.phoneme[i] != EndMarker; ++i) {
+    if (!(flagsA(list.phoneme[i]) & Consonant)) continue;
+    const uint8_t next = phonemeAt(list, i + 1);
+    const uint8_t stress = list.stress[static_cast<uint8_t>(i + 1)];
     if (next != EndMarker && (flagsA(next) & Vowel) && isStressed(stress)) {
-      phonemeList.stress[i] = static_cast<uint8_t>(stress + 1);
+      list.stress[i] = static_cast<uint8_t>(stress + 1);
     }
   }
 }
 
-void assignLengths() {
-  for (int i = 0; i < PhonemeListSize && phonemeList.phoneme[i] != EndMarker; ++i) {
-    const uint8_t p = phonemeList.phoneme[i];
-    phonemeList.length[i] =
-        isStressed(phonemeList.stress[i]) ? stressedLength(p) : unstressedLength(p);
+void assignLengths(PhonemeList& list) {
+  for (int i = 0; i < PhonemeListSize && list.phoneme[i] != EndMarker; ++i) {
+    const uint8_t p = list.phoneme[i];
+    list.length[i] = isStressed(list.stress[i]) ? stressedLength(p) : unstressedLength(p);
   }
 }
 
-void adjustLengths() {
-  lengthenBeforePunctuation();
-  adjustByNeighbours();
+void adjustLengths(PhonemeList& list) {
+  lengthenBeforePunctuation(list);
+  adjustByNeighbours(list);
 }
 
 }  // namespace lofivox

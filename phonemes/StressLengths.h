@@ -2,10 +2,12 @@
 // Tested by tests/StressLengths_test.cpp.
 #pragma once
 
+#include "phonemes/PhonemeList.h"
+
 namespace lofivox {
 
-void copyStress();
-void assignLengths();
-void adjustLengths();
+void copyStress(PhonemeList& list);
+void assignLengths(PhonemeList& list);
+void adjustLengths(PhonemeList& list);
 
 }  // namespace lofivox

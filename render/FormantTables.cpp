@@ -117,7 +117,6 @@ constexpr PhonemeFormants columnsOf(const FormantRow (&rows)[FormantRows]) {
 
 constexpr PhonemeFormants InitialColumns = columnsOf(InitialFormantRows);
 const PhonemeFormants InitialPhonemeFormants = InitialColumns;
-PhonemeFormants phonemeFormants = InitialColumns;
 
 // Bases of the sonorants IY (5) to NX (29).
 // clang-format off

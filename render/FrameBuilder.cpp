@@ -1,13 +1,11 @@
-// The renderer's entry: the chunk's entries become frames, blended across phoneme boundaries,
-// lowered in pitch and mapped to output weights, then handed to the generator.
+// The classic voice's entry: the chunk's entries become frames, blended across phoneme
+// boundaries, lowered in pitch and mapped to output weights, then handed to the generator.
 // Tested by tests/FrameBuilder_test.cpp.
 #include "render/FrameBuilder.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "phonemes/Engine.h"
-#include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeTable.h"
 #include "render/Noise.h"
 #include "render/RenderTables.h"
@@ -16,34 +14,34 @@
 
 namespace lofivox {
 
-FrameTables frameTables;
-
 namespace {
-
-uint8_t chunkFrameCount = 0;  // frames of the last rendered chunk, 0..255
 
 constexpr uint8_t QuestionDelta = 255;  // -1 in 8 bits: the voice rises
 constexpr uint8_t PeriodDelta = 1;      // the voice falls
 
-uint8_t* frameColumn(uint8_t field) {
+uint8_t* frameColumn(FrameTables& t, uint8_t field) {
   switch (field) {
     case FieldPitch:
-      return frameTables.pitch;
+      return t.pitch;
     case FieldF1:
-      return frameTables.f1;
+      return t.f1;
     case FieldF2:
-      return frameTables.f2;
+      return t.f2;
     case FieldF3:
-      return frameTables.f3;
+      return t.f3;
     case FieldA1:
-      return frameTables.a1;
+      return t.a1;
     case FieldA2:
-      return frameTables.a2;
+      return t.a2;
     case FieldA3:
-      return frameTables.a3;
+      return t.a3;
     default:
       return nullptr;
   }
+}
+
+const uint8_t* frameColumn(const FrameTables& t, uint8_t field) {
+  return frameColumn(const_cast<FrameTables&>(t), field);
 }
 
 // Moves a field linearly from frame s to frame s + width, writing the frames between: each
@@ -52,14 +50,14 @@ uint8_t* frameColumn(uint8_t field) {
 // The walk starts from frame s but moves by the difference it is given, so it can overshoot
 // that difference's far end; the 8-bit columns wrap there as they always have, and the pitch
 // column is held in the period range instead (periodInRange).
-void walk(uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
+void walk(FrameTables& t, uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
   if (width == 0) return;  // nothing lies between the ends
   const int d = static_cast<int8_t>(difference);
   const int slope = d / width;
   const uint8_t remainder = static_cast<uint8_t>(std::abs(d) % width);
   uint8_t error = 0;  // wraps at 256, as the error sum always has
   for (int i = 1; i < width; ++i) {
-    int v = getFrameValue(field, static_cast<uint8_t>(s + i - 1)) + slope;
+    int v = getFrameValue(t, field, static_cast<uint8_t>(s + i - 1)) + slope;
     error = static_cast<uint8_t>(error + remainder);
     if (error >= width) {
       error = static_cast<uint8_t>(error - width);
@@ -69,59 +67,60 @@ void walk(uint8_t field, uint8_t s, uint8_t width, uint8_t difference) {
         --v;
       }
     }
-    setFrameValue(field, static_cast<uint8_t>(s + i),
+    setFrameValue(t, field, static_cast<uint8_t>(s + i),
                   field == FieldPitch ? periodInRange(v) : static_cast<uint8_t>(v));
   }
 }
 
-bool isChunkEnd(int k) {
-  return k >= RenderChunkSize || currentChunk.phoneme[k] == EndMarker;
+bool isChunkEnd(const RenderChunk& chunk, int k) {
+  return k >= RenderChunkSize || chunk.phoneme[k] == EndMarker;
 }
 
 }  // namespace
 
-uint8_t getFrameValue(uint8_t field, uint8_t frame) {
-  const uint8_t* column = frameColumn(field);
+uint8_t getFrameValue(const FrameTables& t, uint8_t field, uint8_t frame) {
+  const uint8_t* column = frameColumn(t, field);
   return column != nullptr ? column[frame] : 0;
 }
 
-void setFrameValue(uint8_t field, uint8_t frame, uint8_t value) {
-  uint8_t* column = frameColumn(field);
+void setFrameValue(FrameTables& t, uint8_t field, uint8_t frame, uint8_t value) {
+  uint8_t* column = frameColumn(t, field);
   if (column != nullptr) column[frame] = value;
 }
 
-uint8_t buildFrames() {
+uint8_t buildFrames(ClassicState& s, const RenderChunk& chunk) {
+  FrameTables& t = s.frames;
   uint8_t x = 0;  // frame cursor, wraps at 256
-  for (int k = 0; !isChunkEnd(k); ++k) {
-    const uint8_t p = currentChunk.phoneme[k];
-    if (p == ph::Period) applyPitchContour(PeriodDelta, x);
-    if (p == ph::Question) applyPitchContour(QuestionDelta, x);
+  for (int k = 0; !isChunkEnd(chunk, k); ++k) {
+    const uint8_t p = chunk.phoneme[k];
+    if (p == ph::Period) applyPitchContour(t, PeriodDelta, x);
+    if (p == ph::Question) applyPitchContour(t, QuestionDelta, x);
     const uint8_t row = renderRow(p);
-    const uint8_t stress = currentChunk.stress[k];
+    const uint8_t stress = chunk.stress[k];
     const int offset = stress < std::size(StressPitch) ? StressPitch[stress] : 0;
-    const uint8_t pitch = periodInRange(voiceSettings.pitch + offset);
-    const uint8_t n = currentChunk.length[k];
+    const uint8_t pitch = periodInRange(s.voice.pitch + offset);
+    const uint8_t n = chunk.length[k];
     for (uint8_t i = 0; i < n; ++i, ++x) {
-      frameTables.pitch[x] = pitch;
-      frameTables.f1[x] = phonemeFormants.f1[row];
-      frameTables.f2[x] = phonemeFormants.f2[row];
-      frameTables.f3[x] = phonemeFormants.f3[row];
-      frameTables.a1[x] = PhonemeAmplitudeA1[row];
-      frameTables.a2[x] = PhonemeAmplitudeA2[row];
-      frameTables.a3[x] = PhonemeAmplitudeA3[row];
-      frameTables.noise[x] = NoiseFlags[row];
+      t.pitch[x] = pitch;
+      t.f1[x] = s.formants.f1[row];
+      t.f2[x] = s.formants.f2[row];
+      t.f3[x] = s.formants.f3[row];
+      t.a1[x] = PhonemeAmplitudeA1[row];
+      t.a2[x] = PhonemeAmplitudeA2[row];
+      t.a3[x] = PhonemeAmplitudeA3[row];
+      t.noise[x] = NoiseFlags[row];
     }
   }
   return x;
 }
 
-void blendTransitions() {
+void blendTransitions(FrameTables& t, const RenderChunk& chunk) {
   uint8_t b = 0;  // first frame of entry k + 1
-  for (int k = 0; !isChunkEnd(k) && !isChunkEnd(k + 1); ++k) {
-    const uint8_t c = renderRow(currentChunk.phoneme[k]);
-    const uint8_t d = renderRow(currentChunk.phoneme[k + 1]);
-    const uint8_t lengthC = currentChunk.length[k];
-    const uint8_t lengthD = currentChunk.length[k + 1];
+  for (int k = 0; !isChunkEnd(chunk, k) && !isChunkEnd(chunk, k + 1); ++k) {
+    const uint8_t c = renderRow(chunk.phoneme[k]);
+    const uint8_t d = renderRow(chunk.phoneme[k + 1]);
+    const uint8_t lengthC = chunk.length[k];
+    const uint8_t lengthD = chunk.length[k + 1];
     b = static_cast<uint8_t>(b + lengthC);
 
     // The phoneme of higher rank decides how far the transition reaches on either side.
@@ -144,56 +143,64 @@ void blendTransitions() {
     // The pitch glides between the middles of the two entries, starting from the transition.
     const uint8_t hc = static_cast<uint8_t>(lengthC >> 1);
     const uint8_t hn = static_cast<uint8_t>(lengthD >> 1);
-    walk(FieldPitch, start, static_cast<uint8_t>(hc + hn),
-         static_cast<uint8_t>(getFrameValue(FieldPitch, static_cast<uint8_t>(b + hn)) -
-                              getFrameValue(FieldPitch, static_cast<uint8_t>(b - hc))));
+    walk(t, FieldPitch, start, static_cast<uint8_t>(hc + hn),
+         static_cast<uint8_t>(getFrameValue(t, FieldPitch, static_cast<uint8_t>(b + hn)) -
+                              getFrameValue(t, FieldPitch, static_cast<uint8_t>(b - hc))));
     for (uint8_t field = FieldF1; field <= FieldA3; ++field) {
-      walk(field, start, width,
-           static_cast<uint8_t>(getFrameValue(field, end) - getFrameValue(field, start)));
+      walk(t, field, start, width,
+           static_cast<uint8_t>(getFrameValue(t, field, end) - getFrameValue(t, field, start)));
     }
   }
 }
 
 // Applied to all 256 frames, stale ones included, at every chunk; a period shorter than half
 // of f1 stays at the shortest instead of wrapping to a long one.
-void lowerPitch() {
+void lowerPitch(FrameTables& t) {
   for (int y = 0; y < FrameCount; ++y) {
-    frameTables.pitch[y] = periodInRange(frameTables.pitch[y] - (frameTables.f1[y] >> 1));
+    t.pitch[y] = periodInRange(t.pitch[y] - (t.f1[y] >> 1));
   }
 }
 
 // Applied to all 256 frames, stale ones included, at every chunk.
-void applyAmplitudeCurve() {
+void applyAmplitudeCurve(FrameTables& t) {
   for (int y = 0; y < FrameCount; ++y) {
-    frameTables.a1[y] = AmplitudeCurve[frameTables.a1[y] & 15];
-    frameTables.a2[y] = AmplitudeCurve[frameTables.a2[y] & 15];
-    frameTables.a3[y] = AmplitudeCurve[frameTables.a3[y] & 15];
+    t.a1[y] = AmplitudeCurve[t.a1[y] & 15];
+    t.a2[y] = AmplitudeCurve[t.a2[y] & 15];
+    t.a3[y] = AmplitudeCurve[t.a3[y] & 15];
   }
 }
 
-void renderChunk() {
-  if (currentChunk.phoneme[0] == EndMarker) {
-    chunkFrameCount = 0;
-    return;
+void beginPiece(ClassicState& s) {
+  scaleFormants(s.formants, s.voice.mouth, s.voice.throat);
+  s.output.position = 0;
+}
+
+namespace {
+
+// The frame stages of a chunk; false for a chunk without entries, which leaves the tables as
+// they are.
+bool buildChunkFrames(ClassicState& s, const RenderChunk& chunk) {
+  if (chunk.phoneme[0] == EndMarker) {
+    s.frameCount = 0;
+    return false;
   }
-  voicedNoisePosition = 0;
-  const uint8_t count = buildFrames();
-  blendTransitions();
-  lowerPitch();
-  applyAmplitudeCurve();
-  chunkFrameCount = count;
-  generateSamples(count);
+  s.voicedNoisePosition = 0;
+  const uint8_t count = buildFrames(s, chunk);
+  blendTransitions(s.frames, chunk);
+  lowerPitch(s.frames);
+  applyAmplitudeCurve(s.frames);
+  s.frameCount = count;
+  return true;
 }
 
-uint8_t lastFrameCount() {
-  return chunkFrameCount;
+}  // namespace
+
+void renderChunk(ClassicState& s, const RenderChunk& chunk) {
+  if (buildChunkFrames(s, chunk)) generateSamples(s, s.frameCount);
 }
 
-void resetFrameTables() {
-  std::memset(&frameTables, 0, sizeof frameTables);
-  std::memset(frameStartSample, 0, sizeof frameStartSample);
-  chunkFrameCount = 0;
-  voicedNoisePosition = 0;
+void timeChunk(ClassicState& s, const RenderChunk& chunk) {
+  if (buildChunkFrames(s, chunk)) countSamples(s, s.frameCount);
 }
 
 }  // namespace lofivox

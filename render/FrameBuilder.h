@@ -1,25 +1,14 @@
-// The renderer's entry: a render chunk becomes frames with pitch, formants, amplitudes and
-// noise, blended across phoneme boundaries. Tested by tests/FrameBuilder_test.cpp.
+// The classic voice's entry: a render chunk becomes frames with pitch, formants, amplitudes
+// and noise, blended across phoneme boundaries, then samples. Tested by
+// tests/FrameBuilder_test.cpp.
 #pragma once
 
 #include <cstdint>
 
+#include "phonemes/Chunk.h"
+#include "render/ClassicState.h"
+
 namespace lofivox {
-
-constexpr int FrameCount = 256;  // frame numbers are 8-bit
-
-struct FrameTables {
-  uint8_t pitch[FrameCount];  // glottal period, generator steps
-  uint8_t f1[FrameCount];     // formant phase steps, 1/256 period
-  uint8_t f2[FrameCount];
-  uint8_t f3[FrameCount];
-  uint8_t a1[FrameCount];  // levels 0..15, output weights after the amplitude curve
-  uint8_t a2[FrameCount];
-  uint8_t a3[FrameCount];
-  uint8_t noise[FrameCount];  // NoiseFlags byte of the frame's phoneme
-};
-
-extern FrameTables frameTables;  // engine state; never cleared between chunks
 
 // Glottal periods that the generator counts as they are written: 1..255 steps. The pitch
 // column is 8-bit, and for the default voice its sums (voice pitch plus stress offset, the
@@ -48,22 +37,25 @@ enum FrameField : uint8_t {
   FieldA3 = 174,
 };
 
-uint8_t getFrameValue(uint8_t field, uint8_t frame);              // other codes read 0
-void setFrameValue(uint8_t field, uint8_t frame, uint8_t value);  // other codes write nothing
+uint8_t getFrameValue(const FrameTables& t, uint8_t field, uint8_t frame);        // others read 0
+void setFrameValue(FrameTables& t, uint8_t field, uint8_t frame, uint8_t value);  // others: none
 
-// Renders currentChunk through the frame stages and the generator into the sample output.
-void renderChunk();
+// Starts a piece: the formants scaled for the voice bytes, the output clock back at 0.
+void beginPiece(ClassicState& s);
+
+// Renders the chunk through the frame stages and the generator into the sample output;
+// s.frameCount and s.frameStartSample then tell where its frames sound.
+void renderChunk(ClassicState& s, const RenderChunk& chunk);
+
+// The same frame stages and the same clock, without a sample: s.frameCount,
+// s.frameStartSample and the output clock end as renderChunk leaves them (samples counted
+// from the piece's start), the image and pending values untouched.
+void timeChunk(ClassicState& s, const RenderChunk& chunk);
 
 // The stages of renderChunk, exposed for tests. buildFrames returns the frame count.
-uint8_t buildFrames();
-void blendTransitions();
-void lowerPitch();
-void applyAmplitudeCurve();
-
-// Number of frames of the last rendered chunk (the sum of its lengths).
-uint8_t lastFrameCount();
-
-// Program-start state: all frame tables, frame starts and the voiced noise position zero.
-void resetFrameTables();
+uint8_t buildFrames(ClassicState& s, const RenderChunk& chunk);
+void blendTransitions(FrameTables& t, const RenderChunk& chunk);
+void lowerPitch(FrameTables& t);
+void applyAmplitudeCurve(FrameTables& t);
 
 }  // namespace lofivox

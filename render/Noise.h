@@ -4,13 +4,18 @@
 
 #include <cstdint>
 
+#include "render/ClassicState.h"
+
 namespace lofivox {
 
 extern const uint8_t NoisePatterns[5][256];  // row r is pattern r + 1; generated, see the file
 extern const uint8_t NoiseLevels[5];
 
-extern uint8_t voicedNoisePosition;  // next byte of a voiced stretch; 0 at each chunk start
+// Plays the noise of a frame whose NoiseFlags byte is `noiseByte`: an unvoiced stretch (which
+// also sets where the frame and the next begin) or one glottal period's voiced stretch.
+void playNoise(ClassicState& s, uint8_t frame, uint8_t noiseByte);
 
-void playNoise(uint8_t frame, uint8_t noiseByte);
+// The same handovers on the clock alone, nothing written (ClassicState's timing pass).
+void countNoise(ClassicState& s, uint8_t frame, uint8_t noiseByte);
 
 }  // namespace lofivox

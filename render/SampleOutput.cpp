@@ -9,12 +9,6 @@
 
 namespace lofivox {
 
-constexpr uint8_t SilenceLevel = 128;
-
-// Pending values start at silence, so the first handover after program start writes no click.
-SampleOutput sampleOutput = {
-    0, {SilenceLevel, SilenceLevel, SilenceLevel, SilenceLevel, SilenceLevel}, FrameSamples};
-
 // clang-format off
 const uint8_t TimeTable[OutputKinds][OutputKinds] = {
   // current:  0    1    2    3    4        previous
@@ -56,9 +50,9 @@ constexpr NoiseClock buildNoiseClock() {
 }
 constexpr NoiseClock BitClock = buildNoiseClock();
 
-bool bitRunFits(const uint8_t kinds[2], int bitCount) {
-  const int32_t position = sampleOutput.position;
-  if (waveImage.start == nullptr || position < 0) return false;
+bool bitRunFits(SampleOutput& out, const uint8_t kinds[2], int bitCount) {
+  const int32_t position = out.position;
+  if (out.image.start == nullptr || position < 0) return false;
   if (position > INT32_MAX - MostNoiseUnits * bitCount) return false;
   for (int a = 0; a < 2; ++a) {
     for (int b = 0; b < 2; ++b) {
@@ -66,20 +60,20 @@ bool bitRunFits(const uint8_t kinds[2], int bitCount) {
       if (TimeTable[kinds[a]][kinds[b]] > MostNoiseUnits) return false;
     }
   }
-  while (waveImage.end - waveImage.writePosition < NoiseValues * bitCount) growImage();
+  while (out.image.end - out.image.writePosition < NoiseValues * bitCount) growImage(out.image);
   return true;
 }
 
 // Bits first .. end - 1 after a handover of the bit `previous`, as the fast path plays them.
-void runBits(const uint8_t* bytes, int first, int end, const uint8_t kinds[2],
+void runBits(SampleOutput& out, const uint8_t* bytes, int first, int end, const uint8_t kinds[2],
              const uint8_t values[2], int previous) {
   const uint8_t steps[2][2] = {{TimeTable[kinds[0]][kinds[0]], TimeTable[kinds[0]][kinds[1]]},
                                {TimeTable[kinds[1]][kinds[0]], TimeTable[kinds[1]][kinds[1]]}};
   const uint16_t twice[2] = {static_cast<uint16_t>(values[0] * 0x0101),
                              static_cast<uint16_t>(values[1] * 0x0101)};
-  uint8_t* const from = waveImage.writePosition;
+  uint8_t* const from = out.image.writePosition;
   uint8_t* at = from;
-  const int32_t startRest = sampleOutput.position % TimeUnitsPerSample;
+  const int32_t startRest = out.position % TimeUnitsPerSample;
   int32_t rest = startRest;
   const auto play = [&](int set) {
     std::memcpy(at, &twice[previous], NoiseValues);  // the previous bit's value, pending
@@ -95,35 +89,45 @@ void runBits(const uint8_t* bytes, int first, int end, const uint8_t kinds[2],
     for (int bit = 7; bit >= 0; --bit) play((byte >> bit) & 1);
   }
   for (; i < end; ++i) play(patternBit(bytes, i));
-  waveImage.writePosition = at;
+  out.image.writePosition = at;
   // Every sample passed was written: the clock moved by the samples and the change of rest.
-  sampleOutput.position += static_cast<int32_t>(at - from) * TimeUnitsPerSample + rest - startRest;
-  sampleOutput.previousKind = kinds[previous];
-  std::memset(sampleOutput.pendingSamples, values[previous], HandoverValues);
+  out.position += static_cast<int32_t>(at - from) * TimeUnitsPerSample + rest - startRest;
+  out.previousKind = kinds[previous];
+  std::memset(out.pendingSamples, values[previous], HandoverValues);
 }
 
 }  // namespace
 
-void emitPatternBits(const uint8_t* bytes, int firstBit, int bitCount, const uint8_t kinds[2],
-                     const uint8_t values[2]) {
+void emitPatternBits(SampleOutput& out, const uint8_t* bytes, int firstBit, int bitCount,
+                     const uint8_t kinds[2], const uint8_t values[2]) {
   if (bitCount <= 0) return;
   // The first bit one by one: whatever the last handover was, it leaves equal pending values.
   const int first = patternBit(bytes, firstBit);
-  emitSample(kinds[first], values[first]);
+  emitSample(out, kinds[first], values[first]);
   const int end = firstBit + bitCount;
-  if (bitRunFits(kinds, bitCount - 1)) {
-    runBits(bytes, firstBit + 1, end, kinds, values, first);
+  if (bitRunFits(out, kinds, bitCount - 1)) {
+    runBits(out, bytes, firstBit + 1, end, kinds, values, first);
     return;
   }
   for (int i = firstBit + 1; i < end; ++i) {
     const int set = patternBit(bytes, i);
-    emitSample(kinds[set], values[set]);
+    emitSample(out, kinds[set], values[set]);
   }
 }
 
-void resetSampleOutput() {
-  sampleOutput = SampleOutput{
-      0, {SilenceLevel, SilenceLevel, SilenceLevel, SilenceLevel, SilenceLevel}, FrameSamples};
+void countPatternBits(SampleOutput& out, const uint8_t* bytes, int firstBit, int bitCount,
+                      const uint8_t kinds[2]) {
+  if (bitCount <= 0) return;
+  uint32_t position = static_cast<uint32_t>(out.position);  // wraps as emitSamples' clock does
+  uint8_t previous = out.previousKind;
+  for (int i = firstBit; i < firstBit + bitCount; ++i) {
+    const uint8_t kind = kinds[patternBit(bytes, i)];
+    if (kind >= OutputKinds) continue;  // emitSamples hands over nothing for it
+    position += TimeTable[previous % OutputKinds][kind];
+    previous = kind;
+  }
+  out.position = static_cast<int32_t>(position);
+  out.previousKind = previous;
 }
 
 }  // namespace lofivox

@@ -4,8 +4,6 @@
 
 namespace lofivox {
 
-VoiceSettings voiceSettings;
-
 // An 8-bit multiply that keeps only the high byte: for each factor bit, lowest first, the base is
 // added to the high byte when the bit is set, and the high byte is shifted right with the carry
 // of that addition entering at bit 7. The final left shift drops bit 7, so results are even.
@@ -22,20 +20,15 @@ uint8_t scaleValue(uint8_t factor, uint8_t base) {
 }
 
 // Every scaled entry is made from its base, never from the table, so resets never accumulate.
-void scaleFormants(uint8_t mouth, uint8_t throat) {
+void scaleFormants(PhonemeFormants& formants, uint8_t mouth, uint8_t throat) {
   for (int i = 0; i < ScaledPhonemes; ++i) {
-    phonemeFormants.f1[FirstScaledPhoneme + i] = scaleValue(mouth, MouthBase[i]);
-    phonemeFormants.f2[FirstScaledPhoneme + i] = scaleValue(throat, ThroatBase[i]);
+    formants.f1[FirstScaledPhoneme + i] = scaleValue(mouth, MouthBase[i]);
+    formants.f2[FirstScaledPhoneme + i] = scaleValue(throat, ThroatBase[i]);
   }
   for (int j = 0; j < ScaledDiphthongs; ++j) {
-    phonemeFormants.f1[FirstScaledDiphthong + j] = scaleValue(mouth, MouthDiphthongBase[j]);
-    phonemeFormants.f2[FirstScaledDiphthong + j] = scaleValue(throat, ThroatDiphthongBase[j]);
+    formants.f1[FirstScaledDiphthong + j] = scaleValue(mouth, MouthDiphthongBase[j]);
+    formants.f2[FirstScaledDiphthong + j] = scaleValue(throat, ThroatDiphthongBase[j]);
   }
-}
-
-void resetVoice() {
-  voiceSettings = VoiceSettings{};
-  phonemeFormants = InitialPhonemeFormants;
 }
 
 }  // namespace lofivox

@@ -1,5 +1,5 @@
-// The four voice bytes and the writable per-phoneme formant tables, scaled for the voice at
-// every synthesis. Tested by tests/VoiceSettings_test.cpp.
+// The four voice bytes and the per-phoneme formant tables, scaled for the voice at every
+// piece. Tested by tests/VoiceSettings_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,6 @@ struct VoiceSettings {
   uint8_t throat = 128;  // factor on f2 of the scaled phonemes
 };
 
-extern VoiceSettings voiceSettings;  // engine state, read at every synthesis and chunk
-
 constexpr int FormantRows = 80;  // phonemes 0..79; UN never reaches the renderer
 
 // Oscillator phase steps per generator step, in 1/256 of a period.
@@ -24,7 +22,6 @@ struct PhonemeFormants {
   uint8_t f3[FormantRows];
 };
 
-extern PhonemeFormants phonemeFormants;  // engine state; rows 5..29 and 48..53 of f1, f2 rescaled
 extern const PhonemeFormants InitialPhonemeFormants;  // the tables at program start
 
 // The phonemes whose f1 and f2 follow the voice, and the constant bases they are scaled from.
@@ -42,9 +39,6 @@ extern const uint8_t ThroatDiphthongBase[ScaledDiphthongs];  // f2 bases of phon
 uint8_t scaleValue(uint8_t factor, uint8_t base);
 
 // Recomputes f1 and f2 of phonemes 5..29 and 48..53 from the base tables.
-void scaleFormants(uint8_t mouth, uint8_t throat);
-
-// Program-start state: default voice and the initial formant tables.
-void resetVoice();
+void scaleFormants(PhonemeFormants& formants, uint8_t mouth, uint8_t throat);
 
 }  // namespace lofivox

@@ -11,12 +11,9 @@
 #include "render/Noise.h"
 #include "render/RenderTables.h"
 #include "render/SampleOutput.h"
-#include "render/VoiceSettings.h"
 #include "sound/WaveImage.h"
 
 namespace lofivox {
-
-int32_t frameStartSample[256];
 
 // Entry i is the integer nearest to 127 * sin(2 pi i / 256).
 // clang-format off
@@ -138,8 +135,7 @@ struct FrameVoice {
   const uint16_t* rectangle3;
 };
 
-void loadFrameVoice(uint8_t y, FrameVoice& v) {
-  const FrameTables& t = frameTables;
+void loadFrameVoice(const FrameTables& t, uint8_t y, FrameVoice& v) {
   v.f1 = t.f1[y], v.f2 = t.f2[y], v.f3 = t.f3[y];
   v.w1 = t.a1[y], v.w2 = t.a2[y], v.w3 = t.a3[y];
   v.offsets = PhaseLanes{};
@@ -199,14 +195,14 @@ inline void mixFour(const uint16_t* sine1, const uint16_t* sine2, const uint16_t
 // Only the values that the next handover writes are ever mixed (the output drops the rest),
 // and the step's five values are made whole before anyone else looks at the pending samples.
 struct PendingStep {
-  const FrameVoice* voice;  // null: the pending samples are plain values in sampleOutput
+  const FrameVoice* voice;  // null: the pending samples are plain values in the output
   uint8_t phase1, phase2, phase3;
 };
 
-void settlePending(PendingStep& pending) {
+void settlePending(SampleOutput& out, PendingStep& pending) {
   if (pending.voice == nullptr) return;
   for (int k = 0; k < HandoverValues; ++k) {
-    sampleOutput.pendingSamples[k] =
+    out.pendingSamples[k] =
         stepValue(*pending.voice, pending.phase1, pending.phase2, pending.phase3, k);
   }
   pending.voice = nullptr;
@@ -227,32 +223,33 @@ inline void firstFourValues(const FrameVoice& v, uint8_t phase1, uint8_t phase2,
 }
 
 // The output clock and the image's write position, held in locals while the generator runs:
-// stores into the image could otherwise alias them and force a reload at every step. They
-// go back to sampleOutput and waveImage before anything else reads or moves them.
+// stores into the image could otherwise alias them (and the rest of the state around them)
+// and force a reload at every step. They go back to the output before anything else reads or
+// moves them.
 struct OutputCursor {
-  int32_t position;       // sampleOutput.position
+  int32_t position;       // SampleOutput::position
   int32_t samplesPassed;  // position / TimeUnitsPerSample, so that each step divides once
-  uint8_t previousKind;   // sampleOutput.previousKind
-  uint8_t* at;            // waveImage.writePosition
+  uint8_t previousKind;   // SampleOutput::previousKind
+  uint8_t* at;            // the image's writePosition
 };
 
-inline void loadCursor(OutputCursor& c) {
-  c.position = sampleOutput.position;
+inline void loadCursor(const SampleOutput& out, OutputCursor& c) {
+  c.position = out.position;
   c.samplesPassed = c.position / TimeUnitsPerSample;
-  c.previousKind = sampleOutput.previousKind;
-  c.at = waveImage.writePosition;
+  c.previousKind = out.previousKind;
+  c.at = out.image.writePosition;
 }
 
-inline void storeCursor(const OutputCursor& c) {
-  sampleOutput.position = c.position;
-  sampleOutput.previousKind = c.previousKind;
-  waveImage.writePosition = c.at;
+inline void storeCursor(SampleOutput& out, const OutputCursor& c) {
+  out.position = c.position;
+  out.previousKind = c.previousKind;
+  out.image.writePosition = c.at;
 }
 
 // The generator's own handover of kind FrameSamples: emitSamples with the values of the
 // pending step mixed as they are written, and putSamples with the write position in `c`.
-inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice& voice,
-                         uint8_t phase1, uint8_t phase2, uint8_t phase3) {
+inline void handOverStep(SampleOutput& out, OutputCursor& c, PendingStep& pending,
+                         const FrameVoice& voice, uint8_t phase1, uint8_t phase2, uint8_t phase3) {
   const uint8_t previous = c.previousKind;
   const uint8_t step =
       TimeTable[previous < OutputKinds ? previous : previous % OutputKinds][FrameSamples];
@@ -270,15 +267,16 @@ inline void handOverStep(OutputCursor& c, PendingStep& pending, const FrameVoice
         values[4] = stepValue(v, pending.phase1, pending.phase2, pending.phase3, 4);
       }
     } else {
-      std::memcpy(values, sampleOutput.pendingSamples, HandoverValues);
+      std::memcpy(values, out.pendingSamples, HandoverValues);
     }
-    if (waveImage.end - c.at >= PutSamplesMax) {
+    WaveImage& image = out.image;
+    if (image.end - c.at >= PutSamplesMax) {
       std::memcpy(c.at, values, PutSamplesMax);  // as putSamples does
       c.at += count;
     } else {
-      waveImage.writePosition = c.at;
-      putSamples(values, count);  // grows the image, or drops the values with none open
-      c.at = waveImage.writePosition;
+      image.writePosition = c.at;
+      putSamples(image, values, count);  // grows the image, or drops the values with none open
+      c.at = image.writePosition;
     }
   }
   pending = {&voice, phase1, phase2, phase3};
@@ -332,14 +330,15 @@ inline int stepsToEvent(uint8_t stepCounter, uint8_t periodCounter, uint8_t cutC
 
 // Whether a stretch of `steps` steps can take the fast path: the pending step is this frame's, the
 // clock cannot overflow, and the image has room for four values per handover (grown first).
-bool stretchFits(OutputCursor& c, const PendingStep& pending, const FrameVoice& voice, int steps) {
+bool stretchFits(WaveImage& image, OutputCursor& c, const PendingStep& pending,
+                 const FrameVoice& voice, int steps) {
   if (!voice.fast || pending.voice != &voice || c.previousKind != FrameSamples) return false;
   if (c.position < 0 || c.position > INT32_MAX - VoicedStepUnits * steps) return false;
-  if (waveImage.start == nullptr) return false;
-  while (waveImage.end - c.at < StretchValues * steps) {
-    waveImage.writePosition = c.at;
-    growImage();
-    c.at = waveImage.writePosition;
+  if (image.start == nullptr) return false;
+  while (image.end - c.at < StretchValues * steps) {
+    image.writePosition = c.at;
+    growImage(image);
+    c.at = image.writePosition;
   }
   return true;
 }
@@ -405,17 +404,17 @@ void runStretch(OutputCursor& c, PendingStep& pending, const FrameVoice& v, uint
 }
 
 // Before noise or the end: the pending step made whole and the cursor handed back.
-inline void settleOutput(const OutputCursor& c, PendingStep& pending) {
-  settlePending(pending);
-  storeCursor(c);
+inline void settleOutput(SampleOutput& out, const OutputCursor& c, PendingStep& pending) {
+  settlePending(out, pending);
+  storeCursor(out, c);
 }
 
 }  // namespace
 
-void applyPitchContour(uint8_t delta, uint8_t framesBuilt) {
+void applyPitchContour(FrameTables& t, uint8_t delta, uint8_t framesBuilt) {
   const uint8_t x = framesBuilt;
   if (x == 0) return;
-  uint8_t* pitch = frameTables.pitch;
+  uint8_t* pitch = t.pitch;
   uint8_t f = x > ContourWindow ? static_cast<uint8_t>(x - ContourWindow) : uint8_t{0};
   while (pitch[f] == HeldPitch) {
     if (++f == x) return;  // the whole window is held: no ramp
@@ -433,10 +432,11 @@ void applyPitchContour(uint8_t delta, uint8_t framesBuilt) {
   }
 }
 
-void generateSamples(uint8_t frameCount) {
+void generateSamples(ClassicState& s, uint8_t frameCount) {
   if (frameCount == 0) return;
-  const FrameTables& t = frameTables;
-  const uint8_t speed = voiceSettings.speed;
+  const FrameTables& t = s.frames;
+  SampleOutput& out = s.output;
+  const uint8_t speed = s.voice.speed;
   uint8_t y = 0;
   uint8_t framesLeft = frameCount;
   uint8_t stepCounter = speed;
@@ -445,10 +445,10 @@ void generateSamples(uint8_t frameCount) {
   // Two voices in turn: the pending step may still need the frame before the current one.
   FrameVoice voices[2];
   int current = 0;
-  loadFrameVoice(y, voices[current]);
+  loadFrameVoice(t, y, voices[current]);
   PendingStep pending{nullptr, 0, 0, 0};
   OutputCursor cursor;
-  loadCursor(cursor);
+  loadCursor(out, cursor);
   for (;;) {
     // A new glottal period restarts the oscillators.
     periodCounter = t.pitch[y];
@@ -458,58 +458,120 @@ void generateSamples(uint8_t frameCount) {
       const uint8_t n = t.noise[y];
       if ((n & UnvoicedNoiseMask) != 0) {
         // The pattern replaces the formant sound of two frames and sets their start itself.
-        settleOutput(cursor, pending);
-        playNoise(y, n);
-        loadCursor(cursor);
+        settleOutput(out, cursor, pending);
+        playNoise(s, y, n);
+        loadCursor(out, cursor);
         y = static_cast<uint8_t>(y + 2);
         if (framesLeft <= 2) return;  // a single frame left ends the run as well
         framesLeft = static_cast<uint8_t>(framesLeft - 2);
         stepCounter = speed;
         current ^= 1;
-        loadFrameVoice(y, voices[current]);
+        loadFrameVoice(t, y, voices[current]);
         break;
       }
       const bool frameStarts = stepCounter == speed;
       // The steps up to the next event as one stretch, or this step alone; then the
       // bookkeeping of the step handed over last.
       const int steps = frameStarts ? 1 : stepsToEvent(stepCounter, periodCounter, cutCounter, n);
-      if (steps > 1 && stretchFits(cursor, pending, voices[current], steps)) {
+      if (steps > 1 && stretchFits(out.image, cursor, pending, voices[current], steps)) {
         runStretch(cursor, pending, voices[current], phase1, phase2, phase3, steps);
         stepCounter = static_cast<uint8_t>(stepCounter - (steps - 1));
         periodCounter = static_cast<uint8_t>(periodCounter - (steps - 1));
         cutCounter = static_cast<uint8_t>(cutCounter - (steps - 1));
       } else {
-        handOverStep(cursor, pending, voices[current], phase1, phase2, phase3);
+        handOverStep(out, cursor, pending, voices[current], phase1, phase2, phase3);
       }
       if (frameStarts) {
         // sampleCount() of the image as the cursor leaves it.
-        frameStartSample[y] =
-            waveImage.start != nullptr
-                ? static_cast<int32_t>((cursor.at - waveImage.start) - WaveHeaderSize)
+        s.frameStartSample[y] =
+            out.image.start != nullptr
+                ? static_cast<int32_t>((cursor.at - out.image.start) - WaveHeaderSize)
                 : 0;
       }
       if (--stepCounter == 0) {
         ++y;
         if (--framesLeft == 0) {
-          settleOutput(cursor, pending);
+          settleOutput(out, cursor, pending);
           return;
         }
         stepCounter = speed;
         current ^= 1;
-        loadFrameVoice(y, voices[current]);
+        loadFrameVoice(t, y, voices[current]);
       }
       if (--periodCounter == 0) break;
       if (--cutCounter == 0 && n != 0) {
         // Voiced noise takes the place of the period's last quarter.
-        settleOutput(cursor, pending);
-        playNoise(y, n);
-        loadCursor(cursor);
+        settleOutput(out, cursor, pending);
+        playNoise(s, y, n);
+        loadCursor(out, cursor);
         break;
       }
       const FrameVoice& v = voices[current];
       phase1 = static_cast<uint8_t>(phase1 + v.f1);
       phase2 = static_cast<uint8_t>(phase2 + v.f2);
       phase3 = static_cast<uint8_t>(phase3 + v.f3);
+    }
+  }
+}
+
+// The generator's walk through periods, steps and noise, as above, on the clock alone: each
+// voiced step is one handover of kind FrameSamples, each noise bit one of its kind. Between
+// two events the steps only move the clock, so a stretch of them is counted at once.
+void countSamples(ClassicState& s, uint8_t frameCount) {
+  if (frameCount == 0) return;
+  const FrameTables& t = s.frames;
+  SampleOutput& out = s.output;
+  const uint8_t speed = s.voice.speed;
+  uint32_t position = static_cast<uint32_t>(out.position);  // wraps as the generator's clock does
+  const auto handOverSteps = [&](int steps) {
+    position += TimeTable[out.previousKind % OutputKinds][FrameSamples];
+    position += static_cast<uint32_t>(steps - 1) * TimeTable[FrameSamples][FrameSamples];
+    out.previousKind = FrameSamples;
+  };
+  const auto settle = [&] { out.position = static_cast<int32_t>(position); };
+  uint8_t y = 0;
+  uint8_t framesLeft = frameCount;
+  uint8_t stepCounter = speed;
+  for (;;) {
+    uint8_t periodCounter = t.pitch[y];
+    uint8_t cutCounter = static_cast<uint8_t>(periodCounter - (periodCounter >> 2));
+    for (;;) {
+      const uint8_t n = t.noise[y];
+      if ((n & UnvoicedNoiseMask) != 0) {
+        settle();
+        countNoise(s, y, n);
+        position = static_cast<uint32_t>(out.position);
+        y = static_cast<uint8_t>(y + 2);
+        if (framesLeft <= 2) return;
+        framesLeft = static_cast<uint8_t>(framesLeft - 2);
+        stepCounter = speed;
+        break;
+      }
+      const bool frameStarts = stepCounter == speed;
+      // The steps up to the next event, the last of them with the bookkeeping below.
+      const int steps = frameStarts ? 1 : stepsToEvent(stepCounter, periodCounter, cutCounter, n);
+      handOverSteps(steps);
+      stepCounter = static_cast<uint8_t>(stepCounter - (steps - 1));
+      periodCounter = static_cast<uint8_t>(periodCounter - (steps - 1));
+      cutCounter = static_cast<uint8_t>(cutCounter - (steps - 1));
+      if (frameStarts) {
+        s.frameStartSample[y] = static_cast<int32_t>(position) / TimeUnitsPerSample;
+      }
+      if (--stepCounter == 0) {
+        ++y;
+        if (--framesLeft == 0) {
+          settle();
+          return;
+        }
+        stepCounter = speed;
+      }
+      if (--periodCounter == 0) break;
+      if (--cutCounter == 0 && n != 0) {
+        settle();
+        countNoise(s, y, n);
+        position = static_cast<uint32_t>(out.position);
+        break;
+      }
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "render/ClassicState.h"
+
 namespace lofivox {
 
 extern const int8_t SineTable[256];
@@ -11,13 +13,14 @@ extern const int8_t RectangleTable[256];
 
 // delta +1 (period: falling voice) or 255 (-1, question: rising voice); the ramp is held
 // within the period range (periodInRange).
-void applyPitchContour(uint8_t delta, uint8_t framesBuilt);
+void applyPitchContour(FrameTables& t, uint8_t delta, uint8_t framesBuilt);
 
-void generateSamples(uint8_t frameCount);
+// Sounds frames 0..frameCount-1 of s.frames into s.output, and fills s.frameStartSample for
+// them: the index in the image of each frame's first sample.
+void generateSamples(ClassicState& s, uint8_t frameCount);
 
-// Where the sound of each frame of the last rendered chunk begins: the number of samples the
-// image held once the frame's first handover was emitted, i.e. the index of the frame's first
-// sample in the image. Filled by generateSamples for frames 0..frameCount-1.
-extern int32_t frameStartSample[256];
+// The generator's clock alone: s.frameStartSample (in samples since the piece began) and the
+// output clock end as generateSamples leaves them, without a sample mixed or written.
+void countSamples(ClassicState& s, uint8_t frameCount);
 
 }  // namespace lofivox

@@ -12,11 +12,6 @@
 
 namespace lofivox {
 
-// The open playback stream, if any, and its sample width: each thread plays on a stream of its
-// own.
-static thread_local snd_pcm_t* stream = nullptr;
-static thread_local int streamBytesPerSample = 1;  // 1 or 2
-
 namespace {
 
 // The ALSA entry points in use, resolved from the shared library when it is first needed.
@@ -106,14 +101,14 @@ uint32_t readLittleEndian32(const uint8_t* at) {
 
 }  // namespace
 
-bool openSoundStream(const std::string& device, int rate, std::string& error, int bits) {
-  if (stream != nullptr) closeSoundStream(error);
+bool SoundStream::open(const std::string& device, int rate, int bits, std::string& error) {
+  if (handle_ != nullptr) drain(error);
   if (!loadAlsa(error)) return false;
   silenceLibraryMessages();
   const char* name = device.empty() ? "default" : device.c_str();
+  snd_pcm_t* stream = nullptr;
   int code = alsa.snd_pcm_open(&stream, name, SND_PCM_STREAM_PLAYBACK, 0);
   if (code < 0) {
-    stream = nullptr;
     return fail(error, (std::string("cannot open sound device \"") + name + "\"").c_str(), code);
   }
   // About 0.1 s of latency: enough to ride out scheduling, short enough to start at once.
@@ -123,23 +118,24 @@ bool openSoundStream(const std::string& device, int rate, std::string& error, in
                                  100000);
   if (code < 0) {
     alsa.snd_pcm_close(stream);
-    stream = nullptr;
     return fail(error,
                 sixteen ? "cannot set up the sound device for 16-bit mono"
                         : "cannot set up the sound device for 8-bit mono",
                 code);
   }
-  streamBytesPerSample = sixteen ? 2 : 1;
+  handle_ = stream;
+  bytesPerSample_ = sixteen ? 2 : 1;
   return true;
 }
 
-bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error) {
+bool SoundStream::write(const uint8_t* samples, size_t count, std::string& error) {
+  snd_pcm_t* const stream = static_cast<snd_pcm_t*>(handle_);
   if (stream == nullptr) {
     error = "no sound stream is open";
     return false;
   }
   // ALSA counts frames: one sample of the stream's width.
-  count /= static_cast<size_t>(streamBytesPerSample);
+  count /= static_cast<size_t>(bytesPerSample_);
   while (count > 0) {
     snd_pcm_sframes_t written = alsa.snd_pcm_writei(stream, samples, count);
     if (written < 0) {
@@ -148,26 +144,28 @@ bool writeSoundStream(const uint8_t* samples, size_t count, std::string& error) 
         return fail(error, "cannot write to the sound device", static_cast<int>(written));
       continue;
     }
-    samples += static_cast<size_t>(written) * static_cast<size_t>(streamBytesPerSample);
+    samples += static_cast<size_t>(written) * static_cast<size_t>(bytesPerSample_);
     count -= static_cast<size_t>(written);
   }
   return true;
 }
 
-bool closeSoundStream(std::string& error) {
+bool SoundStream::drain(std::string& error) {
+  snd_pcm_t* const stream = static_cast<snd_pcm_t*>(handle_);
   if (stream == nullptr) return true;
   const int code = alsa.snd_pcm_drain(stream);
   alsa.snd_pcm_close(stream);
-  stream = nullptr;
+  handle_ = nullptr;
   if (code < 0) return fail(error, "cannot drain the sound device", code);
   return true;
 }
 
-void abortSoundStream() {
+void SoundStream::stop() {
+  snd_pcm_t* const stream = static_cast<snd_pcm_t*>(handle_);
   if (stream == nullptr) return;
   alsa.snd_pcm_drop(stream);
   alsa.snd_pcm_close(stream);
-  stream = nullptr;
+  handle_ = nullptr;
 }
 
 bool playWaveImage(const uint8_t* image, size_t length, const std::string& device,
@@ -177,10 +175,11 @@ bool playWaveImage(const uint8_t* image, size_t length, const std::string& devic
     return false;
   }
   const int rate = static_cast<int>(readLittleEndian32(image + 24));
-  if (!openSoundStream(device, rate, error)) return false;
-  const bool written = writeSoundStream(image + WaveHeaderSize, length - WaveHeaderSize, error);
+  SoundStream stream;
+  if (!stream.open(device, rate, 8, error)) return false;
+  const bool written = stream.write(image + WaveHeaderSize, length - WaveHeaderSize, error);
   std::string closeError;
-  const bool closed = closeSoundStream(closeError);
+  const bool closed = stream.drain(closeError);
   if (written && !closed) error = closeError;
   return written && closed;
 }

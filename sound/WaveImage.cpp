@@ -1,4 +1,4 @@
-// The RIFF/WAVE image of one utterance and the scope that plays it.
+// The RIFF/WAVE image of one utterance, and its playback.
 #include "sound/WaveImage.h"
 
 #include <algorithm>
@@ -9,9 +9,6 @@
 #include "sound/SoundDevice.h"
 
 namespace lofivox {
-
-WaveImage waveImage = {nullptr, nullptr, nullptr};
-static std::string playbackError;  // reason of the last failed playback, empty after success
 
 namespace {
 
@@ -27,8 +24,26 @@ uint8_t* allocateBlock(size_t size, uint8_t* old) {
 
 }  // namespace
 
-void beginImage() {
-  freeImage();
+WaveImage::WaveImage(WaveImage&& other) noexcept
+    : start(other.start), writePosition(other.writePosition), end(other.end) {
+  other.start = other.writePosition = other.end = nullptr;
+}
+
+WaveImage& WaveImage::operator=(WaveImage&& other) noexcept {
+  if (this != &other) {
+    std::free(start);
+    start = other.start, writePosition = other.writePosition, end = other.end;
+    other.start = other.writePosition = other.end = nullptr;
+  }
+  return *this;
+}
+
+WaveImage::~WaveImage() {
+  std::free(start);
+}
+
+void beginImage(WaveImage& image) {
+  freeImage(image);
   uint8_t* start = allocateBlock(WaveImageCapacity, nullptr);
   std::memset(start, 0, WaveHeaderSize);
   std::memcpy(start + 0, "RIFF", 4);   // chunk id
@@ -40,78 +55,65 @@ void beginImage() {
   putLittleEndian(start + 32, 1, 2);   // block align
   putLittleEndian(start + 34, 8, 2);   // bits per sample
   std::memcpy(start + 36, "data", 4);  // data chunk id
-  waveImage = {start, start + WaveHeaderSize, start + WaveImageCapacity};
+  image.start = start;
+  image.writePosition = start + WaveHeaderSize;
+  image.end = start + WaveImageCapacity;
 }
 
-void setSampleRate(int rate) {
-  if (waveImage.start == nullptr) return;
-  putLittleEndian(waveImage.start + 24, static_cast<uint32_t>(rate), 4);  // samples per second
-  putLittleEndian(waveImage.start + 28, static_cast<uint32_t>(rate), 4);  // bytes per second
+void setSampleRate(WaveImage& image, int rate) {
+  if (image.start == nullptr) return;
+  putLittleEndian(image.start + 24, static_cast<uint32_t>(rate), 4);  // samples per second
+  putLittleEndian(image.start + 28, static_cast<uint32_t>(rate), 4);  // bytes per second
 }
 
 // Doubling keeps appending amortised at one store and one increment per sample.
-void growImage() {
-  if (waveImage.start == nullptr) return;  // no image open: the sample has nowhere to go
-  const size_t capacity = static_cast<size_t>(waveImage.end - waveImage.start);
+void growImage(WaveImage& image) {
+  if (image.start == nullptr) return;  // no image open: the sample has nowhere to go
+  const size_t capacity = static_cast<size_t>(image.end - image.start);
   if (uint64_t{capacity} >= MaxWaveImageSize) return;  // full: the size fields could not count more
-  const size_t used = imageLength();
+  const size_t used = imageLength(image);
   const size_t size =
       static_cast<size_t>(std::min<uint64_t>(2 * uint64_t{capacity}, MaxWaveImageSize));
-  uint8_t* start = allocateBlock(size, waveImage.start);
-  waveImage = {start, start + used, start + size};
+  uint8_t* start = allocateBlock(size, image.start);
+  image.start = start;
+  image.writePosition = start + used;
+  image.end = start + size;
 }
 
-size_t imageLength() {
-  return waveImage.start ? static_cast<size_t>(waveImage.writePosition - waveImage.start) : 0;
+size_t imageLength(const WaveImage& image) {
+  return image.start ? static_cast<size_t>(image.writePosition - image.start) : 0;
 }
 
-size_t sampleCount() {
-  return waveImage.start ? imageLength() - WaveHeaderSize : 0;
+size_t sampleCount(const WaveImage& image) {
+  return image.start ? imageLength(image) - WaveHeaderSize : 0;
 }
 
-void finishImage() {
-  if (waveImage.start == nullptr) return;
+void finishImage(WaveImage& image) {
+  if (image.start == nullptr) return;
   // An image past 4 GiB keeps its samples; its size fields then say the most they can.
   constexpr size_t Largest = 0xFFFFFFFF;
-  const size_t n = imageLength() < Largest ? imageLength() : Largest;
-  putLittleEndian(waveImage.start + 4, static_cast<uint32_t>(n - 8), 4);    // RIFF chunk size
-  putLittleEndian(waveImage.start + 40, static_cast<uint32_t>(n - 44), 4);  // data chunk size
+  const size_t n = imageLength(image) < Largest ? imageLength(image) : Largest;
+  putLittleEndian(image.start + 4, static_cast<uint32_t>(n - 8), 4);    // RIFF chunk size
+  putLittleEndian(image.start + 40, static_cast<uint32_t>(n - 44), 4);  // data chunk size
 }
 
-void freeImage() {
-  std::free(waveImage.start);
-  waveImage = {nullptr, nullptr, nullptr};
+void freeImage(WaveImage& image) {
+  std::free(image.start);
+  image.start = image.writePosition = image.end = nullptr;
 }
 
-void dropSamples() {
-  if (waveImage.start != nullptr) waveImage.writePosition = waveImage.start + WaveHeaderSize;
-}
-
-uint8_t* takeImage() {
-  uint8_t* const start = waveImage.start;
-  waveImage = {nullptr, nullptr, nullptr};
+uint8_t* takeImage(WaveImage& image) {
+  uint8_t* const start = image.start;
+  image.start = image.writePosition = image.end = nullptr;
   return start;
 }
 
-bool finishAndPlay() {
-  finishImage();
-  playbackError.clear();
-  const bool played = playWaveImage(waveImage.start, imageLength(), "", playbackError);
-  freeImage();
+bool finishAndPlay(WaveImage& image, std::string& error) {
+  finishImage(image);
+  error.clear();
+  const bool played = playWaveImage(image.start, imageLength(image), "", error);
+  freeImage(image);
   return played;
-}
-
-const std::string& lastPlaybackError() {
-  return playbackError;
-}
-
-SoundScope::SoundScope(int rate) {
-  beginImage();
-  setSampleRate(rate);
-}
-
-SoundScope::~SoundScope() {
-  finishAndPlay();
 }
 
 }  // namespace lofivox

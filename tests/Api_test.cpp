@@ -13,8 +13,11 @@
 
 #include "lofivox/lofivox.h"
 #include "lofivox/lofivox_c.h"
+#include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "render/ClassicState.h"
+#include "render/FrameBuilder.h"
 
 // Memory that runs out on purpose: while `allocationsLeft` is positive, each allocation
 // counts it down, and the one that reaches zero throws std::bad_alloc.
@@ -226,9 +229,17 @@ TEST(RenderTest, ResultDoesNotDependOnWhatRanBefore) {
   const std::vector<uint8_t> first = renderWave("What?", RenderOptions{});
   renderWave("tsk tsk", other);  // ends on noise: the pending samples are not silence
   EXPECT_EQ(renderWave("What?", RenderOptions{}), first);
-  // The engine's stages driven directly, as a tool might, leave their state behind too.
-  setInput(reinterpret_cast<const uint8_t*>("KAET\x9B"));
-  synthesize();
+  // The engine's stages driven directly, as a tool might, keep their state in values of the
+  // tool's own.
+  PhonemeEngine engine;
+  ClassicState voice;
+  setInput(engine, reinterpret_cast<const uint8_t*>("KAET\x9B"));
+  beginPiece(voice);
+  ASSERT_TRUE(preparePhonemes(engine));
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  while (nextChunk(engine.list, cursor, chunk)) renderChunk(voice, chunk);
+  EXPECT_GT(voice.output.position, 0);
   EXPECT_EQ(renderWave("What?", RenderOptions{}), first);
 }
 

@@ -15,6 +15,7 @@
 #include "dictionary/HandList.h"
 #include "dictionary/TableSearch.h"
 #include "lofivox/lofivox.h"
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 
@@ -201,13 +202,14 @@ TEST(DictionaryTest, ChecksUserEntries) {
 }
 
 TEST(DictionaryTest, CheckingAnEntryLeavesTheEngineAsItWas) {
-  std::memcpy(phonemeText, "/HEH4LOW\x9B", 9);
-  ASSERT_TRUE(parsePhonemeText());
-  const std::string before = dumpPhonemeList(true);
+  PhonemeEngine e;
+  std::memcpy(e.input.text, "/HEH4LOW\x9B", 9);
+  ASSERT_TRUE(parsePhonemeText(e.input, e.list));
+  const std::string before = dumpPhonemeList(e.list, true);
   EXPECT_EQ(userEntryProblem({"zorp", "ZAO4RP"}), "");
   EXPECT_NE(userEntryProblem({"zorp", "ZZZQ!"}), "");
-  EXPECT_EQ(dumpPhonemeList(true), before);
-  EXPECT_EQ(std::memcmp(phonemeText, "/HEH4LOW\x9B", 9), 0);
+  EXPECT_EQ(dumpPhonemeList(e.list, true), before);
+  EXPECT_EQ(std::memcmp(e.input.text, "/HEH4LOW\x9B", 9), 0);
 }
 
 TEST(DictionaryTest, ReadsAUserDictionaryFile) {

@@ -1,5 +1,5 @@
 // Tests of the frame builder: frames from the chunk, the transitions and their walk, the pitch
-// lowering and the amplitude curve, and the per-phoneme tables they read.
+// lowering and the amplitude curve, the per-phoneme tables they read, and the timing pass.
 #include "render/FrameBuilder.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +15,14 @@
 namespace lofivox {
 namespace {
 
+using test::chunkOf;
 using test::Entry;
-using test::setChunk;
 
+// Each test starts from a classic voice at program start.
 class FrameBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetToProgramStart(); }
-  void TearDown() override { resetToProgramStart(); }
+  ClassicState s;
+  FrameTables& frames = s.frames;
 };
 
 std::vector<int> column(const uint8_t* values, int first, int last) {
@@ -29,23 +30,22 @@ std::vector<int> column(const uint8_t* values, int first, int last) {
 }
 
 TEST_F(FrameBuilderTest, BuildsOneFramePerLengthUnit) {
-  setChunk({{ph::AA, 5, 3}, {ph::S, 0, 2}, {ph::Z, 9, 1}});
-  EXPECT_EQ(buildFrames(), 6);
-  EXPECT_EQ(column(frameTables.pitch, 0, 5), (std::vector<int>{57, 57, 57, 64, 64, 70}));
-  EXPECT_EQ(column(frameTables.f1, 0, 5), (std::vector<int>{26, 26, 26, 6, 6, 9}));
-  EXPECT_EQ(column(frameTables.f2, 0, 5), (std::vector<int>{40, 40, 40, 73, 73, 51}));
-  EXPECT_EQ(column(frameTables.f3, 0, 5), (std::vector<int>{89, 89, 89, 99, 99, 93}));
-  EXPECT_EQ(column(frameTables.a1, 0, 5), (std::vector<int>{15, 15, 15, 0, 0, 11}));
-  EXPECT_EQ(column(frameTables.noise, 0, 5), (std::vector<int>{0, 0, 0, 0xF1, 0xF1, 0x01}));
+  const RenderChunk chunk = chunkOf({{ph::AA, 5, 3}, {ph::S, 0, 2}, {ph::Z, 9, 1}});
+  EXPECT_EQ(buildFrames(s, chunk), 6);
+  EXPECT_EQ(column(frames.pitch, 0, 5), (std::vector<int>{57, 57, 57, 64, 64, 70}));
+  EXPECT_EQ(column(frames.f1, 0, 5), (std::vector<int>{26, 26, 26, 6, 6, 9}));
+  EXPECT_EQ(column(frames.f2, 0, 5), (std::vector<int>{40, 40, 40, 73, 73, 51}));
+  EXPECT_EQ(column(frames.f3, 0, 5), (std::vector<int>{89, 89, 89, 99, 99, 93}));
+  EXPECT_EQ(column(frames.a1, 0, 5), (std::vector<int>{15, 15, 15, 0, 0, 11}));
+  EXPECT_EQ(column(frames.noise, 0, 5), (std::vector<int>{0, 0, 0, 0xF1, 0xF1, 0x01}));
 }
 
 TEST_F(FrameBuilderTest, StressOffsets) {
   const int expected[10] = {64, 32, 38, 44, 51, 57, 64, 70, 76, 70};
-  for (int s = 0; s < 10; ++s) {
-    SCOPED_TRACE(testing::Message() << "stress " << s);
-    setChunk({{ph::AA, uint8_t(s), 1}});
-    buildFrames();
-    EXPECT_EQ(frameTables.pitch[0], expected[s]);
+  for (int stress = 0; stress < 10; ++stress) {
+    SCOPED_TRACE(testing::Message() << "stress " << stress);
+    buildFrames(s, chunkOf({{ph::AA, uint8_t(stress), 1}}));
+    EXPECT_EQ(frames.pitch[0], expected[stress]);
   }
 }
 
@@ -79,13 +79,12 @@ TEST_F(FrameBuilderTest, PeriodSumsHeldInRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetToProgramStart();
-    voiceSettings.pitch = c.voicePitch;
-    setChunk({{ph::AA, c.stress, 1}});
-    buildFrames();
-    EXPECT_EQ(frameTables.pitch[0], c.built);
-    lowerPitch();
-    EXPECT_EQ(frameTables.pitch[0], c.lowered);
+    ClassicState fresh;
+    fresh.voice.pitch = c.voicePitch;
+    buildFrames(fresh, chunkOf({{ph::AA, c.stress, 1}}));
+    EXPECT_EQ(fresh.frames.pitch[0], c.built);
+    lowerPitch(fresh.frames);
+    EXPECT_EQ(fresh.frames.pitch[0], c.lowered);
   }
 }
 
@@ -103,16 +102,18 @@ TEST_F(FrameBuilderTest, EveryFramePeriodGrowsWithVoicePitch) {
     std::vector<int> previous;
     bool previousHeld = false;
     for (int pitch = 0; pitch < 256; ++pitch) {
-      resetToProgramStart();
-      voiceSettings.pitch = uint8_t(pitch);
-      setChunk({{ph::IY, 8, 12}, {ph::AA, 1, 14}, {ph::M, 0, 6}, {ph::UW, 4, 12}, {end, 0, 4}});
-      const int count = buildFrames();
+      ClassicState fresh;
+      fresh.voice.pitch = uint8_t(pitch);
+      const RenderChunk chunk =
+          chunkOf({{ph::IY, 8, 12}, {ph::AA, 1, 14}, {ph::M, 0, 6}, {ph::UW, 4, 12}, {end, 0, 4}});
+      const int count = buildFrames(fresh, chunk);
       const int window = count - 4 - 30;  // the contour's first frame
-      bool held = frameTables.pitch[window] == HeldPitch;
-      for (int y = window; y < count - 4; ++y) held = held || frameTables.pitch[y] == PassedPitch;
-      blendTransitions();
-      lowerPitch();
-      const std::vector<int> periods = column(frameTables.pitch, 0, count - 1);
+      const FrameTables& t = fresh.frames;
+      bool held = t.pitch[window] == HeldPitch;
+      for (int y = window; y < count - 4; ++y) held = held || t.pitch[y] == PassedPitch;
+      blendTransitions(fresh.frames, chunk);
+      lowerPitch(fresh.frames);
+      const std::vector<int> periods = column(t.pitch, 0, count - 1);
       for (size_t y = 0; y < previous.size() && !held && !previousHeld; ++y) {
         ASSERT_GE(periods[y] + 1, previous[y]) << "pitch " << pitch << ", frame " << y;
       }
@@ -124,17 +125,16 @@ TEST_F(FrameBuilderTest, EveryFramePeriodGrowsWithVoicePitch) {
 
 // A larger voice pitch never gives a shorter period, at any stress.
 TEST_F(FrameBuilderTest, PeriodGrowsWithVoicePitch) {
-  for (int s = 0; s < 10; ++s) {
-    SCOPED_TRACE(testing::Message() << "stress " << s);
+  for (int stress = 0; stress < 10; ++stress) {
+    SCOPED_TRACE(testing::Message() << "stress " << stress);
     int previous = 0;
     for (int pitch = 0; pitch < 256; ++pitch) {
-      resetToProgramStart();
-      voiceSettings.pitch = uint8_t(pitch);
-      setChunk({{ph::AA, uint8_t(s), 1}});
-      buildFrames();
-      lowerPitch();
-      ASSERT_GE(frameTables.pitch[0], previous) << "pitch " << pitch;
-      previous = frameTables.pitch[0];
+      ClassicState fresh;
+      fresh.voice.pitch = uint8_t(pitch);
+      buildFrames(fresh, chunkOf({{ph::AA, uint8_t(stress), 1}}));
+      lowerPitch(fresh.frames);
+      ASSERT_GE(fresh.frames.pitch[0], previous) << "pitch " << pitch;
+      previous = fresh.frames.pitch[0];
     }
   }
 }
@@ -142,107 +142,136 @@ TEST_F(FrameBuilderTest, PeriodGrowsWithVoicePitch) {
 // EH, stress 4, 9 frames, then L, stress 0, 6 frames: L decides (rank 9 against 2), so the
 // transition runs from frame 6 (3 frames before) to frame 11 (2 frames into L).
 TEST_F(FrameBuilderTest, TransitionFromEHToL) {
-  setChunk({{ph::EH, 4, 9}, {ph::L, 0, 6}});
-  EXPECT_EQ(buildFrames(), 15);
-  blendTransitions();
-  EXPECT_EQ(column(frameTables.f1, 6, 11), (std::vector<int>{18, 18, 17, 16, 15, 14}));
-  EXPECT_EQ(column(frameTables.f2, 6, 11), (std::vector<int>{66, 59, 52, 45, 38, 30}));
+  const RenderChunk chunk = chunkOf({{ph::EH, 4, 9}, {ph::L, 0, 6}});
+  EXPECT_EQ(buildFrames(s, chunk), 15);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(column(frames.f1, 6, 11), (std::vector<int>{18, 18, 17, 16, 15, 14}));
+  EXPECT_EQ(column(frames.f2, 6, 11), (std::vector<int>{66, 59, 52, 45, 38, 30}));
   // The pitch glides over 4 + 3 frames between the middles of the two entries.
-  EXPECT_EQ(column(frameTables.pitch, 0, 6), (std::vector<int>(7, 51)));
-  EXPECT_EQ(column(frameTables.pitch, 7, 12), (std::vector<int>{52, 54, 56, 58, 60, 62}));
-  EXPECT_EQ(column(frameTables.pitch, 13, 14), (std::vector<int>{64, 64}));
+  EXPECT_EQ(column(frames.pitch, 0, 6), (std::vector<int>(7, 51)));
+  EXPECT_EQ(column(frames.pitch, 7, 12), (std::vector<int>{52, 54, 56, 58, 60, 62}));
+  EXPECT_EQ(column(frames.pitch, 13, 14), (std::vector<int>{64, 64}));
 }
 
 TEST_F(FrameBuilderTest, RisingWalkNeverLiftsAZero) {
   // NX decides against AX: 3 frames before the boundary at frame 4, 1 after; a3 goes 0 -> 3.
-  setChunk({{ph::AX, 0, 4}, {ph::NX, 0, 3}});
-  buildFrames();
-  blendTransitions();
-  EXPECT_EQ(column(frameTables.a3, 1, 5), (std::vector<int>{0, 0, 0, 0, 3}));
+  const RenderChunk chunk = chunkOf({{ph::AX, 0, 4}, {ph::NX, 0, 3}});
+  buildFrames(s, chunk);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(column(frames.a3, 1, 5), (std::vector<int>{0, 0, 0, 0, 3}));
 }
 
 TEST_F(FrameBuilderTest, FallingWalkStepsDownToZero) {
   // NX decides against AX: 1 frame before the boundary at frame 3, 3 after; a3 goes 3 -> 0.
-  setChunk({{ph::NX, 0, 3}, {ph::AX, 0, 4}});
-  buildFrames();
-  blendTransitions();
-  EXPECT_EQ(column(frameTables.a3, 2, 6), (std::vector<int>{3, 3, 2, 1, 0}));
+  const RenderChunk chunk = chunkOf({{ph::NX, 0, 3}, {ph::AX, 0, 4}});
+  buildFrames(s, chunk);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(column(frames.a3, 2, 6), (std::vector<int>{3, 3, 2, 1, 0}));
 }
 
 TEST_F(FrameBuilderTest, WidthZeroBoundaryInterpolatesNothing) {
   // A stop and its first part: both stretches are 0 frames.
-  setChunk({{ph::T, 1, 3}, {ph::TPart1, 8, 2}});
-  buildFrames();
-  blendTransitions();
-  EXPECT_EQ(column(frameTables.pitch, 0, 4), (std::vector<int>{32, 32, 32, 76, 76}));
+  const RenderChunk chunk = chunkOf({{ph::T, 1, 3}, {ph::TPart1, 8, 2}});
+  buildFrames(s, chunk);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(column(frames.pitch, 0, 4), (std::vector<int>{32, 32, 32, 76, 76}));
 }
 
 TEST_F(FrameBuilderTest, PitchWalkOfWidthZeroLeavesThePitch) {
   // Two entries of length 1: the pitch walk has no frames between its ends.
-  setChunk({{ph::AA, 1, 1}, {ph::AA, 8, 1}});
-  buildFrames();
-  blendTransitions();
-  EXPECT_EQ(frameTables.pitch[0], 32);
-  EXPECT_EQ(frameTables.pitch[1], 76);
+  const RenderChunk chunk = chunkOf({{ph::AA, 1, 1}, {ph::AA, 8, 1}});
+  buildFrames(s, chunk);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(frames.pitch[0], 32);
+  EXPECT_EQ(frames.pitch[1], 76);
 }
 
 TEST_F(FrameBuilderTest, LastTransitionReadsTheFramePastTheChunk) {
   // The second part of T decides against S: 1 frame before, 2 after, so the walk ends at frame
   // 4, which the chunk does not write.
-  setChunk({{ph::TPart2, 0, 2}, {ph::S, 0, 2}});
-  buildFrames();
-  blendTransitions();
-  EXPECT_EQ(column(frameTables.f2, 1, 4), (std::vector<int>{66, 44, 22, 0}));
+  const RenderChunk chunk = chunkOf({{ph::TPart2, 0, 2}, {ph::S, 0, 2}});
+  buildFrames(s, chunk);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(column(frames.f2, 1, 4), (std::vector<int>{66, 44, 22, 0}));
 
-  frameTables.f2[4] = 99;  // left by an earlier chunk
-  buildFrames();
-  blendTransitions();
-  EXPECT_EQ(column(frameTables.f2, 1, 4), (std::vector<int>{66, 77, 88, 99}));
+  frames.f2[4] = 99;  // left by an earlier chunk
+  buildFrames(s, chunk);
+  blendTransitions(frames, chunk);
+  EXPECT_EQ(column(frames.f2, 1, 4), (std::vector<int>{66, 77, 88, 99}));
 }
 
 TEST_F(FrameBuilderTest, StaleFramesAreLoweredAndMappedAtEveryChunk) {
-  frameTables.a1[200] = 13;
-  frameTables.a2[200] = 15;
-  frameTables.f1[200] = 20;
-  frameTables.pitch[200] = 100;
-  setChunk({{ph::Period, 0, 1}});
-  renderChunk();
-  EXPECT_EQ(frameTables.a1[200], 11);
-  EXPECT_EQ(frameTables.a2[200], 15);
-  EXPECT_EQ(frameTables.pitch[200], 90);
-  renderChunk();
-  EXPECT_EQ(frameTables.a1[200], 8);
-  EXPECT_EQ(frameTables.a2[200], 15);
-  EXPECT_EQ(frameTables.pitch[200], 80);
+  frames.a1[200] = 13;
+  frames.a2[200] = 15;
+  frames.f1[200] = 20;
+  frames.pitch[200] = 100;
+  const RenderChunk chunk = chunkOf({{ph::Period, 0, 1}});
+  renderChunk(s, chunk);
+  EXPECT_EQ(frames.a1[200], 11);
+  EXPECT_EQ(frames.a2[200], 15);
+  EXPECT_EQ(frames.pitch[200], 90);
+  renderChunk(s, chunk);
+  EXPECT_EQ(frames.a1[200], 8);
+  EXPECT_EQ(frames.a2[200], 15);
+  EXPECT_EQ(frames.pitch[200], 80);
 }
 
 TEST_F(FrameBuilderTest, OneEntryChunkKeepsItsValuesApartFromLoweringAndCurve) {
-  setChunk({{ph::AA, 0, 5}});
-  renderChunk();
-  EXPECT_EQ(lastFrameCount(), 5);
+  renderChunk(s, chunkOf({{ph::AA, 0, 5}}));
+  EXPECT_EQ(s.frameCount, 5);
   for (int y = 0; y < 5; ++y) {
     SCOPED_TRACE(testing::Message() << "frame " << y);
-    EXPECT_EQ(frameTables.pitch[y], 51);  // 64 - 26 / 2
-    EXPECT_EQ(frameTables.a1[y], 15);
-    EXPECT_EQ(frameTables.a2[y], 11);  // level 13
-    EXPECT_EQ(frameTables.a3[y], 1);
+    EXPECT_EQ(frames.pitch[y], 51);  // 64 - 26 / 2
+    EXPECT_EQ(frames.a1[y], 15);
+    EXPECT_EQ(frames.a2[y], 11);  // level 13
+    EXPECT_EQ(frames.a3[y], 1);
   }
 }
 
 TEST_F(FrameBuilderTest, EmptyChunkRendersNothing) {
-  frameTables.a1[0] = 13;
-  currentChunk.phoneme[0] = EndMarker;
-  renderChunk();
-  EXPECT_EQ(frameTables.a1[0], 13);
-  EXPECT_EQ(sampleOutput.position, 0);
-  EXPECT_EQ(lastFrameCount(), 0);
+  frames.a1[0] = 13;
+  renderChunk(s, chunkOf({}));
+  EXPECT_EQ(frames.a1[0], 13);
+  EXPECT_EQ(s.output.position, 0);
+  EXPECT_EQ(s.frameCount, 0);
+}
+
+// The clear voice keeps only where the classic voice's samples fall: the timing pass leaves
+// the frame starts and the clock where rendering leaves them, chunk after chunk, and writes no
+// sample and no pending value.
+TEST_F(FrameBuilderTest, TimedChunksFallWhereRenderedOnesDo) {
+  const RenderChunk chunks[] = {
+      chunkOf({{ph::S, 0, 2}, {ph::AA, 4, 9}, {ph::Z, 0, 4}, {ph::Comma, 0, 3}}),
+      chunkOf({}),
+      chunkOf({{ph::SlashH, 0, 2}, {ph::EH, 4, 9}, {ph::L, 0, 6}, {ph::Period, 0, 3}}),
+  };
+  ClassicState rendered;
+  beginImage(rendered.output.image);
+  beginImage(s.output.image);
+  beginPiece(rendered);
+  beginPiece(s);
+  for (const RenderChunk& chunk : chunks) {
+    SCOPED_TRACE(chunk.count);
+    renderChunk(rendered, chunk);
+    timeChunk(s, chunk);
+    ASSERT_EQ(s.frameCount, rendered.frameCount);
+    for (int y = 0; y < s.frameCount; ++y) {
+      EXPECT_EQ(s.frameStartSample[y], rendered.frameStartSample[y]) << "frame " << y;
+    }
+    EXPECT_EQ(s.output.position, rendered.output.position);
+    EXPECT_EQ(s.output.previousKind, rendered.output.previousKind);
+    EXPECT_EQ(s.voicedNoisePosition, rendered.voicedNoisePosition);
+  }
+  EXPECT_GT(sampleCount(rendered.output.image), 0u);
+  EXPECT_EQ(sampleCount(s.output.image), 0u);
+  for (uint8_t v : s.output.pendingSamples) EXPECT_EQ(v, SilenceLevel);
 }
 
 TEST_F(FrameBuilderTest, AmplitudeCurveMapsEveryLevel) {
   const int weights[16] = {0, 1, 2, 2, 2, 3, 3, 4, 4, 5, 6, 8, 9, 11, 13, 15};
-  for (int y = 0; y < 16; ++y) frameTables.a3[y] = uint8_t(y);
-  applyAmplitudeCurve();
-  for (int y = 0; y < 16; ++y) EXPECT_EQ(frameTables.a3[y], weights[y]) << "level " << y;
+  for (int y = 0; y < 16; ++y) frames.a3[y] = uint8_t(y);
+  applyAmplitudeCurve(frames);
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(frames.a3[y], weights[y]) << "level " << y;
 }
 
 TEST_F(FrameBuilderTest, FrameFieldCodes) {
@@ -251,47 +280,46 @@ TEST_F(FrameBuilderTest, FrameFieldCodes) {
     uint8_t* column;
   };
   const Case cases[] = {
-      {FieldPitch, frameTables.pitch}, {FieldF1, frameTables.f1}, {FieldF2, frameTables.f2},
-      {FieldF3, frameTables.f3},       {FieldA1, frameTables.a1}, {FieldA2, frameTables.a2},
-      {FieldA3, frameTables.a3},
+      {FieldPitch, frames.pitch}, {FieldF1, frames.f1}, {FieldF2, frames.f2}, {FieldF3, frames.f3},
+      {FieldA1, frames.a1},       {FieldA2, frames.a2}, {FieldA3, frames.a3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "field " << int(c.field));
-    setFrameValue(c.field, 7, 42);
+    setFrameValue(frames, c.field, 7, 42);
     EXPECT_EQ(c.column[7], 42);
-    EXPECT_EQ(getFrameValue(c.field, 7), 42);
+    EXPECT_EQ(getFrameValue(frames, c.field, 7), 42);
   }
   // The noise column and any other code are out of reach.
-  frameTables.noise[7] = 5;
+  frames.noise[7] = 5;
   const uint8_t others[] = {0, 167, 175, 255};
   for (uint8_t field : others) {
     SCOPED_TRACE(testing::Message() << "field " << int(field));
-    setFrameValue(field, 7, 99);
-    EXPECT_EQ(getFrameValue(field, 7), 0);
+    setFrameValue(frames, field, 7, 99);
+    EXPECT_EQ(getFrameValue(frames, field, 7), 0);
   }
-  EXPECT_EQ(frameTables.noise[7], 5);
-  EXPECT_EQ(frameTables.pitch[7], 42);
+  EXPECT_EQ(frames.noise[7], 5);
+  EXPECT_EQ(frames.pitch[7], 42);
 }
 
 TEST_F(FrameBuilderTest, StrangeChunkBytesStayInsideTheTables) {
   // Phoneme numbers past the tables render silent; stresses past the offsets add nothing.
-  setChunk({{ph::UN, 0, 2}, {200, 50, 3}, {PhraseMarker, 255, 1}});
-  EXPECT_EQ(buildFrames(), 6);
-  blendTransitions();
+  RenderChunk chunk = chunkOf({{ph::UN, 0, 2}, {200, 50, 3}, {PhraseMarker, 255, 1}});
+  EXPECT_EQ(buildFrames(s, chunk), 6);
+  blendTransitions(frames, chunk);
   for (int y = 0; y < 6; ++y) {
     SCOPED_TRACE(testing::Message() << "frame " << y);
-    EXPECT_EQ(frameTables.a1[y], 0);
-    EXPECT_EQ(frameTables.noise[y], 0);
-    EXPECT_EQ(frameTables.pitch[y], 64);
+    EXPECT_EQ(frames.a1[y], 0);
+    EXPECT_EQ(frames.noise[y], 0);
+    EXPECT_EQ(frames.pitch[y], 64);
   }
   // A chunk without an EndMarker in its 60 places ends at its last place.
   for (int k = 0; k < RenderChunkSize; ++k) {
-    currentChunk.phoneme[k] = ph::AA;
-    currentChunk.stress[k] = 0;
-    currentChunk.length[k] = 4;
+    chunk.phoneme[k] = ph::AA;
+    chunk.stress[k] = 0;
+    chunk.length[k] = 4;
   }
-  EXPECT_EQ(buildFrames(), uint8_t(60 * 4));
-  renderChunk();
+  EXPECT_EQ(buildFrames(s, chunk), uint8_t(60 * 4));
+  renderChunk(s, chunk);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "lofivox/lofivox.h"
-#include "phonemes/Engine.h"
 
 namespace lofivox {
 namespace {
@@ -43,7 +42,6 @@ TEST(PhonemePiecesTest, LongWordIsAWarning) {
   phonemePieces("say " + word + " now", options, &result);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.warning, LongWordWarning);
-  resetToProgramStart();
   const RenderResult rendered =
       renderStream("say " + word + " now", options, [](const uint8_t*, size_t) { return true; });
   EXPECT_TRUE(rendered.ok);

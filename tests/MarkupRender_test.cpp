@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
-#include "phonemes/Engine.h"
 
 namespace lofivox {
 namespace {
 
 std::vector<uint8_t> render(const std::string& text, bool ssml, RenderResult* result = nullptr,
                             int amplitude = 100) {
-  resetToProgramStart();
   RenderOptions options;
   options.ssml = ssml;
   options.amplitude = amplitude;
@@ -105,7 +103,6 @@ TEST(RenderMarkupTest, PhonemeTextAndReadings) {
 }
 
 TEST(RenderMarkupTest, ErrorsAndAStoppingSink) {
-  resetToProgramStart();
   RenderOptions options;
   options.ssml = true;
   RenderResult result =

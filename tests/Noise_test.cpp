@@ -16,10 +16,10 @@ namespace lofivox {
 namespace {
 
 using test::appendPatternBits;
+using test::chunkOf;
 using test::currentOutput;
 using test::Handover;
 using test::replay;
-using test::setChunk;
 
 class NoiseTest : public test::ImageFixture {};
 
@@ -97,10 +97,9 @@ TEST_F(NoiseTest, UnvoicedStretches) {
   const uint8_t clear[5] = {128, 160, 112, 112, 112};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "phoneme " << int(c.phoneme));
-    resetToProgramStart();
-    beginImage();
-    playNoise(0, NoiseFlags[c.phoneme]);
-    const test::OutputResult got = currentOutput();
+    restart();
+    playNoise(s, 0, NoiseFlags[c.phoneme]);
+    const test::OutputResult got = currentOutput(s.output);
     std::vector<Handover> expected;
     appendPatternBits(expected, NoisePatterns[c.row], 256 - c.bytes, c.bytes,
                       {UnvoicedNoiseClear, clear[c.row]}, {UnvoicedNoiseSet, 80});
@@ -110,9 +109,8 @@ TEST_F(NoiseTest, UnvoicedStretches) {
 }
 
 TEST_F(NoiseTest, SPlaysTheSameWhateverItsFrames) {
-  setChunk({{ph::S, 8, 2}});
-  renderChunk();
-  const test::OutputResult stressed = currentOutput();
+  renderChunk(s, chunkOf({{ph::S, 8, 2}}));
+  const test::OutputResult stressed = currentOutput(s.output);
   std::vector<Handover> expected;
   appendPatternBits(expected, NoisePatterns[0], 15, 241, {UnvoicedNoiseClear, 128},
                     {UnvoicedNoiseSet, 80});
@@ -120,13 +118,11 @@ TEST_F(NoiseTest, SPlaysTheSameWhateverItsFrames) {
   EXPECT_EQ(stressed, replay(expected));
 
   // Four frames are two pairs, each playing the whole stretch.
-  resetToProgramStart();
-  beginImage();
-  setChunk({{ph::S, 0, 4}});
-  renderChunk();
+  restart();
+  renderChunk(s, chunkOf({{ph::S, 0, 4}}));
   std::vector<Handover> twice = expected;
   twice.insert(twice.end(), expected.begin(), expected.end());
-  const test::OutputResult got = currentOutput();
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(twice));
 }
 
@@ -138,13 +134,12 @@ TEST_F(NoiseTest, VoicedStretchLengthFollowsThePitch) {
   const Case cases[] = {{60, 4}, {48, 4}, {63, 4}, {64, 5}, {15, 1}, {0, 1}, {255, 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pitch " << int(c.pitch));
-    resetToProgramStart();
-    beginImage();
-    frameTables.pitch[9] = c.pitch;
-    voicedNoisePosition = 250;  // the stretch wraps within the row
-    playNoise(9, 0x03);
-    const test::OutputResult got = currentOutput();
-    EXPECT_EQ(voicedNoisePosition, uint8_t(250 + c.bytes));
+    restart();
+    s.frames.pitch[9] = c.pitch;
+    s.voicedNoisePosition = 250;  // the stretch wraps within the row
+    playNoise(s, 9, 0x03);
+    const test::OutputResult got = currentOutput(s.output);
+    EXPECT_EQ(s.voicedNoisePosition, uint8_t(250 + c.bytes));
     std::vector<Handover> expected;
     appendPatternBits(expected, NoisePatterns[2], 250, c.bytes, {VoicedNoiseClear, 96},
                       {VoicedNoiseSet, 160});
@@ -153,11 +148,11 @@ TEST_F(NoiseTest, VoicedStretchLengthFollowsThePitch) {
 }
 
 TEST_F(NoiseTest, SwitchingRowsKeepsThePosition) {
-  frameTables.pitch[0] = 60;
-  playNoise(0, NoiseFlags[ph::Z]);
-  playNoise(0, NoiseFlags[ph::V]);
-  const test::OutputResult got = currentOutput();
-  EXPECT_EQ(voicedNoisePosition, 8);
+  s.frames.pitch[0] = 60;
+  playNoise(s, 0, NoiseFlags[ph::Z]);
+  playNoise(s, 0, NoiseFlags[ph::V]);
+  const test::OutputResult got = currentOutput(s.output);
+  EXPECT_EQ(s.voicedNoisePosition, 8);
   std::vector<Handover> expected;
   appendPatternBits(expected, NoisePatterns[0], 0, 4, {VoicedNoiseClear, 96},
                     {VoicedNoiseSet, 160});
@@ -167,21 +162,21 @@ TEST_F(NoiseTest, SwitchingRowsKeepsThePosition) {
 }
 
 TEST_F(NoiseTest, EachChunkStartsVoicedNoiseAtTheRowStart) {
-  setChunk({{ph::Z, 0, 2}});
-  renderChunk();
-  const uint8_t afterFirst = voicedNoisePosition;
+  const RenderChunk chunk = chunkOf({{ph::Z, 0, 2}});
+  renderChunk(s, chunk);
+  const uint8_t afterFirst = s.voicedNoisePosition;
   EXPECT_GT(afterFirst, 0);
-  renderChunk();
-  EXPECT_EQ(voicedNoisePosition, afterFirst);
+  renderChunk(s, chunk);
+  EXPECT_EQ(s.voicedNoisePosition, afterFirst);
 }
 
 TEST_F(NoiseTest, ByteNamingNoPatternPlaysNothing) {
   const uint8_t bytes[] = {0x08, 0xF8, 0x06, 0x07, 0xFF};
   for (uint8_t n : bytes) {
     SCOPED_TRACE(testing::Message() << "noise byte " << int(n));
-    playNoise(0, n);
-    EXPECT_EQ(sampleOutput.position, 0);
-    EXPECT_EQ(voicedNoisePosition, 0);
+    playNoise(s, 0, n);
+    EXPECT_EQ(s.output.position, 0);
+    EXPECT_EQ(s.voicedNoisePosition, 0);
   }
 }
 

@@ -17,45 +17,60 @@ namespace {
 using testing::setEntries;
 
 // A list of n copies of AA (length 11, stress 2), then the EndMarker.
-void fillWithAA(int n) {
-  resetToProgramStart();
+PhonemeList filledWithAA(int n) {
+  PhonemeList list{};
   for (int k = 0; k < n; ++k) {
-    phonemeList.phoneme[k] = ph::AA;
-    phonemeList.length[k] = 11;
-    phonemeList.stress[k] = 2;
+    list.phoneme[k] = list.source[k] = ph::AA;
+    list.length[k] = 11;
+    list.stress[k] = 2;
   }
-  phonemeList.phoneme[n] = EndMarker;
+  list.phoneme[n] = EndMarker;
+  return list;
 }
 
 TEST(PhonemeListTest, InsertMovesTheRestUp) {
-  setEntries({{ph::AA, 11, 1}, {ph::S, 2, 0}, {ph::IY, 8, 0}});
-  ASSERT_TRUE(insertPhoneme(1, ph::N, 7, 3));
-  EXPECT_EQ(dumpPhonemeList(true), "AA1 N3 S IY");
-  EXPECT_EQ(testing::dumpLengths(), "11 7 2 8");
-  EXPECT_EQ(findEndMarker(), 4);
+  PhonemeList list;
+  setEntries(list, {{ph::AA, 11, 1}, {ph::S, 2, 0}, {ph::IY, 8, 0}});
+  ASSERT_TRUE(insertPhoneme(list, 1, ph::N, 7, 3));
+  EXPECT_EQ(dumpPhonemeList(list, true), "AA1 N3 S IY");
+  EXPECT_EQ(testing::dumpLengths(list), "11 7 2 8");
+  EXPECT_EQ(findEndMarker(list), 4);
 }
 
 TEST(PhonemeListTest, InsertAtTheEndMarkerAppends) {
-  setEntries({{ph::AA, 11, 0}});
-  ASSERT_TRUE(insertPhoneme(1, ph::Z, 6, 0));
-  EXPECT_EQ(dumpPhonemeList(), "AA Z");
-  EXPECT_EQ(findEndMarker(), 2);
+  PhonemeList list;
+  setEntries(list, {{ph::AA, 11, 0}});
+  ASSERT_TRUE(insertPhoneme(list, 1, ph::Z, 6, 0));
+  EXPECT_EQ(dumpPhonemeList(list), "AA Z");
+  EXPECT_EQ(findEndMarker(list), 2);
 }
 
 TEST(PhonemeListTest, InsertIntoAnEmptyList) {
-  setEntries({});
-  ASSERT_TRUE(insertPhoneme(0, ph::Q, 0, 0));
-  EXPECT_EQ(dumpPhonemeList(), "Q");
+  PhonemeList list;
+  setEntries(list, {});
+  ASSERT_TRUE(insertPhoneme(list, 0, ph::Q, 0, 0));
+  EXPECT_EQ(dumpPhonemeList(list), "Q");
+}
+
+// The inserted entry is its own source; the entries it moves up keep theirs.
+TEST(PhonemeListTest, InsertedEntryIsItsOwnSource) {
+  PhonemeList list;
+  setEntries(list, {{ph::AA, 11, 1}, {ph::S, 2, 0}});
+  list.source[1] = ph::Z;  // as if a rule had rewritten it in place
+  ASSERT_TRUE(insertPhoneme(list, 1, ph::N, 7, 3));
+  EXPECT_EQ(list.source[0], ph::AA);
+  EXPECT_EQ(list.source[1], ph::N);
+  EXPECT_EQ(list.source[2], ph::Z);
 }
 
 TEST(PhonemeListTest, MarkerAt253MovesTo254AndPosition255StaysUntouched) {
-  fillWithAA(253);
-  phonemeList.phoneme[255] = 32;
-  ASSERT_TRUE(insertPhoneme(10, ph::N, 7, 0));
-  EXPECT_EQ(findEndMarker(), 254);
-  EXPECT_EQ(phonemeList.phoneme[10], ph::N);
-  EXPECT_EQ(phonemeList.phoneme[253], ph::AA);
-  EXPECT_EQ(phonemeList.phoneme[255], 32);
+  PhonemeList list = filledWithAA(253);
+  list.phoneme[255] = 32;
+  ASSERT_TRUE(insertPhoneme(list, 10, ph::N, 7, 0));
+  EXPECT_EQ(findEndMarker(list), 254);
+  EXPECT_EQ(list.phoneme[10], ph::N);
+  EXPECT_EQ(list.phoneme[253], ph::AA);
+  EXPECT_EQ(list.phoneme[255], 32);
 }
 
 // With the EndMarker at 254 or 255 there is no room: nothing changes, the marker stays.
@@ -69,23 +84,24 @@ TEST(PhonemeListTest, FullListRefusesTheInsert) {
   for (const Case& c : cases) {
     SCOPED_TRACE("marker at " + std::to_string(c.markerAt) + ", insert at " +
                  std::to_string(c.position));
-    fillWithAA(c.markerAt);
-    if (c.markerAt == 254) phonemeList.phoneme[255] = 32;
-    const PhonemeList before = phonemeList;
-    EXPECT_FALSE(insertPhoneme(static_cast<uint8_t>(c.position), ph::N, 7, 1));
-    EXPECT_EQ(std::memcmp(&before, &phonemeList, sizeof before), 0);
-    EXPECT_EQ(findEndMarker(), c.markerAt);
+    PhonemeList list = filledWithAA(c.markerAt);
+    if (c.markerAt == 254) list.phoneme[255] = 32;
+    const PhonemeList before = list;
+    EXPECT_FALSE(insertPhoneme(list, static_cast<uint8_t>(c.position), ph::N, 7, 1));
+    EXPECT_EQ(std::memcmp(&before, &list, sizeof before), 0);
+    EXPECT_EQ(findEndMarker(list), c.markerAt);
   }
 }
 
 TEST(PhonemeListTest, DumpShowsGapsMarkersAndNamelessEntries) {
-  setEntries({{ph::T, 4, 3},
-              {ph::TPart1, 2, 3},
-              {ph::Space, 0, 0},
-              {PhraseMarker, 0, 0},
-              {ph::SlashH, 2, 0}});
-  EXPECT_EQ(dumpPhonemeList(), "T * _ | /H");
-  EXPECT_EQ(dumpPhonemeList(true), "T3 *3 _ | /H");
+  PhonemeList list;
+  setEntries(list, {{ph::T, 4, 3},
+                    {ph::TPart1, 2, 3},
+                    {ph::Space, 0, 0},
+                    {PhraseMarker, 0, 0},
+                    {ph::SlashH, 2, 0}});
+  EXPECT_EQ(dumpPhonemeList(list), "T * _ | /H");
+  EXPECT_EQ(dumpPhonemeList(list, true), "T3 *3 _ | /H");
 }
 
 }  // namespace

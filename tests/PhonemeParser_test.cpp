@@ -41,9 +41,10 @@ TEST(PhonemeParserTest, AcceptedTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ASSERT_TRUE(parseText(c.text));
-    EXPECT_EQ(dumpPhonemeList(true), c.list);
-    EXPECT_EQ(refusedPosition(), -1);
+    PhonemeEngine e;
+    ASSERT_TRUE(parseText(e, c.text));
+    EXPECT_EQ(dumpPhonemeList(e.list, true), c.list);
+    EXPECT_EQ(e.input.refusedAt, -1);
   }
 }
 
@@ -70,58 +71,65 @@ TEST(PhonemeParserTest, RefusedTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_FALSE(parseText(c.text));
-    EXPECT_EQ(refusedPosition(), c.refusedAt);
+    PhonemeEngine e;
+    EXPECT_FALSE(parseText(e, c.text));
+    EXPECT_EQ(e.input.refusedAt, c.refusedAt);
     // A refused list has no EndMarker; mark its end here to read what was parsed.
-    EXPECT_EQ(findEndMarker(), -1);
-    phonemeList.phoneme[c.entriesBefore] = EndMarker;
-    EXPECT_EQ(dumpPhonemeList(true), c.parsedBefore);
+    EXPECT_EQ(findEndMarker(e.list), -1);
+    e.list.phoneme[c.entriesBefore] = EndMarker;
+    EXPECT_EQ(dumpPhonemeList(e.list, true), c.parsedBefore);
   }
 }
 
 TEST(PhonemeParserTest, StressesAreClearedBeforeParsing) {
-  ASSERT_TRUE(parseText("AA"));
-  std::memset(phonemeList.stress, 7, sizeof phonemeList.stress);
-  testing::setPhonemeText("AA IY2");
-  ASSERT_TRUE(parsePhonemeText());
-  EXPECT_EQ(dumpPhonemeList(true), "AA _ IY2");
-  for (int k = 3; k < PhonemeListSize; ++k) ASSERT_EQ(phonemeList.stress[k], 0) << k;
+  PhonemeEngine e;
+  ASSERT_TRUE(parseText(e, "AA"));
+  std::memset(e.list.stress, 7, sizeof e.list.stress);
+  ASSERT_TRUE(parseText(e, "AA IY2"));
+  EXPECT_EQ(dumpPhonemeList(e.list, true), "AA _ IY2");
+  for (int k = 3; k < PhonemeListSize; ++k) ASSERT_EQ(e.list.stress[k], 0) << k;
 }
 
 TEST(PhonemeParserTest, LengthsAreLeftAlone) {
-  resetToProgramStart();
-  std::memset(phonemeList.length, 9, sizeof phonemeList.length);
-  testing::setPhonemeText("AA");
-  ASSERT_TRUE(parsePhonemeText());
-  EXPECT_EQ(phonemeList.length[0], 9);
+  PhonemeEngine e;
+  std::memset(e.list.length, 9, sizeof e.list.length);
+  ASSERT_TRUE(parseText(e, "AA"));
+  EXPECT_EQ(e.list.length[0], 9);
+}
+
+// Every parsed entry is its own source: no rule has rewritten it yet.
+TEST(PhonemeParserTest, EachEntryIsItsOwnSource) {
+  PhonemeEngine e;
+  ASSERT_TRUE(parseText(e, "/HEH4LOW AA."));
+  const int end = findEndMarker(e.list);
+  ASSERT_EQ(end, 7);
+  for (int k = 0; k < end; ++k) EXPECT_EQ(e.list.source[k], e.list.phoneme[k]) << k;
 }
 
 // 255 one-character phonemes and the TextEnd in the last byte fill positions 0..254.
 TEST(PhonemeParserTest, FullBufferFillsTheList) {
-  resetToProgramStart();
-  phonemeList.phoneme[255] = 32;
-  testing::setPhonemeText(std::string(255, 'S'));
-  ASSERT_TRUE(parsePhonemeText());
-  EXPECT_EQ(phonemeList.phoneme[0], ph::S);
-  EXPECT_EQ(phonemeList.phoneme[254], ph::S);
-  EXPECT_EQ(phonemeList.phoneme[255], EndMarker);
-  EXPECT_EQ(findEndMarker(), 255);
+  PhonemeEngine e;
+  e.list.phoneme[255] = 32;
+  ASSERT_TRUE(parseText(e, std::string(255, 'S')));
+  EXPECT_EQ(e.list.phoneme[0], ph::S);
+  EXPECT_EQ(e.list.phoneme[254], ph::S);
+  EXPECT_EQ(e.list.phoneme[255], EndMarker);
+  EXPECT_EQ(findEndMarker(e.list), 255);
 }
 
 // Stress digits take bytes but no entries: the list stays short of a full buffer.
 TEST(PhonemeParserTest, DigitsInAFullBufferMakeNoEntries) {
-  resetToProgramStart();
-  testing::setPhonemeText(std::string(85, 'N').append(std::string(170, '4')));
-  ASSERT_TRUE(parsePhonemeText());
-  EXPECT_EQ(findEndMarker(), 85);
-  EXPECT_EQ(phonemeList.stress[84], 4);
+  PhonemeEngine e;
+  ASSERT_TRUE(parseText(e, std::string(85, 'N').append(std::string(170, '4'))));
+  EXPECT_EQ(findEndMarker(e.list), 85);
+  EXPECT_EQ(e.list.stress[84], 4);
 }
 
 TEST(PhonemeParserTest, BufferWithoutTextEndIsRefused) {
-  resetToProgramStart();
-  std::memset(phonemeText, 'S', sizeof phonemeText);
-  EXPECT_FALSE(parsePhonemeText());
-  EXPECT_EQ(findEndMarker(), -1);
+  PhonemeEngine e;
+  std::memset(e.input.text, 'S', sizeof e.input.text);
+  EXPECT_FALSE(parsePhonemeText(e.input, e.list));
+  EXPECT_EQ(findEndMarker(e.list), -1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Test helpers shared by the phoneme stage tests: fill the list from phoneme text or from
-// entries, and dump the lengths beside dumpPhonemeList.
+// Test helpers shared by the phoneme stage tests: fill an engine's list from phoneme text or
+// from entries, and dump the lengths beside dumpPhonemeList.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +14,19 @@
 
 namespace lofivox::testing {
 
-// Copies text into the engine input with its TextEnd; text must be at most 255 bytes.
-inline void setPhonemeText(std::string_view text) {
+// Copies text into the engine's input with its TextEnd; text must be at most 255 bytes.
+inline void setPhonemeText(PhonemeEngine& engine, std::string_view text) {
   uint8_t buffer[PhonemeTextSize] = {};
   std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = TextEnd;
-  setInput(buffer);
+  setInput(engine, buffer);
 }
 
-// Fresh engine, then the text parsed into the list; false when the parser refuses it.
-inline bool parseText(std::string_view text) {
-  resetToProgramStart();
-  setPhonemeText(text);
-  return parsePhonemeText();
+// The text parsed into the engine's list; false when the parser refuses it. A fresh engine
+// (`PhonemeEngine e;`) is the program-start state.
+inline bool parseText(PhonemeEngine& engine, std::string_view text) {
+  setPhonemeText(engine, text);
+  return parsePhonemeText(engine.input, engine.list);
 }
 
 struct Entry {
@@ -35,25 +35,26 @@ struct Entry {
   uint8_t stress;
 };
 
-// Fresh engine, then the list set to exactly these entries and the EndMarker.
-inline void setEntries(std::initializer_list<Entry> entries) {
-  resetToProgramStart();
+// The list as at program start, then set to exactly these entries (each its own source, as the
+// parser leaves them) and the EndMarker.
+inline void setEntries(PhonemeList& list, std::initializer_list<Entry> entries) {
+  list = PhonemeList{};
   int k = 0;
   for (const Entry& e : entries) {
-    phonemeList.phoneme[k] = e.phoneme;
-    phonemeList.length[k] = e.length;
-    phonemeList.stress[k] = e.stress;
+    list.phoneme[k] = list.source[k] = e.phoneme;
+    list.length[k] = e.length;
+    list.stress[k] = e.stress;
     ++k;
   }
-  phonemeList.phoneme[k] = EndMarker;
+  list.phoneme[k] = EndMarker;
 }
 
 // The lengths of the list up to its EndMarker, e.g. "0 22 10 18".
-inline std::string dumpLengths() {
+inline std::string dumpLengths(const PhonemeList& list) {
   std::string out;
-  for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
+  for (int k = 0; k < PhonemeListSize && list.phoneme[k] != EndMarker; ++k) {
     if (!out.empty()) out += ' ';
-    out += std::to_string(phonemeList.length[k]);
+    out += std::to_string(list.length[k]);
   }
   return out;
 }

@@ -1,5 +1,5 @@
 // Tests of plosive expansion and pause insertion, and of the whole phoneme pipeline through
-// prepareOnly, full lists included.
+// preparePhonemes, full lists included.
 #include "phonemes/PlosivesPauses.h"
 
 #include <gtest/gtest.h>
@@ -51,19 +51,21 @@ TEST(PlosivesPausesTest, ExpandPlosives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ASSERT_TRUE(testing::parseText(c.text));
-    expandPlosives();
-    EXPECT_EQ(dumpPhonemeList(true), c.expanded);
+    PhonemeEngine e;
+    ASSERT_TRUE(testing::parseText(e, c.text));
+    expandPlosives(e.list);
+    EXPECT_EQ(dumpPhonemeList(e.list, true), c.expanded);
   }
 }
 
 TEST(PlosivesPausesTest, PartsGetTheirTableLengthsAndTheStopsStress) {
-  setEntries({{ph::K, 7, 5}, {ph::AA, 15, 4}, {ph::D, 3, 0}});
-  expandPlosives();
-  EXPECT_EQ(dumpPhonemeList(true), "K5 *5 *5 AA4 D * *");
-  EXPECT_EQ(dumpLengths(), "7 1 4 15 3 1 1");
-  EXPECT_EQ(phonemeList.phoneme[1], ph::KPart1);
-  EXPECT_EQ(phonemeList.phoneme[2], ph::KPart2);
+  PhonemeList list;
+  setEntries(list, {{ph::K, 7, 5}, {ph::AA, 15, 4}, {ph::D, 3, 0}});
+  expandPlosives(list);
+  EXPECT_EQ(dumpPhonemeList(list, true), "K5 *5 *5 AA4 D * *");
+  EXPECT_EQ(dumpLengths(list), "7 1 4 15 3 1 1");
+  EXPECT_EQ(list.phoneme[1], ph::KPart1);
+  EXPECT_EQ(list.phoneme[2], ph::KPart2);
 }
 
 TEST(PlosivesPausesTest, InsertPauses) {
@@ -118,10 +120,11 @@ TEST(PlosivesPausesTest, InsertPauses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    setEntries(c.entries);
-    insertPauses();
-    EXPECT_EQ(dumpPhonemeList(), c.list);
-    EXPECT_EQ(dumpLengths(), c.lengths);
+    PhonemeList list;
+    setEntries(list, c.entries);
+    insertPauses(list);
+    EXPECT_EQ(dumpPhonemeList(list), c.list);
+    EXPECT_EQ(dumpLengths(list), c.lengths);
   }
 }
 
@@ -143,37 +146,37 @@ TEST(PlosivesPausesTest, PrepareOnlyGivesTheProcessedList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    resetToProgramStart();
-    testing::setPhonemeText(c.text);
-    ASSERT_TRUE(prepareOnly());
-    EXPECT_EQ(dumpPhonemeList(true), c.list);
-    EXPECT_EQ(dumpLengths(), c.lengths);
+    PhonemeEngine e;
+    testing::setPhonemeText(e, c.text);
+    ASSERT_TRUE(preparePhonemes(e));
+    EXPECT_EQ(dumpPhonemeList(e.list, true), c.list);
+    EXPECT_EQ(dumpLengths(e.list), c.lengths);
   }
 }
 
 TEST(PlosivesPausesTest, PrepareOnlyRefusesWhatTheParserRefuses) {
-  resetToProgramStart();
-  testing::setPhonemeText("AR");
-  EXPECT_FALSE(prepareOnly());
+  PhonemeEngine e;
+  testing::setPhonemeText(e, "AR");
+  EXPECT_FALSE(preparePhonemes(e));
 }
 
-int countPhraseMarkers() {
+int countPhraseMarkers(const PhonemeList& list) {
   int n = 0;
-  for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
-    n += phonemeList.phoneme[k] == PhraseMarker;
+  for (int k = 0; k < PhonemeListSize && list.phoneme[k] != EndMarker; ++k) {
+    n += list.phoneme[k] == PhraseMarker;
   }
   return n;
 }
 
 // A stop has both parts or none; a part never stands without its stop before it.
-bool stopsAreWhole() {
-  for (int k = 0; k < PhonemeListSize && phonemeList.phoneme[k] != EndMarker; ++k) {
-    const uint8_t p = phonemeList.phoneme[k];
+bool stopsAreWhole(const PhonemeList& list) {
+  for (int k = 0; k < PhonemeListSize && list.phoneme[k] != EndMarker; ++k) {
+    const uint8_t p = list.phoneme[k];
     const bool isPart = p >= ph::B && p <= ph::KXPart2 && (p - ph::B) % 3 != 0;
     if (!isPart) continue;
     const int offset = (p - ph::B) % 3;
-    if (phonemeList.phoneme[k - offset] != p - offset) return false;
-    if (offset == 1 && phonemeList.phoneme[k + 1] != p + 1) return false;
+    if (list.phoneme[k - offset] != p - offset) return false;
+    if (offset == 1 && list.phoneme[k + 1] != p + 1) return false;
   }
   return true;
 }
@@ -209,35 +212,34 @@ TEST(PlosivesPausesTest, FullListsThroughEveryStage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetToProgramStart();
-    testing::setPhonemeText(c.text);
-    ASSERT_TRUE(prepareOnly());
-    EXPECT_EQ(findEndMarker(), c.endMarkerAt);
-    EXPECT_EQ(countPhraseMarkers(), c.phraseMarkers);
-    EXPECT_TRUE(stopsAreWhole());
+    PhonemeEngine e;
+    testing::setPhonemeText(e, c.text);
+    ASSERT_TRUE(preparePhonemes(e));
+    EXPECT_EQ(findEndMarker(e.list), c.endMarkerAt);
+    EXPECT_EQ(countPhraseMarkers(e.list), c.phraseMarkers);
+    EXPECT_TRUE(stopsAreWhole(e.list));
   }
 }
 
 TEST(PlosivesPausesTest, TwoHundredFiftyDiphthongsThroughEveryStage) {
-  resetToProgramStart();
-  for (int k = 0; k < 250; ++k) phonemeList.phoneme[k] = ph::AY;
-  phonemeList.phoneme[250] = EndMarker;
-  processPhonemeList();
-  EXPECT_EQ(findEndMarker(), 254);
-  EXPECT_EQ(countPhraseMarkers(), 0);
+  PhonemeList list{};
+  for (int k = 0; k < 250; ++k) list.phoneme[k] = ph::AY;
+  list.phoneme[250] = EndMarker;
+  processPhonemeList(list);
+  EXPECT_EQ(findEndMarker(list), 254);
+  EXPECT_EQ(countPhraseMarkers(list), 0);
 }
 
 // 121 B: expansions stop with the EndMarker at 253, where two parts no longer fit.
 TEST(PlosivesPausesTest, StopsGetBothPartsOrNone) {
-  resetToProgramStart();
-  testing::setPhonemeText(std::string(121, 'B'));
-  ASSERT_TRUE(parsePhonemeText());
-  expandPlosives();
-  EXPECT_EQ(findEndMarker(), 253);
-  EXPECT_TRUE(stopsAreWhole());
-  EXPECT_EQ(phonemeList.phoneme[197], ph::BPart2);
-  EXPECT_EQ(phonemeList.phoneme[198], ph::B);
-  EXPECT_EQ(phonemeList.phoneme[199], ph::B);
+  PhonemeEngine e;
+  ASSERT_TRUE(testing::parseText(e, std::string(121, 'B')));
+  expandPlosives(e.list);
+  EXPECT_EQ(findEndMarker(e.list), 253);
+  EXPECT_TRUE(stopsAreWhole(e.list));
+  EXPECT_EQ(e.list.phoneme[197], ph::BPart2);
+  EXPECT_EQ(e.list.phoneme[198], ph::B);
+  EXPECT_EQ(e.list.phoneme[199], ph::B);
 }
 
 // Mixed texts of every length, made from a fixed seed: each keeps its EndMarker through every
@@ -255,21 +257,23 @@ TEST(PlosivesPausesTest, MixedTextsKeepTheListWhole) {
     while (text.size() < size) text += pieces[random() % std::size(pieces)];
     text.resize(std::min<size_t>(text.size(), 255));
     SCOPED_TRACE(text);
-    ASSERT_TRUE(testing::parseText(text));
-    applyRewriteRules();
-    copyStress();
-    assignLengths();
-    adjustLengths();
-    expandPlosives();
-    ASSERT_GE(findEndMarker(), 0);
-    EXPECT_TRUE(stopsAreWhole());
-    insertPauses();
-    const int end = findEndMarker();
+    PhonemeEngine e;
+    ASSERT_TRUE(testing::parseText(e, text));
+    PhonemeList& list = e.list;
+    applyRewriteRules(list);
+    copyStress(list);
+    assignLengths(list);
+    adjustLengths(list);
+    expandPlosives(list);
+    ASSERT_GE(findEndMarker(list), 0);
+    EXPECT_TRUE(stopsAreWhole(list));
+    insertPauses(list);
+    const int end = findEndMarker(list);
     ASSERT_GE(end, 0);
     for (int k = 0; k < end; ++k) {
-      const uint8_t p = phonemeList.phoneme[k];
+      const uint8_t p = list.phoneme[k];
       if (p == ph::Space || p == PhraseMarker) continue;
-      ASSERT_GE(phonemeList.length[k], 1) << k;
+      ASSERT_GE(list.length[k], 1) << k;
     }
   }
 }

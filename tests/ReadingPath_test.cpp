@@ -10,6 +10,7 @@
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 
 using namespace lofivox;
@@ -92,8 +93,9 @@ TEST(ReadingPath, PiecesFitTheEngineAndParse) {
     uint8_t buffer[PhonemeTextSize];
     piece.phonemes.copy(reinterpret_cast<char*>(buffer), piece.phonemes.size());
     buffer[piece.phonemes.size()] = TextEnd;
-    std::copy(buffer, buffer + piece.phonemes.size() + 1, phonemeText);
-    EXPECT_TRUE(parsePhonemeText()) << piece.phonemes;
+    PhonemeEngine e;
+    setInput(e, buffer);
+    EXPECT_TRUE(parsePhonemeText(e.input, e.list)) << piece.phonemes;
   }
 }
 

@@ -1,5 +1,5 @@
-// Helpers shared by the render tests: filling the render chunk, an open image whose samples can
-// be read back, and replaying a list of handovers through the sample output.
+// Helpers shared by the render tests: making a render chunk, an open image whose samples can
+// be read back, and replaying a list of handovers through a fresh sample output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <ostream>
 #include <vector>
 
-#include "phonemes/Engine.h"
+#include "phonemes/Chunk.h"
 #include "phonemes/PhonemeList.h"
+#include "render/ClassicState.h"
 #include "render/SampleOutput.h"
 #include "sound/WaveImage.h"
 
@@ -20,21 +21,29 @@ struct Entry {
   uint8_t phoneme, stress, length;
 };
 
-inline void setChunk(std::initializer_list<Entry> entries) {
+// A chunk of exactly these entries (each its own source, all of stretch 0) and the EndMarker,
+// its count, first frames and frames filled in as nextChunk fills them.
+inline RenderChunk chunkOf(std::initializer_list<Entry> entries) {
+  RenderChunk chunk{};
   int c = 0;
   for (const Entry& e : entries) {
-    currentChunk.phoneme[c] = e.phoneme;
-    currentChunk.stress[c] = e.stress;
-    currentChunk.length[c] = e.length;
+    chunk.phoneme[c] = chunk.source[c] = e.phoneme;
+    chunk.stress[c] = e.stress;
+    chunk.length[c] = e.length;
+    chunk.firstFrame[c] = static_cast<uint8_t>(chunk.frames);
+    chunk.frames += e.length;
     ++c;
   }
-  currentChunk.phoneme[c] = EndMarker;
+  chunk.phoneme[c] = EndMarker;
+  chunk.count = c;
+  chunk.endsPhrase = true;
+  return chunk;
 }
 
-// The samples appended to the open image so far.
-inline std::vector<uint8_t> imageSamples() {
-  if (waveImage.start == nullptr) return {};
-  return std::vector<uint8_t>(waveImage.start + WaveHeaderSize, waveImage.writePosition);
+// The samples appended to the image so far.
+inline std::vector<uint8_t> imageSamples(const WaveImage& image) {
+  if (image.start == nullptr) return {};
+  return std::vector<uint8_t>(image.start + WaveHeaderSize, image.writePosition);
 }
 
 // One handover of five equal values.
@@ -74,34 +83,32 @@ inline void PrintTo(const OutputResult& r, std::ostream* os) {
   *os << ", previous kind " << int(r.previousKind);
 }
 
-// Take it before replay(), which starts again from program start.
-inline OutputResult currentOutput() {
-  return {imageSamples(), sampleOutput.position,
-          std::vector<uint8_t>(sampleOutput.pendingSamples, sampleOutput.pendingSamples + 5),
-          sampleOutput.previousKind};
+inline OutputResult currentOutput(const SampleOutput& out) {
+  return {imageSamples(out.image), out.position,
+          std::vector<uint8_t>(out.pendingSamples, out.pendingSamples + HandoverValues),
+          out.previousKind};
 }
 
 // The output that the handovers give from program start, in a fresh image.
 inline OutputResult replay(const std::vector<Handover>& handovers) {
-  resetToProgramStart();
-  beginImage();
-  for (const Handover& h : handovers) emitSample(h.kind, h.value);
-  OutputResult result = currentOutput();
-  freeImage();
-  return result;
+  SampleOutput out;
+  beginImage(out.image);
+  for (const Handover& h : handovers) emitSample(out, h.kind, h.value);
+  return currentOutput(out);
 }
 
-// Each test starts at program start with an image open.
+// Each test starts from a classic voice at program start with an image open.
 class ImageFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetToProgramStart();
-    beginImage();
+  void SetUp() override { beginImage(s.output.image); }
+
+  // A fresh state at program start, again with an image open.
+  void restart() {
+    s = ClassicState{};
+    beginImage(s.output.image);
   }
-  void TearDown() override {
-    freeImage();
-    resetToProgramStart();
-  }
+
+  ClassicState s;
 };
 
 }  // namespace lofivox::test

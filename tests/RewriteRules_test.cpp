@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeTable.h"
 #include "tests/PhonemeTestSupport.h"
@@ -21,9 +22,10 @@ struct Case {
 void checkRewrites(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->text);
-    ASSERT_TRUE(testing::parseText(c->text));
-    applyRewriteRules();
-    EXPECT_EQ(dumpPhonemeList(true), c->rewritten);
+    PhonemeEngine e;
+    ASSERT_TRUE(testing::parseText(e, c->text));
+    applyRewriteRules(e.list);
+    EXPECT_EQ(dumpPhonemeList(e.list, true), c->rewritten);
   }
 }
 
@@ -120,38 +122,51 @@ TEST(RewriteRulesTest, Rewrites) {
 }
 
 TEST(RewriteRulesTest, KeepsStressAndLengthOfChangedEntries) {
-  testing::setEntries({{ph::AA, 11, 3}, {ph::L, 6, 2}, {ph::K, 7, 4}});
-  applyRewriteRules();
-  EXPECT_EQ(dumpPhonemeList(true), "AA3 LX2 KX4");
-  EXPECT_EQ(testing::dumpLengths(), "11 6 7");
+  PhonemeList list;
+  testing::setEntries(list, {{ph::AA, 11, 3}, {ph::L, 6, 2}, {ph::K, 7, 4}});
+  applyRewriteRules(list);
+  EXPECT_EQ(dumpPhonemeList(list, true), "AA3 LX2 KX4");
+  EXPECT_EQ(testing::dumpLengths(list), "11 6 7");
 }
 
 TEST(RewriteRulesTest, InsertedEntriesHaveLengthZero) {
-  testing::setEntries({{ph::AY, 12, 5}, {ph::Space, 0, 0}, {ph::AA, 15, 5}, {ph::CH, 6, 0}});
-  applyRewriteRules();
-  EXPECT_EQ(dumpPhonemeList(true), "AY5 YX5 _ Q AA5 CH *");
-  EXPECT_EQ(testing::dumpLengths(), "12 0 0 0 15 6 0");
+  PhonemeList list;
+  testing::setEntries(list, {{ph::AY, 12, 5}, {ph::Space, 0, 0}, {ph::AA, 15, 5}, {ph::CH, 6, 0}});
+  applyRewriteRules(list);
+  EXPECT_EQ(dumpPhonemeList(list, true), "AY5 YX5 _ Q AA5 CH *");
+  EXPECT_EQ(testing::dumpLengths(list), "12 0 0 0 15 6 0");
+}
+
+// An entry rewritten in place keeps the phoneme it was read as; an inserted one is its own.
+TEST(RewriteRulesTest, SourcesOfRewrittenAndInsertedEntries) {
+  PhonemeEngine e;
+  ASSERT_TRUE(testing::parseText(e, "AYL TR"));
+  applyRewriteRules(e.list);
+  ASSERT_EQ(dumpPhonemeList(e.list), "AY YX LX _ CH * R");
+  const uint8_t sources[] = {ph::AY, ph::YX, ph::L, ph::Space, ph::T, ph::CHPart, ph::R};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(e.list.source[k], sources[k]) << k;
 }
 
 // A list that cannot grow keeps its EndMarker; the entries that no longer fit are left out.
 TEST(RewriteRulesTest, FullListLeavesOutWhatDoesNotFit) {
-  resetToProgramStart();
-  for (int k = 0; k < 250; ++k) phonemeList.phoneme[k] = ph::AY;
-  phonemeList.phoneme[250] = EndMarker;
-  applyRewriteRules();
-  EXPECT_EQ(findEndMarker(), 254);
-  EXPECT_EQ(dumpPhonemeList().substr(0, 30), "AY YX AY YX AY YX AY YX AY AY ");
-  EXPECT_EQ(phonemeList.phoneme[253], ph::AY);
+  PhonemeList list{};
+  for (int k = 0; k < 250; ++k) list.phoneme[k] = ph::AY;
+  list.phoneme[250] = EndMarker;
+  applyRewriteRules(list);
+  EXPECT_EQ(findEndMarker(list), 254);
+  EXPECT_EQ(dumpPhonemeList(list).substr(0, 30), "AY YX AY YX AY YX AY YX AY AY ");
+  EXPECT_EQ(list.phoneme[253], ph::AY);
 }
 
 TEST(RewriteRulesTest, FullListSplitsTrWithoutItsPart) {
   // T R with the EndMarker at 255: the T still becomes CH, its part has no room.
-  ASSERT_TRUE(testing::parseText(std::string(253, 'N') + "TR"));
-  ASSERT_EQ(findEndMarker(), 255);
-  applyRewriteRules();
-  EXPECT_EQ(findEndMarker(), 255);
-  EXPECT_EQ(phonemeList.phoneme[253], ph::CH);
-  EXPECT_EQ(phonemeList.phoneme[254], ph::R);
+  PhonemeEngine e;
+  ASSERT_TRUE(testing::parseText(e, std::string(253, 'N') + "TR"));
+  ASSERT_EQ(findEndMarker(e.list), 255);
+  applyRewriteRules(e.list);
+  EXPECT_EQ(findEndMarker(e.list), 255);
+  EXPECT_EQ(e.list.phoneme[253], ph::CH);
+  EXPECT_EQ(e.list.phoneme[254], ph::R);
 }
 
 }  // namespace

@@ -164,10 +164,12 @@ TEST(RuleSetTest, EveryOutputParses) {
   for (const std::string& rule : allRules()) {
     SCOPED_TRACE(rule);
     const std::string output = split(rule).output;
-    ASSERT_LT(output.size(), sizeof phonemeText);
-    std::copy(output.begin(), output.end(), phonemeText);
-    phonemeText[output.size()] = TextEnd;
-    EXPECT_TRUE(parsePhonemeText()) << "refused at " << refusedPosition();
+    PhonemeInput input;
+    PhonemeList list;
+    ASSERT_LT(output.size(), sizeof input.text);
+    std::copy(output.begin(), output.end(), input.text);
+    input.text[output.size()] = TextEnd;
+    EXPECT_TRUE(parsePhonemeText(input, list)) << "refused at " << input.refusedAt;
     ++parsed;
   }
   EXPECT_EQ(parsed, 443);

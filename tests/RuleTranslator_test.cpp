@@ -249,8 +249,10 @@ TEST(RuleTranslatorTest, OutputCutAtTheBufferEndStillParses) {
     bool cut = false;
     ASSERT_EQ(translateText(buffer.data(), &cut), 1);
     EXPECT_TRUE(cut);
-    std::copy(buffer.begin(), buffer.end(), phonemeText);
-    EXPECT_TRUE(parsePhonemeText()) << untilTextEnd(buffer);
+    PhonemeInput input;
+    PhonemeList list;
+    std::copy(buffer.begin(), buffer.end(), input.text);
+    EXPECT_TRUE(parsePhonemeText(input, list)) << untilTextEnd(buffer);
   }
 }
 
@@ -270,8 +272,10 @@ TEST(RuleTranslatorTest, EveryByteGivesParsablePhonemeText) {
     const std::string text = "X" + std::string(3, static_cast<char>(byte)) + "Y";
     Buffer buffer = requestBuffer(text);
     ASSERT_EQ(translateText(buffer.data()), 1);
-    std::copy(buffer.begin(), buffer.end(), phonemeText);
-    EXPECT_TRUE(parsePhonemeText()) << untilTextEnd(buffer);
+    PhonemeInput input;
+    PhonemeList list;
+    std::copy(buffer.begin(), buffer.end(), input.text);
+    EXPECT_TRUE(parsePhonemeText(input, list)) << untilTextEnd(buffer);
   }
 }
 

@@ -59,17 +59,15 @@ TEST(MakeRequestTest, EnglishModeEndsWithInputEndBeforeTranslation) {
 }
 
 TEST(SpeakerTest, PhoneticTextEndsAtAnInnerTextEnd) {
-  resetToProgramStart();
   Speaker speaker;
   speaker.setPhoneticInput(true);
   EXPECT_TRUE(
       speaker.speak("AA\x9B"
                     "garbage that the parser would refuse"));
-  EXPECT_EQ(dumpPhonemeList().substr(0, 2), "AA");
+  EXPECT_EQ(dumpPhonemeList(speaker.engine().list).substr(0, 2), "AA");
 }
 
 TEST(SpeakerTest, RefusalsAndTheirOutcomes) {
-  resetToProgramStart();
   Speaker speaker;
   speaker.setPhoneticInput(true);
   EXPECT_EQ(speaker.speakText("AR"), SpeakOutcome::PhonemesRefused);

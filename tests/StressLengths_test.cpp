@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeTable.h"
 #include "phonemes/RewriteRules.h"
@@ -24,13 +25,14 @@ struct Case {
 void checkLengths(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->text);
-    ASSERT_TRUE(testing::parseText(c->text));
-    applyRewriteRules();
-    copyStress();
-    assignLengths();
-    adjustLengths();
-    EXPECT_EQ(dumpPhonemeList(true), c->list);
-    EXPECT_EQ(testing::dumpLengths(), c->lengths);
+    PhonemeEngine e;
+    ASSERT_TRUE(testing::parseText(e, c->text));
+    applyRewriteRules(e.list);
+    copyStress(e.list);
+    assignLengths(e.list);
+    adjustLengths(e.list);
+    EXPECT_EQ(dumpPhonemeList(e.list, true), c->list);
+    EXPECT_EQ(testing::dumpLengths(e.list), c->lengths);
   }
 }
 
@@ -101,17 +103,19 @@ TEST(StressLengthsTest, ContextRules) {
 
 // Stress values with bit 7 set count as unstressed, for the copy and for the lengths.
 TEST(StressLengthsTest, HighStressValuesCountAsUnstressed) {
-  testing::setEntries({{ph::N, 0, 0}, {ph::AA, 0, 200}, {ph::N, 0, 0}, {ph::AA, 0, 127}});
-  copyStress();
-  assignLengths();
-  EXPECT_EQ(dumpPhonemeList(true), "N AA200 N128 AA127");
-  EXPECT_EQ(testing::dumpLengths(), "7 11 7 15");
+  PhonemeList list;
+  testing::setEntries(list, {{ph::N, 0, 0}, {ph::AA, 0, 200}, {ph::N, 0, 0}, {ph::AA, 0, 127}});
+  copyStress(list);
+  assignLengths(list);
+  EXPECT_EQ(dumpPhonemeList(list, true), "N AA200 N128 AA127");
+  EXPECT_EQ(testing::dumpLengths(list), "7 11 7 15");
 }
 
 TEST(StressLengthsTest, AssignOverwritesEveryLength) {
-  testing::setEntries({{ph::Space, 9, 0}, {ph::AA, 1, 0}, {ph::DX, 99, 1}});
-  assignLengths();
-  EXPECT_EQ(testing::dumpLengths(), "0 11 3");
+  PhonemeList list;
+  testing::setEntries(list, {{ph::Space, 9, 0}, {ph::AA, 1, 0}, {ph::DX, 99, 1}});
+  assignLengths(list);
+  EXPECT_EQ(testing::dumpLengths(list), "0 11 3");
 }
 
 }  // namespace

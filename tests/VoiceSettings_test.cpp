@@ -5,8 +5,9 @@
 
 #include <cstring>
 
-#include "phonemes/Engine.h"
 #include "phonemes/PhonemeTable.h"
+#include "render/ClassicState.h"
+#include "render/FrameBuilder.h"
 
 namespace lofivox {
 namespace {
@@ -15,10 +16,11 @@ bool isScaledRow(int p) {
   return (p >= 5 && p <= 29) || (p >= 48 && p <= 53);
 }
 
+// Each test starts from a classic voice at program start.
 class VoiceSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetToProgramStart(); }
-  void TearDown() override { resetToProgramStart(); }
+  ClassicState s;
+  PhonemeFormants& formants = s.formants;
 };
 
 TEST(ScaleValueTest, Examples) {
@@ -56,68 +58,68 @@ TEST(ScaleValueTest, IsTheDoubledHighByteOfTheProductForAllInputs) {
 }
 
 TEST_F(VoiceSettingsTest, DefaultsAtProgramStart) {
-  EXPECT_EQ(voiceSettings.speed, 72);
-  EXPECT_EQ(voiceSettings.pitch, 64);
-  EXPECT_EQ(voiceSettings.mouth, 128);
-  EXPECT_EQ(voiceSettings.throat, 128);
-  EXPECT_EQ(std::memcmp(&phonemeFormants, &InitialPhonemeFormants, sizeof phonemeFormants), 0);
+  EXPECT_EQ(s.voice.speed, 72);
+  EXPECT_EQ(s.voice.pitch, 64);
+  EXPECT_EQ(s.voice.mouth, 128);
+  EXPECT_EQ(s.voice.throat, 128);
+  EXPECT_EQ(std::memcmp(&formants, &InitialPhonemeFormants, sizeof formants), 0);
 }
 
 TEST_F(VoiceSettingsTest, DefaultScalingLeavesTheInitialTables) {
-  scaleFormants(128, 128);
-  EXPECT_EQ(std::memcmp(&phonemeFormants, &InitialPhonemeFormants, sizeof phonemeFormants), 0);
-  EXPECT_EQ(phonemeFormants.f1[ph::EH], 18);  // base 19
-  EXPECT_EQ(phonemeFormants.f2[ph::IH], 72);  // base 73
-  EXPECT_EQ(phonemeFormants.f1[ph::AA], 26);
-  EXPECT_EQ(phonemeFormants.f2[ph::AA], 40);
+  scaleFormants(formants, 128, 128);
+  EXPECT_EQ(std::memcmp(&formants, &InitialPhonemeFormants, sizeof formants), 0);
+  EXPECT_EQ(formants.f1[ph::EH], 18);  // base 19
+  EXPECT_EQ(formants.f2[ph::IH], 72);  // base 73
+  EXPECT_EQ(formants.f1[ph::AA], 26);
+  EXPECT_EQ(formants.f2[ph::AA], 40);
 }
 
 TEST_F(VoiceSettingsTest, ZeroMouthSilencesF1OfTheScaledRowsOnly) {
-  scaleFormants(0, 128);
+  scaleFormants(formants, 0, 128);
   for (int p = 0; p < FormantRows; ++p) {
     SCOPED_TRACE(testing::Message() << "phoneme " << p);
-    EXPECT_EQ(phonemeFormants.f1[p], isScaledRow(p) ? 0 : InitialPhonemeFormants.f1[p]);
-    EXPECT_EQ(phonemeFormants.f2[p], InitialPhonemeFormants.f2[p]);
-    EXPECT_EQ(phonemeFormants.f3[p], InitialPhonemeFormants.f3[p]);
+    EXPECT_EQ(formants.f1[p], isScaledRow(p) ? 0 : InitialPhonemeFormants.f1[p]);
+    EXPECT_EQ(formants.f2[p], InitialPhonemeFormants.f2[p]);
+    EXPECT_EQ(formants.f3[p], InitialPhonemeFormants.f3[p]);
   }
 }
 
 TEST_F(VoiceSettingsTest, LargestFactorsDoNotWrap) {
-  scaleFormants(255, 255);
-  EXPECT_EQ(phonemeFormants.f1[ph::AA], 52);   // base 27
-  EXPECT_EQ(phonemeFormants.f2[ph::NX], 170);  // base 86
+  scaleFormants(formants, 255, 255);
+  EXPECT_EQ(formants.f1[ph::AA], 52);   // base 27
+  EXPECT_EQ(formants.f2[ph::NX], 170);  // base 86
   for (int p = 0; p < FormantRows; ++p) {
     SCOPED_TRACE(testing::Message() << "phoneme " << p);
-    EXPECT_LE(phonemeFormants.f2[p], 170);
-    EXPECT_EQ(phonemeFormants.f3[p], InitialPhonemeFormants.f3[p]);
+    EXPECT_LE(formants.f2[p], 170);
+    EXPECT_EQ(formants.f3[p], InitialPhonemeFormants.f3[p]);
     if (!isScaledRow(p)) {
-      EXPECT_EQ(phonemeFormants.f1[p], InitialPhonemeFormants.f1[p]);
-      EXPECT_EQ(phonemeFormants.f2[p], InitialPhonemeFormants.f2[p]);
+      EXPECT_EQ(formants.f1[p], InitialPhonemeFormants.f1[p]);
+      EXPECT_EQ(formants.f2[p], InitialPhonemeFormants.f2[p]);
     }
   }
   // The punctuation rows keep their values whatever the voice.
-  EXPECT_EQ(phonemeFormants.f1[ph::Period], 19);
-  EXPECT_EQ(phonemeFormants.f2[ph::Period], 67);
-  EXPECT_EQ(phonemeFormants.f3[ph::Period], 91);
+  EXPECT_EQ(formants.f1[ph::Period], 19);
+  EXPECT_EQ(formants.f2[ph::Period], 67);
+  EXPECT_EQ(formants.f3[ph::Period], 91);
 }
 
 TEST_F(VoiceSettingsTest, RepeatedScalingDoesNotAccumulate) {
-  scaleFormants(200, 90);
+  scaleFormants(formants, 200, 90);
   PhonemeFormants first;
-  std::memcpy(&first, &phonemeFormants, sizeof first);
-  scaleFormants(200, 90);
-  EXPECT_EQ(std::memcmp(&first, &phonemeFormants, sizeof first), 0);
-  scaleFormants(128, 128);
-  EXPECT_EQ(std::memcmp(&phonemeFormants, &InitialPhonemeFormants, sizeof phonemeFormants), 0);
+  std::memcpy(&first, &formants, sizeof first);
+  scaleFormants(formants, 200, 90);
+  EXPECT_EQ(std::memcmp(&first, &formants, sizeof first), 0);
+  scaleFormants(formants, 128, 128);
+  EXPECT_EQ(std::memcmp(&formants, &InitialPhonemeFormants, sizeof formants), 0);
 }
 
 TEST_F(VoiceSettingsTest, EngineResetScalesWithTheVoice) {
-  voiceSettings.mouth = 255;
-  resetEngine();
-  EXPECT_EQ(phonemeFormants.f1[ph::AA], 52);
-  resetVoice();
-  EXPECT_EQ(voiceSettings.mouth, 128);
-  EXPECT_EQ(std::memcmp(&phonemeFormants, &InitialPhonemeFormants, sizeof phonemeFormants), 0);
+  s.voice.mouth = 255;
+  beginPiece(s);
+  EXPECT_EQ(formants.f1[ph::AA], 52);
+  s = ClassicState{};
+  EXPECT_EQ(s.voice.mouth, 128);
+  EXPECT_EQ(std::memcmp(&formants, &InitialPhonemeFormants, sizeof formants), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/SampleLevel.h"
 #include "app/VoiceScales.h"
 #include "lofivox/lofivox.h"
+#include "voices/VoiceRenderer.h"
 
 namespace lofivox {
 namespace {
@@ -66,6 +67,36 @@ TEST(SelectVoiceTest, NamesAndPresets) {
     EXPECT_EQ(options.voiceName, c.engine);
     EXPECT_EQ(options.voice.pitch, c.pitch);
     EXPECT_EQ(error, c.error);
+  }
+}
+
+// The one reader of voice names: exact names only, each with its sample format.
+TEST(VoiceKindTest, NamesAreReadInOnePlace) {
+  struct Case {
+    const char* name;
+    bool known;
+    VoiceKind kind;
+    SampleFormat format;
+  };
+  const Case cases[] = {
+      {"classic", true, VoiceKind::Classic, SampleFormat::U8},
+      {"clear", true, VoiceKind::Clear, SampleFormat::S16LE},
+      {"Clear", false, VoiceKind::Classic, SampleFormat::U8},
+      {"clear+f1", false, VoiceKind::Classic, SampleFormat::U8},  // presets are selectVoice's
+      {"", false, VoiceKind::Classic, SampleFormat::U8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoiceKind kind = VoiceKind::Classic;
+    EXPECT_EQ(parseVoiceKind(c.name, kind), c.known);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(sampleFormatOf(kind), c.format);
+    EXPECT_EQ(checkOptions([&] {
+                RenderOptions o;
+                o.voiceName = c.name;
+                return o;
+              }()),
+              c.known);
   }
 }
 

@@ -21,21 +21,21 @@ namespace {
 
 using test::appendHandovers;
 using test::appendPatternBits;
+using test::chunkOf;
 using test::currentOutput;
 using test::Handover;
 using test::replay;
-using test::setChunk;
 
+// Each test starts from a classic voice at program start.
 class ContourTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetToProgramStart(); }
-  void TearDown() override { resetToProgramStart(); }
+  ClassicState s;
 };
 
 class GeneratorTest : public test::ImageFixture {};
 
-std::vector<int> pitches(int first, int last) {
-  return std::vector<int>(frameTables.pitch + first, frameTables.pitch + last + 1);
+std::vector<int> pitches(const FrameTables& t, int first, int last) {
+  return std::vector<int>(t.pitch + first, t.pitch + last + 1);
 }
 
 std::vector<int> ramp(int from, int step, int count) {
@@ -61,27 +61,26 @@ TEST(OscillatorTablesTest, RectangleTable) {
 }
 
 TEST_F(ContourTest, PeriodLowersTheVoiceOverTheEntryBeforeIt) {
-  setChunk({{ph::AA, 5, 15}, {ph::Period, 0, 3}});
-  EXPECT_EQ(buildFrames(), 18);
-  EXPECT_EQ(pitches(0, 14), ramp(58, 1, 15));
-  EXPECT_EQ(pitches(15, 17), (std::vector<int>{64, 64, 64}));
+  EXPECT_EQ(buildFrames(s, chunkOf({{ph::AA, 5, 15}, {ph::Period, 0, 3}})), 18);
+  EXPECT_EQ(pitches(s.frames, 0, 14), ramp(58, 1, 15));
+  EXPECT_EQ(pitches(s.frames, 15, 17), (std::vector<int>{64, 64, 64}));
 }
 
 TEST_F(ContourTest, QuestionRaisesTheVoiceOverTheLastThirtyFrames) {
-  setChunk({{ph::AA, 1, 20}, {ph::AA, 0, 10}, {ph::AA, 8, 22}, {ph::Question, 0, 2}});
-  EXPECT_EQ(buildFrames(), 54);
-  EXPECT_EQ(pitches(0, 19), std::vector<int>(20, 32));
-  EXPECT_EQ(pitches(20, 21), (std::vector<int>{64, 64}));
-  EXPECT_EQ(pitches(22, 51), ramp(63, -1, 30));
-  EXPECT_EQ(pitches(52, 53), (std::vector<int>{64, 64}));
+  const RenderChunk chunk =
+      chunkOf({{ph::AA, 1, 20}, {ph::AA, 0, 10}, {ph::AA, 8, 22}, {ph::Question, 0, 2}});
+  EXPECT_EQ(buildFrames(s, chunk), 54);
+  EXPECT_EQ(pitches(s.frames, 0, 19), std::vector<int>(20, 32));
+  EXPECT_EQ(pitches(s.frames, 20, 21), (std::vector<int>{64, 64}));
+  EXPECT_EQ(pitches(s.frames, 22, 51), ramp(63, -1, 30));
+  EXPECT_EQ(pitches(s.frames, 52, 53), (std::vector<int>{64, 64}));
 }
 
 TEST_F(ContourTest, ChunkStartingWithAPeriodChangesNothing) {
-  frameTables.pitch[255] = 40;
-  setChunk({{ph::Period, 0, 4}});
-  buildFrames();
-  EXPECT_EQ(pitches(0, 3), std::vector<int>(4, 64));
-  EXPECT_EQ(frameTables.pitch[255], 40);
+  s.frames.pitch[255] = 40;
+  buildFrames(s, chunkOf({{ph::Period, 0, 4}}));
+  EXPECT_EQ(pitches(s.frames, 0, 3), std::vector<int>(4, 64));
+  EXPECT_EQ(s.frames.pitch[255], 40);
 }
 
 // A contour case: the pitches of the frames up to the punctuation's own first frame (the last
@@ -96,10 +95,10 @@ struct ContourCase {
 void expectContours(const std::vector<ContourCase>& cases) {
   for (const ContourCase& c : cases) {
     SCOPED_TRACE(c.name);
-    resetToProgramStart();
-    for (size_t i = 0; i < c.before.size(); ++i) frameTables.pitch[i] = uint8_t(c.before[i]);
-    applyPitchContour(c.delta, uint8_t(c.before.size() - 1));
-    EXPECT_EQ(pitches(0, int(c.after.size()) - 1), c.after);
+    FrameTables t{};
+    for (size_t i = 0; i < c.before.size(); ++i) t.pitch[i] = uint8_t(c.before[i]);
+    applyPitchContour(t, c.delta, uint8_t(c.before.size() - 1));
+    EXPECT_EQ(pitches(t, 0, int(c.after.size()) - 1), c.after);
   }
 }
 
@@ -138,13 +137,13 @@ TEST_F(ContourTest, RampHeldInThePeriodRange) {
 
 // Frames whose formant steps are 0 and whose only weight is a3 = 1 give the constant value
 // -112 / 32 + 128 = 125 in every step, so that each handover can be told apart from noise.
-void setConstantFrames(int count, uint8_t pitch, uint8_t noise) {
+void setConstantFrames(FrameTables& t, int count, uint8_t pitch, uint8_t noise) {
   for (int y = 0; y < count; ++y) {
-    frameTables.pitch[y] = pitch;
-    frameTables.f1[y] = frameTables.f2[y] = frameTables.f3[y] = 0;
-    frameTables.a1[y] = frameTables.a2[y] = 0;
-    frameTables.a3[y] = 1;
-    frameTables.noise[y] = noise;
+    t.pitch[y] = pitch;
+    t.f1[y] = t.f2[y] = t.f3[y] = 0;
+    t.a1[y] = t.a2[y] = 0;
+    t.a3[y] = 1;
+    t.noise[y] = noise;
   }
 }
 
@@ -154,34 +153,32 @@ const Handover VoicedClear = {VoicedNoiseClear, 96};
 const Handover VoicedSet = {VoicedNoiseSet, 160};
 
 TEST_F(GeneratorTest, SilentFrameGivesFiveValuesOf128PerStep) {
-  setChunk({{ph::Period, 0, 2}});
-  renderChunk();
+  renderChunk(s, chunkOf({{ph::Period, 0, 2}}));
   std::vector<Handover> expected;
   appendHandovers(expected, 2 * 72, {FrameSamples, 128});
-  const test::OutputResult got = currentOutput();
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(expected));
 }
 
 TEST_F(GeneratorTest, VoicedPeriodsWithoutNoiseOnlyRestartThePhases) {
-  setConstantFrames(3, 51, 0);
-  generateSamples(3);
+  setConstantFrames(s.frames, 3, 51, 0);
+  generateSamples(s, 3);
   std::vector<Handover> expected;
   appendHandovers(expected, 3 * 72, Voiced);
-  const test::OutputResult got = currentOutput();
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(expected));
 }
 
 TEST_F(GeneratorTest, SteadyUnstressedAAHasPeriod51) {
-  setChunk({{ph::AA, 0, 3}});
-  renderChunk();
-  for (int y = 0; y < 3; ++y) EXPECT_EQ(frameTables.pitch[y], 51) << "frame " << y;
+  renderChunk(s, chunkOf({{ph::AA, 0, 3}}));
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(s.frames.pitch[y], 51) << "frame " << y;
 }
 
 TEST_F(GeneratorTest, VoicedNoiseTakesTheLastQuarterOfEachPeriod) {
   // Pitch 60: 45 steps of formant sound, then 4 pattern bytes (32 handovers), then the next
   // period. Consecutive stretches read consecutive bytes. Two frames are 144 steps.
-  setConstantFrames(2, 60, 0x01);
-  generateSamples(2);
+  setConstantFrames(s.frames, 2, 60, 0x01);
+  generateSamples(s, 2);
   const uint8_t* row = NoisePatterns[0];
   std::vector<Handover> expected;
   appendHandovers(expected, 45, Voiced);
@@ -191,96 +188,94 @@ TEST_F(GeneratorTest, VoicedNoiseTakesTheLastQuarterOfEachPeriod) {
   appendHandovers(expected, 45, Voiced);
   appendPatternBits(expected, row, 8, 4, VoicedClear, VoicedSet);
   appendHandovers(expected, 9, Voiced);
-  EXPECT_EQ(voicedNoisePosition, 12);
-  const test::OutputResult got = currentOutput();
+  EXPECT_EQ(s.voicedNoisePosition, 12);
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(expected));
 }
 
 TEST_F(GeneratorTest, UnstressedZHasPitch60) {
-  setChunk({{ph::Z, 0, 2}});
-  buildFrames();
-  blendTransitions();
-  lowerPitch();
-  EXPECT_EQ(frameTables.pitch[0], 60);  // 64 - 9 / 2
+  const RenderChunk chunk = chunkOf({{ph::Z, 0, 2}});
+  buildFrames(s, chunk);
+  blendTransitions(s.frames, chunk);
+  lowerPitch(s.frames);
+  EXPECT_EQ(s.frames.pitch[0], 60);  // 64 - 9 / 2
 }
 
 TEST_F(GeneratorTest, PeriodStartsAtTheFrameWhereItBegan) {
   // A period begun in frame 0 (pitch 100) runs on into frame 1 (pitch 4) at its own length.
-  setConstantFrames(2, 100, 0);
-  frameTables.pitch[1] = 4;
-  frameTables.noise[1] = 0x01;
-  voiceSettings.speed = 10;
-  generateSamples(2);
+  setConstantFrames(s.frames, 2, 100, 0);
+  s.frames.pitch[1] = 4;
+  s.frames.noise[1] = 0x01;
+  s.voice.speed = 10;
+  generateSamples(s, 2);
   // Frame 1's noise byte only counts from a period begun there: none begins within 20 steps.
   std::vector<Handover> expected;
   appendHandovers(expected, 20, Voiced);
-  const test::OutputResult got = currentOutput();
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(expected));
 }
 
 TEST_F(GeneratorTest, UnvoicedPairThenVoicedFrames) {
-  setConstantFrames(4, 51, 0);
-  frameTables.noise[0] = frameTables.noise[1] = 0xF1;  // S
-  generateSamples(4);
+  setConstantFrames(s.frames, 4, 51, 0);
+  s.frames.noise[0] = s.frames.noise[1] = 0xF1;  // S
+  generateSamples(s, 4);
   std::vector<Handover> expected;
   appendPatternBits(expected, NoisePatterns[0], 15, 241, {UnvoicedNoiseClear, 128},
                     {UnvoicedNoiseSet, 80});
   appendHandovers(expected, 2 * 72, Voiced);
-  const test::OutputResult got = currentOutput();
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(expected));
 }
 
 TEST_F(GeneratorTest, UnvoicedFrameWithOneFrameLeftEndsTheRun) {
-  setConstantFrames(3, 51, 0);
-  frameTables.noise[2] = 0xF1;
-  frameTables.noise[3] = 0;
-  generateSamples(3);
+  setConstantFrames(s.frames, 3, 51, 0);
+  s.frames.noise[2] = 0xF1;
+  s.frames.noise[3] = 0;
+  generateSamples(s, 3);
   std::vector<Handover> expected;
   appendHandovers(expected, 2 * 72, Voiced);
   appendPatternBits(expected, NoisePatterns[0], 15, 241, {UnvoicedNoiseClear, 128},
                     {UnvoicedNoiseSet, 80});
-  const test::OutputResult got = currentOutput();
+  const test::OutputResult got = currentOutput(s.output);
   EXPECT_EQ(got, replay(expected));
 }
 
 TEST_F(GeneratorTest, FrameStartSamples) {
   // Voiced frames: each starts where its first step's values will go.
-  setConstantFrames(4, 51, 0);
-  frameTables.noise[2] = frameTables.noise[3] = 0xF1;
-  generateSamples(4);
-  EXPECT_EQ(frameStartSample[0], 3);    // 162 units
-  EXPECT_EQ(frameStartSample[1], 236);  // 73 steps: 11826 units
-  EXPECT_EQ(frameStartSample[2], 469);  // 144 steps and the first noise bit: 23328 + 167
-  EXPECT_EQ(frameStartSample[3], 469);  // the pair shares its start
+  setConstantFrames(s.frames, 4, 51, 0);
+  s.frames.noise[2] = s.frames.noise[3] = 0xF1;
+  generateSamples(s, 4);
+  EXPECT_EQ(s.frameStartSample[0], 3);    // 162 units
+  EXPECT_EQ(s.frameStartSample[1], 236);  // 73 steps: 11826 units
+  EXPECT_EQ(s.frameStartSample[2], 469);  // 144 steps and the first noise bit: 23328 + 167
+  EXPECT_EQ(s.frameStartSample[3], 469);  // the pair shares its start
 }
 
 TEST_F(GeneratorTest, LoudestSumStaysAt255) {
   // The second step starts at phases 64, 64 and 128: 127 * 15 + 127 * 13 + 112 * 5 = 4116, and
   // 4116 / 32 + 128 = 256, which is held at 255 rather than wrapped to 0.
-  setConstantFrames(1, 51, 0);
-  frameTables.f1[0] = frameTables.f2[0] = 64;
-  frameTables.f3[0] = 128;
-  frameTables.a1[0] = 15;
-  frameTables.a2[0] = 13;
-  frameTables.a3[0] = 5;
-  generateSamples(1);
-  const std::vector<uint8_t> samples = test::imageSamples();
+  setConstantFrames(s.frames, 1, 51, 0);
+  s.frames.f1[0] = s.frames.f2[0] = 64;
+  s.frames.f3[0] = 128;
+  s.frames.a1[0] = 15;
+  s.frames.a2[0] = 13;
+  s.frames.a3[0] = 5;
+  generateSamples(s, 1);
+  const std::vector<uint8_t> samples = test::imageSamples(s.output.image);
   ASSERT_GT(samples.size(), 6u);
   EXPECT_EQ(samples[6], 255);  // the first value of the second step, written by the third
 }
 
 TEST_F(GeneratorTest, ZeroFramesRenderNothing) {
-  setConstantFrames(1, 51, 0);
-  generateSamples(0);
-  EXPECT_EQ(sampleOutput.position, 0);
+  setConstantFrames(s.frames, 1, 51, 0);
+  generateSamples(s, 0);
+  EXPECT_EQ(s.output.position, 0);
 }
 
 // The generator step by step as the algorithm reads, for comparison with the fast one: five
-// values mixed per step and handed over one step at a time, noise one bit at a time.
+// values mixed per step and handed over one step at a time, noise one bit at a time. It keeps
+// its frame starts and voiced noise position in the state it is given, as the fast one does.
 namespace reference {
-
-int32_t frameStart[256];
-uint8_t noisePosition;
 
 uint8_t mixed(int i1, int i2, int i3, int w1, int w2, int w3) {
   const int s = SineTable[i1 & 255] * w1 + SineTable[i2 & 255] * w2 + RectangleTable[i3 & 255] * w3;
@@ -288,38 +283,42 @@ uint8_t mixed(int i1, int i2, int i3, int w1, int w2, int w3) {
   return v > 255 ? uint8_t{255} : static_cast<uint8_t>(v);
 }
 
-void playNoise(uint8_t y, uint8_t n) {
+void playNoise(ClassicState& s, uint8_t y, uint8_t n) {
   const int row = (n & 7) - 1;
   if (row < 0 || row >= 5) return;
   const int m = n & 0xF8;
+  int32_t* const frameStart = s.frameStartSample;
   if (m != 0) {
     bool first = true;
     for (int b = 255 - m; b <= 255; ++b) {
       for (int bit = 7; bit >= 0; --bit) {
         const bool set = (NoisePatterns[row][b] >> bit) & 1;
-        emitSample(set ? UnvoicedNoiseSet : UnvoicedNoiseClear,
+        emitSample(s.output, set ? UnvoicedNoiseSet : UnvoicedNoiseClear,
                    set ? uint8_t{80} : static_cast<uint8_t>((NoiseLevels[row] & 15) * 16));
-        if (first) frameStart[y] = frameStart[static_cast<uint8_t>(y + 1)] = sampleCount();
+        if (first) {
+          frameStart[y] = frameStart[static_cast<uint8_t>(y + 1)] =
+              static_cast<int32_t>(sampleCount(s.output.image));
+        }
         first = false;
       }
     }
     return;
   }
-  const int count = (frameTables.pitch[y] >> 4) + 1;
+  const int count = (s.frames.pitch[y] >> 4) + 1;
   for (int i = 0; i < count; ++i) {
-    const uint8_t byte = NoisePatterns[row][static_cast<uint8_t>(noisePosition + i)];
+    const uint8_t byte = NoisePatterns[row][static_cast<uint8_t>(s.voicedNoisePosition + i)];
     for (int bit = 7; bit >= 0; --bit) {
       const bool set = (byte >> bit) & 1;
-      emitSample(set ? VoicedNoiseSet : VoicedNoiseClear, set ? 160 : 96);
+      emitSample(s.output, set ? VoicedNoiseSet : VoicedNoiseClear, set ? 160 : 96);
     }
   }
-  noisePosition = static_cast<uint8_t>(noisePosition + count);
+  s.voicedNoisePosition = static_cast<uint8_t>(s.voicedNoisePosition + count);
 }
 
-void generateSamples(uint8_t frameCount) {
+void generateSamples(ClassicState& s, uint8_t frameCount) {
   if (frameCount == 0) return;
-  const FrameTables& t = frameTables;
-  const uint8_t speed = voiceSettings.speed;
+  const FrameTables& t = s.frames;
+  const uint8_t speed = s.voice.speed;
   uint8_t y = 0, left = frameCount, stepCounter = speed;
   for (;;) {
     uint8_t period = t.pitch[y];
@@ -328,7 +327,7 @@ void generateSamples(uint8_t frameCount) {
     for (;;) {
       const uint8_t n = t.noise[y];
       if ((n & 0xF8) != 0) {
-        playNoise(y, n);
+        reference::playNoise(s, y, n);
         y = static_cast<uint8_t>(y + 2);
         if (left <= 2) return;
         left = static_cast<uint8_t>(left - 2);
@@ -341,8 +340,8 @@ void generateSamples(uint8_t frameCount) {
         out[k] = mixed(p1 + ((k * t.f1[y]) >> 2), p2 + ((k * t.f2[y]) >> 2),
                        p3 + ((k * t.f3[y]) >> 2), t.a1[y], t.a2[y], t.a3[y]);
       }
-      emitSamples(FrameSamples, out);
-      if (frameStarts) frameStart[y] = static_cast<int32_t>(sampleCount());
+      emitSamples(s.output, FrameSamples, out);
+      if (frameStarts) s.frameStartSample[y] = static_cast<int32_t>(sampleCount(s.output.image));
       if (--stepCounter == 0) {
         ++y;
         if (--left == 0) return;
@@ -350,7 +349,7 @@ void generateSamples(uint8_t frameCount) {
       }
       if (--period == 0) break;
       if (--cut == 0 && n != 0) {
-        playNoise(y, n);
+        reference::playNoise(s, y, n);
         break;
       }
       p1 = static_cast<uint8_t>(p1 + t.f1[y]);
@@ -426,34 +425,31 @@ RandomChunk randomChunk(std::mt19937& random) {
 enum class Image { None, Small, Grown };
 
 GeneratorRun runGenerator(const RandomChunk& c, bool useReference, Image image) {
-  resetToProgramStart();
+  ClassicState s;
+  WaveImage& img = s.output.image;
   if (image != Image::None) {
     // Filled with a different byte on each side, so that a sample one side leaves unwritten
     // cannot match by chance. A grown image has room for the longest chunk; a small one grows
     // while the generator runs.
-    beginImage();
-    while (image == Image::Grown && waveImage.end - waveImage.start < (4 << 20)) growImage();
-    std::memset(waveImage.writePosition, useReference ? 0xA5 : 0x5A,
-                static_cast<size_t>(waveImage.end - waveImage.writePosition));
+    beginImage(img);
+    while (image == Image::Grown && img.end - img.start < (4 << 20)) growImage(img);
+    std::memset(img.writePosition, useReference ? 0xA5 : 0x5A,
+                static_cast<size_t>(img.end - img.writePosition));
   }
-  frameTables = c.tables;
-  voiceSettings.speed = c.speed;
-  sampleOutput = c.output;
-  voicedNoisePosition = 0;
-  reference::noisePosition = 0;
-  std::memset(frameStartSample, 0, sizeof frameStartSample);
-  std::memset(reference::frameStart, 0, sizeof reference::frameStart);
+  s.frames = c.tables;
+  s.voice.speed = c.speed;
+  s.output.position = c.output.position;
+  std::memcpy(s.output.pendingSamples, c.output.pendingSamples, HandoverValues);
+  s.output.previousKind = c.output.previousKind;
   if (useReference) {
-    reference::generateSamples(c.frames);
+    reference::generateSamples(s, c.frames);
   } else {
-    generateSamples(c.frames);
+    generateSamples(s, c.frames);
   }
   GeneratorRun run;
-  run.output = currentOutput();
-  const int32_t* starts = useReference ? reference::frameStart : frameStartSample;
-  run.frameStarts.assign(starts, starts + 256);
-  run.noisePosition = useReference ? reference::noisePosition : voicedNoisePosition;
-  freeImage();
+  run.output = currentOutput(s.output);
+  run.frameStarts.assign(s.frameStartSample, s.frameStartSample + 256);
+  run.noisePosition = s.voicedNoisePosition;
   return run;
 }
 
@@ -465,7 +461,6 @@ TEST(GeneratorReferenceTest, RandomChunksGiveTheSameOutputAsStepByStep) {
     const Image image = i % 50 == 49 ? Image::None : i % 5 == 4 ? Image::Small : Image::Grown;
     ASSERT_EQ(runGenerator(c, false, image), runGenerator(c, true, image));
   }
-  resetToProgramStart();
 }
 
 }  // namespace

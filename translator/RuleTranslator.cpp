@@ -10,8 +10,6 @@
 
 namespace lofivox {
 
-uint8_t workingCopy[WorkingCopySize];
-
 namespace {
 
 constexpr uint8_t CopyEnd = 27;   // class 0: closes the working copy
@@ -28,15 +26,21 @@ uint8_t fold(uint8_t byte) {
   return low;
 }
 
-void buildWorkingCopy(const uint8_t* buffer) {
-  workingCopy[0] = ' ';
-  for (int k = 1; k < WorkingCopySize; ++k) workingCopy[k] = fold(buffer[k - 1]);
-  workingCopy[WorkingCopySize - 1] = CopyEnd;
+// The text being translated: a space, the folded buffer bytes 0..253 (codes 0..95), and a
+// closing non-letter at 255. Made afresh by every translation, which keeps it on its stack.
+struct WorkingCopy {
+  uint8_t bytes[WorkingCopySize];
+};
+
+void buildWorkingCopy(WorkingCopy& copy, const uint8_t* buffer) {
+  copy.bytes[0] = ' ';
+  for (int k = 1; k < WorkingCopySize; ++k) copy.bytes[k] = fold(buffer[k - 1]);
+  copy.bytes[WorkingCopySize - 1] = CopyEnd;
 }
 
 // Outside the working copy stands a class-0 non-letter: contexts never wrap round it.
-uint8_t charAt(int position) {
-  return position >= 0 && position < WorkingCopySize ? workingCopy[position] : 0;
+uint8_t charAt(const WorkingCopy& copy, int position) {
+  return position >= 0 && position < WorkingCopySize ? copy.bytes[position] : 0;
 }
 
 uint8_t classOf(uint8_t c) {
@@ -45,8 +49,8 @@ uint8_t classOf(uint8_t c) {
 bool isLetter(uint8_t c) {
   return (classOf(c) & ClassLetter) != 0;
 }
-bool hasClass(int position, uint8_t mask) {
-  return (classOf(charAt(position)) & mask) != 0;
+bool hasClass(const WorkingCopy& copy, int position, uint8_t mask) {
+  return (classOf(charAt(copy, position)) & mask) != 0;
 }
 
 // The output goes over the text in the caller's buffer; its last byte stays free for TextEnd.
@@ -77,8 +81,8 @@ struct Rule {
 // walk to the rule's last byte is needed anyway to find the next rule. False when no whole
 // rule stands there (a group marker, or the end of the rule text); otherwise `lettersMatch`
 // tells whether the letters stand at `position`.
-bool readRule(const uint8_t* rules, size_t size, size_t start, int position, Rule& rule,
-              bool& lettersMatch) {
+bool readRule(const WorkingCopy& copy, const uint8_t* rules, size_t size, size_t start,
+              int position, Rule& rule, bool& lettersMatch) {
   rule.start = start;
   size_t k = start;
   while (k < size && rules[k] != '(' && (rules[k] & LastRuleByte) == 0) ++k;
@@ -87,7 +91,7 @@ bool readRule(const uint8_t* rules, size_t size, size_t start, int position, Rul
   lettersMatch = true;
   for (int offset = 0; k < size && rules[k] != ')' && (rules[k] & LastRuleByte) == 0;
        ++k, ++offset) {
-    if (lettersMatch && rules[k] != charAt(position + offset)) lettersMatch = false;
+    if (lettersMatch && rules[k] != charAt(copy, position + offset)) lettersMatch = false;
   }
   if (k >= size || rules[k] != ')' || k == rule.open + 1) return false;  // no letters
   rule.close = k++;
@@ -101,13 +105,13 @@ bool readRule(const uint8_t* rules, size_t size, size_t start, int position, Rul
 }
 
 // "%": a suffix E (before a non-letter), ER, ES, ED, ELY, EFUL or ING from `next` on.
-int acceptSuffix(int next) {
-  const uint8_t c0 = charAt(next), c1 = charAt(next + 1), c2 = charAt(next + 2);
+int acceptSuffix(const WorkingCopy& copy, int next) {
+  const uint8_t c0 = charAt(copy, next), c1 = charAt(copy, next + 1), c2 = charAt(copy, next + 2);
   if (c0 == 'E') {
     if (!isLetter(c1)) return 1;
     if (c1 == 'R' || c1 == 'S' || c1 == 'D') return 2;
     if (c1 == 'L' && c2 == 'Y') return 3;
-    if (c1 == 'F' && c2 == 'U' && charAt(next + 3) == 'L') return 4;
+    if (c1 == 'F' && c2 == 'U' && charAt(copy, next + 3) == 'L') return 4;
     return Rejected;
   }
   return c0 == 'I' && c1 == 'N' && c2 == 'G' ? 3 : Rejected;
@@ -115,34 +119,34 @@ int acceptSuffix(int next) {
 
 // How many characters the context byte accepts beyond `cursor` in direction `step` (-1 left
 // of it, +1 right of it), Rejected when its test fails, Faulty when it is no context byte.
-int acceptedBy(uint8_t symbol, int cursor, int step) {
+int acceptedBy(const WorkingCopy& copy, uint8_t symbol, int cursor, int step) {
   const int next = cursor + step;
-  const uint8_t c = charAt(next), beyond = charAt(next + step);
+  const uint8_t c = charAt(copy, next), beyond = charAt(copy, next + step);
   if (isLetter(symbol)) return c == symbol ? 1 : Rejected;
   switch (symbol) {
     case ' ':
       return isLetter(c) ? Rejected : 1;
     case '#':
-      return hasClass(next, ClassVowel) ? 1 : Rejected;
+      return hasClass(copy, next, ClassVowel) ? 1 : Rejected;
     case '.':
-      return hasClass(next, ClassVoiced) ? 1 : Rejected;
+      return hasClass(copy, next, ClassVoiced) ? 1 : Rejected;
     case '^':
-      return hasClass(next, ClassConsonant) ? 1 : Rejected;
+      return hasClass(copy, next, ClassConsonant) ? 1 : Rejected;
     case '+':
       return c == 'E' || c == 'I' || c == 'Y' ? 1 : Rejected;
     case ':': {
       int n = 0;
-      while (hasClass(next + n * step, ClassConsonant)) ++n;
+      while (hasClass(copy, next + n * step, ClassConsonant)) ++n;
       return n;
     }
     case '&':
-      if (hasClass(next, ClassSibilant)) return 1;
+      if (hasClass(copy, next, ClassSibilant)) return 1;
       return c == 'H' && (beyond == 'C' || beyond == 'S') ? 2 : Rejected;
     case '@':
-      if (hasClass(next, ClassCoronal)) return 1;
+      if (hasClass(copy, next, ClassCoronal)) return 1;
       return c == 'H' && (beyond == 'T' || beyond == 'C' || beyond == 'S') ? 2 : Rejected;
     case '%':
-      return step > 0 ? acceptSuffix(next) : Faulty;
+      return step > 0 ? acceptSuffix(copy, next) : Faulty;
     default:
       return Faulty;
   }
@@ -150,16 +154,16 @@ int acceptedBy(uint8_t symbol, int cursor, int step) {
 
 // Tests the contexts of a rule whose letters stand at `position` of the working copy:
 // Rejected, Faulty, or 1 for a match.
-int testContexts(const uint8_t* rules, const Rule& rule, int position) {
+int testContexts(const WorkingCopy& copy, const uint8_t* rules, const Rule& rule, int position) {
   int leftCursor = position;
   for (size_t k = rule.open; k > rule.start; --k) {
-    const int accepted = acceptedBy(rules[k - 1], leftCursor, -1);
+    const int accepted = acceptedBy(copy, rules[k - 1], leftCursor, -1);
     if (accepted < 0) return accepted;
     leftCursor -= accepted;
   }
   int rightCursor = position + static_cast<int>(rule.close - rule.open - 2);
   for (size_t k = rule.close + 1; k < rule.equals; ++k) {
-    const int accepted = acceptedBy(rules[k], rightCursor, +1);
+    const int accepted = acceptedBy(copy, rules[k], rightCursor, +1);
     if (accepted < 0) return accepted;
     rightCursor += accepted;
   }
@@ -179,15 +183,15 @@ void writeOutput(const uint8_t* rules, const Rule& rule, Output& output) {
 
 // Applies the first rule of the group behind `start` that matches at `position`, and moves
 // `position` to its last matched letter. False when the rule data cannot be interpreted.
-bool applyFirstMatch(const uint8_t* rules, size_t size, size_t start, int& position,
-                     Output& output) {
+bool applyFirstMatch(const WorkingCopy& copy, const uint8_t* rules, size_t size, size_t start,
+                     int& position, Output& output) {
   size_t at = start + 1;
   while (at < size && (rules[at] & LastRuleByte) == 0) ++at;
   Rule rule;
   bool lettersMatch = false;
-  for (; readRule(rules, size, at + 1, position, rule, lettersMatch); at = rule.last) {
+  for (; readRule(copy, rules, size, at + 1, position, rule, lettersMatch); at = rule.last) {
     if (!lettersMatch) continue;
-    const int result = testContexts(rules, rule, position);
+    const int result = testContexts(copy, rules, rule, position);
     if (result == Faulty) return false;
     if (result == Rejected) continue;
     writeOutput(rules, rule, output);
@@ -199,9 +203,9 @@ bool applyFirstMatch(const uint8_t* rules, size_t size, size_t start, int& posit
 
 // True when nothing but separators stands from `position` to the end of the text: cutting
 // there drops no speech.
-bool onlySeparatorsFrom(int position) {
-  for (; position < WorkingCopySize && workingCopy[position] != InputEnd; ++position) {
-    if (classOf(workingCopy[position]) != 0) return false;
+bool onlySeparatorsFrom(const WorkingCopy& copy, int position) {
+  for (; position < WorkingCopySize && copy.bytes[position] != InputEnd; ++position) {
+    if (classOf(copy.bytes[position]) != 0) return false;
   }
   return true;
 }
@@ -216,25 +220,26 @@ int finish(Output& output, bool cut, bool* outputCut) {
 
 int translateText(uint8_t* buffer, bool* outputCut) {
   if (outputCut != nullptr) *outputCut = false;
-  buildWorkingCopy(buffer);
+  WorkingCopy copy;
+  buildWorkingCopy(copy, buffer);
   Output output{buffer};
   // A text without its end marker in the copy ends with the copy: the scan never wraps.
   for (int position = 0; position < WorkingCopySize; ++position) {
-    const uint8_t c = workingCopy[position];
+    const uint8_t c = copy.bytes[position];
     const uint8_t charClass = classOf(c);
     if (c == InputEnd) break;
-    if (c == '.' && !hasClass(position + 1, ClassDigit)) {
+    if (c == '.' && !hasClass(copy, position + 1, ClassDigit)) {
       output.put('.');
     } else if (charClass & ClassSymbol) {
-      if (!applyFirstMatch(symbolRules, symbolRulesSize, 0, position, output)) return 0;
+      if (!applyFirstMatch(copy, symbolRules, symbolRulesSize, 0, position, output)) return 0;
     } else if (charClass == 0) {
       if (output.count > OutputLimit) {
-        return finish(output, !onlySeparatorsFrom(position), outputCut);
+        return finish(output, !onlySeparatorsFrom(copy, position), outputCut);
       }
       output.put(' ');
     } else if ((charClass & ClassLetter) && c >= 'A' && c <= 'Z') {
       const size_t start = letterGroupStart[c - 'A'];
-      if (!applyFirstMatch(letterRules, letterRulesSize, start, position, output)) return 0;
+      if (!applyFirstMatch(copy, letterRules, letterRulesSize, start, position, output)) return 0;
     } else {
       return 0;
     }

@@ -6,12 +6,8 @@
 
 namespace lofivox {
 
-constexpr uint8_t InputEnd = 91;  // "[": ends English text for the translator
-constexpr int WorkingCopySize = 256;
-
-// The text being translated: a space, the folded buffer bytes 0..253 (codes 0..95), and a
-// closing non-letter at 255. Rebuilt by every call of translateText.
-extern uint8_t workingCopy[WorkingCopySize];
+constexpr uint8_t InputEnd = 91;      // "[": ends English text for the translator
+constexpr int WorkingCopySize = 256;  // the text being translated, with a space before it
 
 // Rewrites the 256-byte buffer (upper-case text, InputEnd, 0) in place into phoneme text
 // ended by TextEnd. 1 on success, also when the output was cut; 0 on rule data the engine

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
-#include "phonemes/Engine.h"
 #include "phonemes/PhonemeTable.h"
 
 namespace {
@@ -215,9 +214,9 @@ void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result)
 extern "C" {
 
 // Renders `length` bytes of English (or, with `phonetic`, phoneme text, one piece per line)
-// with the four voice bytes, from the engine's program-start state, so that a rendering in
-// the page equals one by a freshly started program; `rulesOnly` reads English with the letter
-// rules alone, `voice` is a Voice (a caller that leaves either out passes 0: the whole
+// with the four voice bytes; every rendering starts from the engine's program-start state, so
+// a rendering in the page equals one by a freshly started program; `rulesOnly` reads English with
+// the letter rules alone, `voice` is a Voice (a caller that leaves either out passes 0: the whole
 // reading, the classic voice). The outputs stay until the next call.
 int lofivox_render(const char* text, size_t length, int phonetic, int speed, int pitch, int mouth,
                    int throat, int rulesOnly, int voice) {
@@ -239,7 +238,6 @@ int lofivox_render(const char* text, size_t length, int phonetic, int speed, int
   options.collectTimings = true;
   options.collectFrames = true;
 
-  lofivox::resetToProgramStart();
   lofivox::RenderResult result;
   std::vector<uint8_t> wave = lofivox::renderWave(std::string_view(text, length), options, &result);
   storeResult(std::move(wave), result);

@@ -2,11 +2,9 @@
 // of samples: 8-bit in the classic voice, 16-bit in the clear voice.
 //
 // Threads: every function here may be called from any thread at any time, also from inside a
-// sink. The engine keeps its state in single global tables, by design, so renderings take
-// turns on it: one piece of text at a time is rendered under a lock, and its audio is handed
-// to the sink outside it, so a slow sink (playback, a socket) never holds up another thread's
-// rendering. Every rendering starts from the engine's program-start state, so its result is
-// the same whatever ran before it or beside it.
+// sink, and renderings run in parallel. Each rendering owns its engine state, made fresh from
+// the program-start state, so its result is the same whatever ran before it or beside it, and
+// a slow sink (playback, a socket) holds up only its own rendering.
 #pragma once
 
 #include <atomic>

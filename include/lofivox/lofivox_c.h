@@ -2,9 +2,8 @@
  * interfaces. Plain structs, opaque handles and status codes; nothing here throws.
  *
  * Threads: every function may be called from any thread at any time, also from inside a
- * callback. Renderings take turns on the engine one piece of text at a time, and the audio is
- * handed to callbacks outside the engine's lock, so a slow callback never holds up another
- * thread's rendering. Equal calls give equal results whatever runs beside them.
+ * callback, and renderings run in parallel: each owns its engine state, so a slow callback
+ * holds up only its own rendering. Equal calls give equal results whatever runs beside them.
  *
  * Strings are UTF-8 (or plain bytes) and NUL-terminated unless a length is given. Every
  * handle this library returns is freed by its free function, which accepts NULL. */
