@@ -1,10 +1,14 @@
 // Tests of the library from many threads at once: every result equals the single-threaded
-// one, and a sink that waits holds up no other thread. Also run under ThreadSanitizer
+// one, whatever the options (user dictionaries, SSML, both voices, phoneme text, word
+// timings), and a sink that waits holds up no other thread. Also run under ThreadSanitizer
 // (scripts/test.sh builds only this test for it).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,29 +20,57 @@
 namespace lofivox {
 namespace {
 
-struct Job {
-  const char* text;
-  bool phonetic;
-  uint8_t speed;
-  uint8_t pitch;
-  const char* voice = "classic";
+// A user dictionary file, written once for the whole test program and removed at its end.
+struct DictionaryFile {
+  std::string path = ::testing::TempDir() + "threads-dict-" + std::to_string(getpid());
+  DictionaryFile() {
+    std::ofstream(path) << "lofivox\tLOW4FIYVAAKS\ntomato\tTAHMAA4TOW\nbad\tQQ7X\n";
+  }
+  ~DictionaryFile() { std::remove(path.c_str()); }
 };
 
-// Texts of one and of several pieces, English and phoneme text, different voices.
+const std::string& dictionaryFile() {
+  static const DictionaryFile file;
+  return file.path;
+}
+
+struct Job {
+  const char* text;
+  const char* voice = "classic";
+  bool phonetic = false;
+  bool ssml = false;
+  bool rulesOnly = false;
+  bool dictionaryEntry = false;  // one user entry: lofivox
+  bool dictionaryPath = false;   // the user dictionary file (with one bad line)
+  uint8_t speed = 72;
+  uint8_t pitch = 64;
+};
+
+// One piece and several, English and phoneme text and SSML, both voices, the user's words.
 const Job Jobs[] = {
-    {"Hello, how are you today?", false, 72, 64},
+    {"Hello, how are you today?"},
     {"The quick brown fox jumps over the lazy dog, and then it runs far away into the woods "
      "and over the hills and through the valleys, never stopping to rest at all until night.",
-     false, 60, 80},
-    {"/HEH4LOW WERLD.\nAYNS TSWAY DRAY.", true, 72, 64},
-    {"Numbers: 1, 2, 3. Questions? Yes!", false, 90, 50},
-    {"Hello, how are you today?", false, 72, 64},
-    {"She sells sea shells by the sea shore.", false, 72, 100, "clear"},
-    {"KAET. DOHG. BERD?", true, 100, 64},
+     "classic", false, false, false, false, false, 60, 80},
+    {"/HEH4LOW WERLD.\nAYNS TSWAY DRAY.", "classic", true},
+    {"Numbers: 1, 2, 3. Questions? Yes!", "classic", false, false, false, false, false, 90, 50},
+    {"She sells sea shells by the sea shore.", "clear", false, false, false, false, false, 72, 100},
+    {"KAET. DOHG. BERD?", "classic", true, false, false, false, false, 100},
+    {"Say lofivox twice: lofivox.", "classic", false, false, false, true},
+    {"A tomato for lofivox, and a bad word.", "clear", false, false, false, false, true},
+    {"<speak>Wait <break time=\"200ms\"/> now. <mark name=\"here\"/>Then <prosody "
+     "rate=\"fast\">quickly</prosody> go.</speak>",
+     "classic", false, true},
+    {"<speak><s>One <emphasis>two</emphasis>.</s><mark name=\"end\"/></speak>", "clear", false,
+     true},
+    {"Read 42 as the letter rules do.", "classic", false, false, true},
+    {"/HEH4LOW, WERLD?", "clear", true},
+    {"Dr. Smith paid $42.50 to lofivox.", "clear", false, false, false, true, true},
     {"A rather long sentence that goes on and on, with commas, and more words, and yet more "
      "words.",
-     false, 72, 64},
+     "classic", false, false, false, true, true},
 };
+constexpr int JobCount = static_cast<int>(std::size(Jobs));
 constexpr int Threads = 8;
 
 struct Outcome {
@@ -46,15 +78,23 @@ struct Outcome {
   RenderResult result;
 };
 
-Outcome run(const Job& job) {
+RenderOptions optionsOf(const Job& job) {
   RenderOptions options;
   options.phonetic = job.phonetic;
+  options.ssml = job.ssml;
+  options.rulesOnly = job.rulesOnly;
   options.voice.speed = job.speed;
   options.voice.pitch = job.pitch;
   options.voiceName = job.voice;
+  if (job.dictionaryEntry) options.dictionaryEntries = {{"lofivox", "LOW4FIYVAAKS"}};
+  if (job.dictionaryPath) options.dictionaryPath = dictionaryFile();
   options.collectTimings = true;
+  return options;
+}
+
+Outcome run(const Job& job) {
   Outcome out;
-  out.wave = renderWave(job.text, options, &out.result);
+  out.wave = renderWave(job.text, optionsOf(job), &out.result);
   return out;
 }
 
@@ -62,41 +102,60 @@ void expectSame(const Outcome& a, const Outcome& b) {
   EXPECT_EQ(a.wave, b.wave);
   EXPECT_EQ(a.result.phonemes, b.result.phonemes);
   EXPECT_EQ(a.result.status, b.result.status);
+  EXPECT_EQ(a.result.error, b.result.error);
+  EXPECT_EQ(a.result.notices, b.result.notices);
   ASSERT_EQ(a.result.timings.size(), b.result.timings.size());
   for (size_t i = 0; i < a.result.timings.size(); ++i) {
-    EXPECT_EQ(a.result.timings[i].startSample, b.result.timings[i].startSample);
-    EXPECT_EQ(a.result.timings[i].phoneme, b.result.timings[i].phoneme);
+    const PhonemeTiming& x = a.result.timings[i];
+    const PhonemeTiming& y = b.result.timings[i];
+    EXPECT_EQ(x.startSample, y.startSample);
+    EXPECT_EQ(x.endSample, y.endSample);
+    EXPECT_EQ(x.phoneme, y.phoneme);
+    EXPECT_EQ(x.word, y.word);
+    EXPECT_EQ(x.textStart, y.textStart);
+    EXPECT_EQ(x.textEnd, y.textEnd);
+  }
+  ASSERT_EQ(a.result.marks.size(), b.result.marks.size());
+  for (size_t i = 0; i < a.result.marks.size(); ++i) {
+    EXPECT_EQ(a.result.marks[i].name, b.result.marks[i].name);
+    EXPECT_EQ(a.result.marks[i].sample, b.result.marks[i].sample);
   }
 }
 
 TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
   std::vector<Outcome> expected;
   for (const Job& job : Jobs) expected.push_back(run(job));
+  // The jobs speak: a table of silent renderings would prove little.
+  for (const Outcome& e : expected) EXPECT_GT(e.result.samples, 0);
 
   constexpr int Rounds = 3;
   std::vector<std::vector<Outcome>> got(Threads);
   std::vector<std::vector<std::string>> translated(Threads);
+  std::vector<std::vector<std::string>> pieces(Threads);
   std::vector<std::vector<uint8_t>> throughC(Threads);
   std::vector<std::thread> threads;
   for (int t = 0; t < Threads; ++t) {
     threads.emplace_back([&, t] {
       for (int r = 0; r < Rounds; ++r) {
         // Each thread walks the jobs from its own start, so different texts overlap.
-        got[t].push_back(run(Jobs[(t + r) % Threads]));
+        got[t].push_back(run(Jobs[(t * Rounds + r) % JobCount]));
         translated[t] = translate(Jobs[1].text);
         waveHeader(100);
         tracePhonemes(Jobs[3].text, RenderOptions{});
-        phonemePieces(Jobs[5].text, RenderOptions{});
+        pieces[t] = phonemePieces(Jobs[6].text, optionsOf(Jobs[6]));
       }
-      // The C API too, with its per-thread error text.
+      // The C API too, with its per-thread error text and a user dictionary entry.
       lofivox_options options;
       lofivox_options_init(&options);
       options.speed = 0;
       if (lofivox_check_options(&options) != LOFIVOX_ERROR_BAD_VALUE) return;
       lofivox_options_init(&options);
       options.collect_timings = 1;
+      const lofivox_dictionary_entry entry = {"lofivox", "LOW4FIYVAAKS"};
+      options.dictionary_entries = &entry;
+      options.dictionary_entry_count = 1;
       lofivox_result* result = nullptr;
-      if (lofivox_render_wave(Jobs[0].text, LOFIVOX_NUL_TERMINATED, &options, nullptr, &result) ==
+      if (lofivox_render_wave(Jobs[6].text, LOFIVOX_NUL_TERMINATED, &options, nullptr, &result) ==
           LOFIVOX_OK) {
         size_t size = 0;
         const unsigned char* wave = lofivox_result_wave(result, &size);
@@ -107,18 +166,20 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
   }
   for (std::thread& thread : threads) thread.join();
   const std::vector<std::string> translation = translate(Jobs[1].text);
+  const std::vector<std::string> phonemes = phonemePieces(Jobs[6].text, optionsOf(Jobs[6]));
   for (int t = 0; t < Threads; ++t) {
     EXPECT_EQ(translated[t], translation);
-    EXPECT_EQ(throughC[t], expected[0].wave);
+    EXPECT_EQ(pieces[t], phonemes);
+    EXPECT_EQ(throughC[t], expected[6].wave);
     for (int r = 0; r < Rounds; ++r) {
       SCOPED_TRACE("thread " + std::to_string(t) + " round " + std::to_string(r));
-      expectSame(got[t][r], expected[(t + r) % Threads]);
+      expectSame(got[t][r], expected[(t * Rounds + r) % JobCount]);
     }
   }
 }
 
-// A sink that waits (a slow socket, a full sound buffer) holds the engine only while its
-// piece is rendered: another thread renders a whole text meanwhile.
+// A sink that waits (a slow socket, a full sound buffer) holds up no other rendering: another
+// thread renders a whole text meanwhile.
 TEST(ThreadsTest, WaitingSinkDoesNotHoldUpOtherThreads) {
   std::mutex m;
   std::condition_variable changed;
