@@ -190,6 +190,22 @@ std::string yearWords(unsigned year) {
   return out;
 }
 
+std::string versionWords(std::string_view text, size_t groups) {
+  std::string out;
+  size_t count = 0;
+  for (size_t i = 0; i <= text.size(); ++count) {
+    size_t dot = text.find('.', i);
+    if (dot == std::string_view::npos) dot = text.size();
+    const std::string_view group = text.substr(i, dot - i);
+    if (!isDigits(group) || group.size() > 6) return "";
+    if (count > 0) append(out, "point");
+    append(out,
+           group.size() > 1 && group[0] == '0' ? digitWords(group, false) : numberWords(group));
+    i = dot + 1;
+  }
+  return count >= groups ? out : "";
+}
+
 std::string pluralOf(std::string_view words) {
   std::string out(words);
   if (out.empty()) return out;
