@@ -53,7 +53,8 @@ struct ProductSign {
   std::string_view written;
   std::string_view said;
 };
-const ProductSign ProductSigns[] = {{"x", "by"}, {"\xC3\x97", "times"}, {"*", "times"}};
+const ProductSign ProductSigns[] = {
+    {"x", "by"}, {"\xC3\x97", "times"}, {"*", "times"}, {"^", "to the power of"}};
 
 bool isUnsigned(std::string_view s) {
   return !s.empty() && s[0] >= '0' && s[0] <= '9' && !decimalWords(s).empty();

@@ -26,7 +26,8 @@ std::string_view operatorWords(std::string_view op, bool range, bool dimensions)
 bool quantityValue(std::string_view text, double& value);
 
 // A product written without blanks: sizes "3x5", "1920x1080", "2x4x8" ("three by five"),
-// "3*4" and "5×3" ("three times four"); "" when `text` is not one.
+// "3*4" and "5×3" ("three times four"), a power "2^10" ("two to the power of ten"); "" when
+// `text` is not one.
 std::string productWords(std::string_view text);
 
 }  // namespace lofivox

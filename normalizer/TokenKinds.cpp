@@ -223,16 +223,34 @@ bool isDottedDate(std::string_view s) {
   return a != std::string_view::npos && a != b && a <= 2 && b - a - 1 <= 2 && b + 5 == s.size();
 }
 
+bool isVersion(std::string_view s) {
+  return isVersionWithLetter(s) || (!versionWords(s).empty() && !isDottedDate(s));
+}
+
+// Where a version's suffix starts: "1.2.3-beta", "2.0.0-rc1", "1.0+build5"; npos for none.
+size_t versionSuffix(std::string_view s) {
+  const size_t mark = s.find_first_of("-+");
+  if (mark == std::string_view::npos || mark + 1 >= s.size() || !isLetter(s[mark + 1])) {
+    return std::string_view::npos;
+  }
+  return isVersion(s.substr(0, mark)) ? mark : std::string_view::npos;
+}
+
 size_t matchVersion(const Tokens& t, size_t i) {
   const std::string& s = t[i].text;
-  if (isIpAddress(s) || isVersionWithLetter(s)) return 1;
-  return !versionWords(s).empty() && !isDottedDate(s) ? 1 : 0;
+  return isIpAddress(s) || isVersion(s) || versionSuffix(s) != std::string::npos ? 1 : 0;
 }
 void expandVersion(const Tokens& t, size_t i, size_t, Speech& out) {
   const std::string& s = t[i].text;
   if (isIpAddress(s)) return out.say(ipAddressWords(s), i);
-  if (isVersionWithLetter(s)) return out.say("version " + versionWords(s.substr(1), 2), i);
-  out.say(versionWords(s), i);
+  const size_t suffix = versionSuffix(s);
+  const std::string_view number = std::string_view(s).substr(0, suffix);
+  if (isVersionWithLetter(number)) {
+    out.say("version " + versionWords(number.substr(1), 2), i);
+  } else {
+    out.say(versionWords(number), i);
+  }
+  if (suffix != std::string::npos) sayPlain(std::string_view(s).substr(suffix + 1), t, i, out);
 }
 
 // -- Dates written in digits --------------------------------------------------------------------

@@ -401,6 +401,7 @@ TEST(Normalizer, CodeAndIdentifiers) {
       {"3.10.1", "three point ten point one"},
       {"1.05.2", "one point zero five point two"},
       {"v2.0", "version two point zero"},
+      {"v1.2.3-beta", "version one point two point three beta"},
       {"192.168.1.1", "one nine two dot one six eight dot one dot one"},
       {"10.0.0.1:8080", "one zero dot zero dot zero dot one colon eight thousand eighty"},
       {"10.0.0.0/8", "one zero dot zero dot zero dot zero slash eight"},
@@ -492,6 +493,7 @@ TEST(Normalizer, ArithmeticAgainstRangesAndFractions) {
       {"3x5", "three by five"},
       {"1920x1080", "one thousand nine hundred twenty by one thousand eighty"},
       {"3*4", "three times four"},
+      {"2^10", "two to the power of ten"},
       // about
       {"~50", "about fifty"},
       {"~ 3 hours", "about three hours"},
