@@ -129,6 +129,15 @@ def main():
         "long-run": b"a" * 300 + b" " + b"9" * 40,
         "long-inline": b"Say [[" + b"AA4 " * 80 + b"]] and [[" + b"S" * 300 + b"]] [[" + b" " * 300 + b"T]]",
         "hyphenated-break": b"It is speci-\n   fied, well-\nknown and self-\n\nmade.",
+        "identifiers": b"getUserName, XMLHttpRequest, snake_case_name, __init__, GNUstep, "
+                       b"tar -cftuvSUX --dry-run -D_X=1 --prefix=/usr, Ctrl+S, C# and C++.",
+        "versions-paths": b"v2.0, 1.2.3, 10.0.0.1:8080, 10.0.0.0/8, ~/.bashrc, ../src/a-b.cpp, "
+                          b"/usr/share/doc, README.md, stdout and udp.",
+        "units-sums": "5 \u00b5m, 3 \u03bcs, 47 k\u03a9, 9.8 m/s\u00b2, 25 sq. ft, 6'2\" and "
+                      "a 6' fence; 10 - 3 = 7, 8 / 2, 5 > 3, x >= 1, 2 \u2264 3, ~50, a 3 x 5 "
+                      "card, 3x5, 1939 - 1945, - -".encode(),
+        "days-titles": b"Mon-Fri, Tue - Thu, Sat & Sun, Mon, Wed, Fri; Sun, Mar 3; Mr. and Mrs. "
+                       b"Brown; > quoted; File > Save; \"5\" and '6'.",
     })
     write("Normalizer_fuzz", norm)
 

@@ -13,7 +13,7 @@ namespace {
 using U = AbbreviationUse;
 
 // One row per written form and use. "St" and "Dr" have two rows, one per use: the context
-// picks one. Sat. and Sun. are left out: they are words as often ("I sat.").
+// picks one. Weekdays are in their own table below.
 // clang-format off
 constexpr Abbreviation Abbreviations[] = {
   {"Dr", "doctor", U::Title},
@@ -72,13 +72,6 @@ constexpr Abbreviation Abbreviations[] = {
   {"Bros", "brothers", U::Anywhere},
   {"Univ", "university", U::Anywhere},
   {"ca", "circa", U::Anywhere},
-  {"Mon", "Monday", U::Weekday},
-  {"Tue", "Tuesday", U::Weekday},
-  {"Tues", "Tuesday", U::Weekday},
-  {"Wed", "Wednesday", U::Weekday},
-  {"Thu", "Thursday", U::Weekday},
-  {"Thurs", "Thursday", U::Weekday},
-  {"Fri", "Friday", U::Weekday},
 };
 
 // Month names with their usual abbreviations, by number.
@@ -102,8 +95,22 @@ constexpr MonthRow Months[] = {
   {"December", "Dec", ""},        // 12
 };
 
-constexpr std::string_view Weekdays[] = {
-  "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
+// Weekday names with their usual abbreviations, by number; Sat and Sun are words as often
+// ("I sat.", "the sun"), so they are weekdays only where a date or a range makes them so.
+struct WeekdayRow {
+  std::string_view name;
+  std::string_view shortName;
+  std::string_view otherShortName;
+  bool alsoWord;
+};
+constexpr WeekdayRow Weekdays[] = {
+  {"Monday", "Mon", "", false},          // 1
+  {"Tuesday", "Tue", "Tues", false},     // 2
+  {"Wednesday", "Wed", "", false},       // 3
+  {"Thursday", "Thu", "Thurs", false},   // 4
+  {"Friday", "Fri", "", false},          // 5
+  {"Saturday", "Sat", "", true},         // 6
+  {"Sunday", "Sun", "", true},           // 7
 };
 // clang-format on
 
@@ -137,11 +144,20 @@ unsigned monthNumber(std::string_view word) {
   return 0;
 }
 
-bool isWeekday(std::string_view word) {
-  for (std::string_view day : Weekdays) {
-    if (word == day) return true;
+unsigned weekdayNumber(std::string_view word, bool* alsoWord) {
+  for (unsigned d = 0; d < std::size(Weekdays); ++d) {
+    const WeekdayRow& row = Weekdays[d];
+    if (word == row.name || word == row.shortName ||
+        (!row.otherShortName.empty() && word == row.otherShortName)) {
+      if (alsoWord != nullptr) *alsoWord = word != row.name && row.alsoWord;
+      return d + 1;
+    }
   }
-  return false;
+  return 0;
+}
+
+std::string_view weekdayName(unsigned weekday) {
+  return weekday >= 1 && weekday <= 7 ? Weekdays[weekday - 1].name : "";
 }
 
 }  // namespace lofivox

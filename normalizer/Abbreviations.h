@@ -15,7 +15,6 @@ enum class AbbreviationUse : uint8_t {
   BeforeNumber,  // before a number: "No. 5", "p. 12"
   Anywhere,      // with its period, or written with inner dots: "e.g.", "etc."
   Month,         // with its period or before a day: "Jan. 5"
-  Weekday,       // with its period: "Mon."
 };
 
 struct Abbreviation {
@@ -34,7 +33,12 @@ std::string_view monthName(unsigned month);
 // The month number (1..12) of a full month name or its abbreviation ("Sept"); 0 when none.
 unsigned monthNumber(std::string_view word);
 
-// Whether `word` is a weekday's full name ("Monday").
-bool isWeekday(std::string_view word);
+// The weekday (1 Monday .. 7 Sunday) of a full name or its abbreviation ("Tue", "Thurs");
+// 0 when none. `alsoWord`, when given, tells whether the abbreviation is a word as often
+// ("Sat", "Sun").
+unsigned weekdayNumber(std::string_view word, bool* alsoWord = nullptr);
+
+// "Monday" .. "Sunday" for a weekday's number 1..7; "" otherwise.
+std::string_view weekdayName(unsigned weekday);
 
 }  // namespace lofivox

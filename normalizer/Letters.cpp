@@ -171,8 +171,10 @@ std::string letterRunWords(std::string_view letters, bool afterDeterminer, const
     return saysCapitalsAsWord(letters, afterDeterminer, known) ? lowercase(letters)
                                                                : spellLetters(letters);
   }
-  // Written in small letters, only a word without any vowel is spelled ("ls", "cd").
-  if (letters.size() <= 4 && std::none_of(letters.begin(), letters.end(), isVowel)) {
+  // Written in small letters, only a word without any vowel is spelled ("ls", "cd"), unless
+  // it is one of four letters that the dictionary lists ("Ctrl").
+  if (letters.size() <= 4 && std::none_of(letters.begin(), letters.end(), isVowel) &&
+      !(letters.size() == 4 && known != nullptr && *known && (*known)(letters))) {
     return spellLetters(letters);
   }
   return std::string(letters);

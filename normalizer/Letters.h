@@ -46,8 +46,9 @@ std::string mixedCaseInitialism(std::string_view text);
 // Whether a run of letters can be said as a word at all (it has a vowel and a usual start).
 bool isPronounceable(std::string_view letters);
 
-// A letter word of any case, as it is said: a word (lower case kept as written) or spelled;
-// a run longer than LongestSpokenWord in parts.
+// A letter word of any case, as it is said: a word (lower case kept as written) or spelled
+// (capitals not said as a word; small letters without a vowel, "ls", unless `known` lists four
+// of them, "Ctrl"); a run longer than LongestSpokenWord in parts.
 std::string letterRunWords(std::string_view letters, bool afterDeterminer = false,
                            const WordKnown* known = nullptr);
 

@@ -22,7 +22,7 @@ struct ScaleRow {
   uint64_t value;
   const char* name;
 };
-const ScaleRow Scale[] = {
+constexpr ScaleRow Scale[] = {
   {1'000'000'000'000, "trillion"},  // 10^12
   {1'000'000'000, "billion"},       // 10^9
   {1'000'000, "million"},           // 10^6
@@ -34,7 +34,7 @@ struct OrdinalRow {
   const char* cardinal;
   const char* ordinal;
 };
-const OrdinalRow IrregularOrdinals[] = {
+constexpr OrdinalRow IrregularOrdinals[] = {
   {"one", "first"},     // 1
   {"two", "second"},    // 2
   {"three", "third"},   // 3
@@ -188,6 +188,22 @@ std::string yearWords(unsigned year) {
     append(out, cardinalWords(low));
   }
   return out;
+}
+
+std::string versionWords(std::string_view text, size_t groups) {
+  std::string out;
+  size_t count = 0;
+  for (size_t i = 0; i <= text.size(); ++count) {
+    size_t dot = text.find('.', i);
+    if (dot == std::string_view::npos) dot = text.size();
+    const std::string_view group = text.substr(i, dot - i);
+    if (!isDigits(group) || group.size() > 6) return "";
+    if (count > 0) append(out, "point");
+    append(out,
+           group.size() > 1 && group[0] == '0' ? digitWords(group, false) : numberWords(group));
+    i = dot + 1;
+  }
+  return count >= groups ? out : "";
 }
 
 std::string pluralOf(std::string_view words) {

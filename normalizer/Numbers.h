@@ -43,6 +43,11 @@ std::string decimalWords(std::string_view text);
 // thousand five", 2019 "twenty nineteen". Values 1..9999.
 std::string yearWords(unsigned year);
 
+// A dotted version number, each group said as a number: "1.2.3" -> "one point two point
+// three", "3.10.1" -> "three point ten point one"; a group with a leading zero digit by digit.
+// At least `groups` groups (a plain decimal has two); "" when `text` is not one.
+std::string versionWords(std::string_view text, size_t groups = 3);
+
 // The plural of a number's last word, for decades: "nineteen ninety" -> "nineteen nineties".
 std::string pluralOf(std::string_view words);
 

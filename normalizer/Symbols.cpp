@@ -47,6 +47,14 @@ constexpr SymbolRow Symbols[] = {
   {"\xC2\xBD", "one half"},        // ½
   {"\xC2\xBC", "one quarter"},     // ¼
   {"\xC2\xBE", "three quarters"},  // ¾
+  {"\xC2\xB5", "mu"},              // µ micro sign, alone the Greek letter
+  {"\xCE\xA9", "omega"},           // Ω, alone the Greek letter
+  {"\xC2\xB2", "squared"},         // ² superscript two
+  {"\xC2\xB3", "cubed"},           // ³ superscript three
+  {"\xE2\x89\xA4", "less than or equal to"},     // ≤
+  {"\xE2\x89\xA5", "greater than or equal to"},  // ≥
+  {"\xE2\x89\xA0", "not equal to"},              // ≠
+  {"\xE2\x89\x88", "approximately"},             // ≈
   {"!", "exclamation mark"},       // inside a token only: at its end it is punctuation
   {"?", "question mark"},          // ...
   {":", "colon"},                  // ...

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "normalizer/Abbreviations.h"
+#include "normalizer/Arithmetic.h"
 #include "normalizer/DatesTimes.h"
+#include "normalizer/Identifiers.h"
 #include "normalizer/Letters.h"
 #include "normalizer/Money.h"
 #include "normalizer/Numbers.h"
@@ -170,6 +172,85 @@ size_t matchWebAddress(const Tokens& t, size_t i) {
 }
 void expandWebAddress(const Tokens& t, size_t i, size_t, Speech& out) {
   out.say(webWords(t[i].text), i);
+}
+
+// -- File paths -------------------------------------------------------------------------------
+// After web addresses (whose paths they resemble), before fractions, dates and slash compounds:
+// "/usr/bin", "~/.bashrc", "src/main.cpp".
+
+size_t matchFilePath(const Tokens& t, size_t i) {
+  return isFilePath(t[i].text) ? 1 : 0;
+}
+void expandFilePath(const Tokens& t, size_t i, size_t, Speech& out) {
+  out.say(filePathWords(t[i].text, out.known()), i);
+}
+
+// -- Command-line flags -----------------------------------------------------------------------
+// Before words and signs: "-v", "-xzf", "--dry-run", "--prefix=/usr/local".
+
+void sayPlain(std::string_view s, const Tokens& t, size_t i, Speech& out);
+
+size_t matchFlag(const Tokens& t, size_t i) {
+  return isFlag(t[i].text, t[i].lineStart) ? 1 : 0;
+}
+void expandFlag(const Tokens& t, size_t i, size_t, Speech& out) {
+  const std::string& s = t[i].text;
+  out.say(flagWords(s, out.known()), i);
+  const size_t equals = s.find('=');
+  if (equals == std::string::npos) return;
+  out.say("equals", i);
+  const std::string_view value = std::string_view(s).substr(equals + 1);
+  if (isFilePath(value)) {
+    out.say(filePathWords(value, out.known()), i);
+  } else {
+    sayPlain(value, t, i, out);
+  }
+}
+
+// -- Versions and IP addresses ----------------------------------------------------------------
+// Before phone numbers, dates and plain numbers: "1.2.3" has a point too many for a decimal.
+// A version says "point" between its numbers, an address "dot" (as one reads it to be typed).
+
+// "v1.2", "v2.0.1": the letter before a dotted version.
+bool isVersionWithLetter(std::string_view s) {
+  return s.size() > 3 && (s[0] == 'v' || s[0] == 'V') && isDigit(s[1]) &&
+         !versionWords(s.substr(1), 2).empty();
+}
+
+// The digits of a date written with dots ("12.05.2024") are no version.
+bool isDottedDate(std::string_view s) {
+  const size_t a = s.find('.'), b = s.rfind('.');
+  return a != std::string_view::npos && a != b && a <= 2 && b - a - 1 <= 2 && b + 5 == s.size();
+}
+
+bool isVersion(std::string_view s) {
+  return isVersionWithLetter(s) || (!versionWords(s).empty() && !isDottedDate(s));
+}
+
+// Where a version's suffix starts: "1.2.3-beta", "2.0.0-rc1", "1.0+build5"; npos for none.
+size_t versionSuffix(std::string_view s) {
+  const size_t mark = s.find_first_of("-+");
+  if (mark == std::string_view::npos || mark + 1 >= s.size() || !isLetter(s[mark + 1])) {
+    return std::string_view::npos;
+  }
+  return isVersion(s.substr(0, mark)) ? mark : std::string_view::npos;
+}
+
+size_t matchVersion(const Tokens& t, size_t i) {
+  const std::string& s = t[i].text;
+  return isIpAddress(s) || isVersion(s) || versionSuffix(s) != std::string::npos ? 1 : 0;
+}
+void expandVersion(const Tokens& t, size_t i, size_t, Speech& out) {
+  const std::string& s = t[i].text;
+  if (isIpAddress(s)) return out.say(ipAddressWords(s), i);
+  const size_t suffix = versionSuffix(s);
+  const std::string_view number = std::string_view(s).substr(0, suffix);
+  if (isVersionWithLetter(number)) {
+    out.say("version " + versionWords(number.substr(1), 2), i);
+  } else {
+    out.say(versionWords(number), i);
+  }
+  if (suffix != std::string::npos) sayPlain(std::string_view(s).substr(suffix + 1), t, i, out);
 }
 
 // -- Dates written in digits --------------------------------------------------------------------
@@ -419,12 +500,30 @@ void expandDecade(const Tokens& t, size_t i, size_t, Speech& out) {
 // ---------------------------------------------------------------------------------------------
 // Before plain numbers: "5 km", "72°F", "2.5GB"; the unit may stand apart or be attached.
 
+// "25 sq ft", "3 sq. m", "2 cu in": the power written as a word of its own before the unit.
+bool isAreaAt(const Tokens& t, size_t i) {
+  const Token* power = after(t, i);
+  const Token* unit = tokenAt(t, i + 2);
+  return power != nullptr && unit != nullptr && power->pause == Pause::None &&
+         !areaUnitWords(power->text, unit->text, false).empty();
+}
+
+// A measure before the noun it describes takes the singular: "a 10 km run", "a 6' fence".
+bool describesNoun(const Tokens& t, size_t first, size_t last) {
+  const Token* det = before(t, first);
+  const Token* noun = after(t, last);
+  if (det == nullptr || noun == nullptr) return false;
+  const std::string article = lowercase(det->text);
+  return (article == "a" || article == "an") && isWord(noun->text) && isLower(noun->text[0]);
+}
+
 size_t matchMeasure(const Tokens& t, size_t i) {
   const std::string& s = t[i].text;
   const size_t n = numberPrefix(s);
   if (n == 0) return 0;
   if (n < s.size())
     return isQuantity(s.substr(0, n)) && !unitWords(s.substr(n), false).empty() ? 1 : 0;
+  if (isQuantity(s) && isAreaAt(t, i)) return 3;
   const Token* next = after(t, i);
   if (next == nullptr && i + 1 < t.size() && t[i].period == false && t[i].pause == Pause::None)
     return 0;
@@ -433,15 +532,190 @@ size_t matchMeasure(const Tokens& t, size_t i) {
 }
 void expandMeasure(const Tokens& t, size_t i, size_t count, Speech& out) {
   const std::string& s = t[i].text;
+  const bool singular = describesNoun(t, i, i + count - 1);
   if (count == 1) {
     const size_t n = numberPrefix(s);
     const std::string number = s.substr(0, n);
-    out.say(numberWordsOf(number) + " " + unitWords(s.substr(n), isOne(number)), i);
+    out.say(numberWordsOf(number) + " " + unitWords(s.substr(n), singular || isOne(number)), i);
     return;
   }
   out.say(numberWordsOf(s), i);
-  out.say(unitWords(t[i + 1].text, isOne(s)), i + 1);
+  if (count == 3) {
+    const std::string area = areaUnitWords(t[i + 1].text, t[i + 2].text, singular || isOne(s));
+    const size_t blank = area.find(' ');
+    out.say(area.substr(0, blank), i + 1);
+    out.ownPeriod(i + 1);
+    out.say(area.substr(blank + 1), i + 2);
+    if (t[i + 2].period) periodEndsSentenceIfCapitalFollows(t, i + 2, out);
+    return;
+  }
+  out.say(unitWords(t[i + 1].text, singular || isOne(s)), i + 1);
   if (t[i + 1].period) periodEndsSentenceIfCapitalFollows(t, i + 1, out);
+}
+
+// -- Sizes written without blanks -------------------------------------------------------------
+// Before measurements, which would read "2x" of "2x4" as a factor: "3x5", "1920x1080", "3*4".
+
+size_t matchProduct(const Tokens& t, size_t i) {
+  return productWords(t[i].text).empty() ? 0 : 1;
+}
+void expandProduct(const Tokens& t, size_t i, size_t, Speech& out) {
+  out.say(productWords(t[i].text), i);
+}
+
+// -- Feet and inches --------------------------------------------------------------------------
+// Before decades and numbers: the tokenizer keeps the marks of 6'2" that stand for feet and
+// inches.
+
+size_t matchFeetInches(const Tokens& t, size_t i) {
+  return feetInchesWords(t[i].text).empty() ? 0 : 1;
+}
+void expandFeetInches(const Tokens& t, size_t i, size_t, Speech& out) {
+  out.say(feetInchesWords(t[i].text, describesNoun(t, i, i)), i);
+}
+
+// -- Arithmetic -------------------------------------------------------------------------------
+// Before dates, money, ranges and numbers, which would read its terms one by one: spaced
+// operators between numbers, "10 - 3 = 7", "8 / 2", "5 > 3", "a 3 x 5 card", "x >= 10". The
+// tokenizer keeps a dash written alone between numbers for this row; unspaced "10-3" stays a
+// range and "8/2" a fraction.
+
+// Whether a token is a number of some kind a sum is made of.
+bool isNumericTerm(const Token& k) {
+  const std::string& s = k.text;
+  if (isNumber(s) && s != "+" && s != "-") return true;
+  if (!moneyWords(s).empty() || !timeWords(s).empty()) return true;
+  if (s.size() > 1 && s.back() == '%' && isNumber(s.substr(0, s.size() - 1))) return true;
+  const size_t n = numberPrefix(s);
+  return n > 0 && n < s.size() && s.substr(n) != "x" && !unitWords(s.substr(n), false).empty();
+}
+
+// A letter standing for a number ("x", "n"); not the pronoun I.
+bool isVariable(const Token& k) {
+  return k.text.size() == 1 && isLetter(k.text[0]) && k.text != "I";
+}
+
+// The tokens of the term at `i`: a number, possibly with a unit token after it ("20 ft"), or
+// a variable; 0 when there is none.
+size_t termLength(const Tokens& t, size_t i) {
+  if (i >= t.size()) return 0;
+  if (isVariable(t[i])) return 1;
+  if (!isNumericTerm(t[i])) return 0;
+  const Token* unit = after(t, i);
+  if (isNumber(t[i].text) && unit != nullptr && unit->text != "x" &&
+      !unitWords(unit->text, false).empty()) {
+    return 2;
+  }
+  return 1;
+}
+
+// The shape of a sum from token `i`: its length in tokens (0 when it is none), the token
+// index of each operator, and whether a range or sizes are meant.
+struct Sum {
+  size_t length = 0;
+  std::vector<size_t> operators;
+  bool range = false;       // one dash between a number and a larger one: "10 - 20"
+  bool dimensions = false;  // no relation in it: "x" is "by"
+};
+
+// The most operators one sum takes: a longer chain is read as several, so that a text of
+// "x + x + x ..." costs no more than its length.
+constexpr size_t LongestSum = 32;
+
+Sum sumAt(const Tokens& t, size_t i) {
+  Sum sum;
+  size_t end = i + termLength(t, i);
+  if (end == i) return sum;
+  bool numeric = isNumericTerm(t[i]), relation = false;
+  std::vector<size_t> terms = {i};
+  while (end < t.size() && sum.operators.size() < LongestSum) {
+    const Token* op = after(t, end - 1);
+    if (op == nullptr || !isOperator(op->text)) break;
+    const size_t next = termLength(t, end + 1);
+    if (next == 0 || after(t, end) == nullptr) break;
+    // "x" between numbers only: "x = 5" is a variable.
+    if (op->text == "x" && (!isNumericTerm(t[terms.back()]) || !isNumericTerm(t[end + 1]))) break;
+    sum.operators.push_back(end);
+    terms.push_back(end + 1);
+    numeric = numeric || isNumericTerm(t[end + 1]);
+    relation = relation || isRelation(op->text);
+    end += 1 + next;
+  }
+  if (sum.operators.empty() || !numeric) return sum;
+  sum.length = end - i;
+  sum.dimensions = !relation;
+  if (sum.operators.size() == 1 && t[sum.operators[0]].text == "-" && !isVariable(t[terms[0]]) &&
+      !isVariable(t[terms[1]])) {
+    const std::string& a = t[terms[0]].text;
+    const std::string& b = t[terms[1]].text;
+    double x = 0, y = 0;
+    const bool times = !timeWords(a).empty() && !timeWords(b).empty();
+    sum.range = times || (quantityValue(a, x) && quantityValue(b, y) && x <= y);
+  }
+  return sum;
+}
+
+size_t matchSum(const Tokens& t, size_t i) {
+  return sumAt(t, i).length;
+}
+void sayTerm(const Tokens& t, size_t i, bool range, Speech& out) {
+  const std::string& s = t[i].text;
+  if (isVariable(t[i])) return out.say(spellLetters(s), i);
+  if (range && !rangeEnd(s).empty()) return out.say(rangeEnd(s), i);
+  if (!moneyWords(s).empty()) return out.say(moneyWords(s), i);
+  if (!timeWords(s).empty()) return out.say(timeWords(s), i);
+  if (s.back() == '%') return out.say(numberWordsOf(s.substr(0, s.size() - 1)) + " percent", i);
+  const size_t n = numberPrefix(s);
+  if (n < s.size()) {
+    const std::string number = s.substr(0, n);
+    return out.say(numberWordsOf(number) + " " + unitWords(s.substr(n), isOne(number)), i);
+  }
+  out.say(numberWordsOf(s), i);
+}
+void expandSum(const Tokens& t, size_t i, size_t count, Speech& out) {
+  const Sum sum = sumAt(t, i);
+  size_t op = 0;
+  for (size_t k = i; k < i + count;) {
+    if (op < sum.operators.size() && k == sum.operators[op]) {
+      out.say(operatorWords(t[k].text, sum.range, sum.dimensions), k);
+      ++op;
+      ++k;
+      continue;
+    }
+    sayTerm(t, k, sum.range, out);
+    const size_t next = k + 1;
+    const bool unit = next < i + count && (op >= sum.operators.size() || next != sum.operators[op]);
+    if (unit) {
+      out.say(unitWords(t[next].text, isOne(t[k].text)), next);
+      k += 2;
+    } else {
+      k += 1;
+    }
+  }
+}
+
+// Operators the tokenizer kept for sums, where no sum stands: a dash is the pause it was, the
+// signs between words ("File > Save") say nothing, the signs of code their words.
+size_t matchLoneOperator(const Tokens& t, size_t i) {
+  const std::string& s = t[i].text;
+  return s == "-" || s == "<" || s == ">" || s == "<=" || s == ">=" || s == "!=" || s == "==" ? 1
+                                                                                              : 0;
+}
+void expandLoneOperator(const Tokens& t, size_t i, size_t, Speech& out) {
+  const std::string& s = t[i].text;
+  if (s == "-") {
+    // A dash kept between numbers that make no sum pauses as a dash does; a quoted one ("-"
+    // stands for standard input) is silent as before.
+    if (i > 0 && (isDigit(t[i - 1].text.back()) || isDigit(t[i - 1].text[0]))) {
+      out.pause(Pause::Comma);
+    }
+    return;
+  }
+  if (s.size() < 2) return;
+  // Without a sum there is no subject for "is": "dpkg (>= 1.16)" "greater than or equal to".
+  std::string_view words = operatorWords(s, false, false);
+  if (words.substr(0, 3) == "is ") words.remove_prefix(3);
+  out.say(words, i);
 }
 
 // -- Fractions
@@ -635,6 +909,114 @@ void expandDayMonth(const Tokens& t, size_t i, size_t, Speech& out) {
   if (t[i + 1].period) periodEndsSentenceIfCapitalFollows(t, i + 1, out);
 }
 
+// -- Ranges of days and months ----------------------------------------------------------------
+// Before weekdays, abbreviations and words: "Mon-Fri", "Tue - Thu", "Jan-Mar", "Mon to Fri".
+
+// The weekday or month named by a word of a range ("Mon", "Mon.", "Friday", "Jan"), as said.
+std::string_view rangeDayName(std::string_view w) {
+  if (!w.empty() && w.back() == '.') w.remove_suffix(1);
+  if (const unsigned d = weekdayNumber(w)) return weekdayName(d);
+  return monthName(monthNumber(w));
+}
+
+// The words that join two days of a range or a list: "Mon-Fri", "Sat & Sun".
+bool isRangeWord(std::string_view w) {
+  return w == "-" || w == "to" || w == "through" || w == "thru" || w == "&" || w == "and" ||
+         w == "or";
+}
+
+// The two ends of a range written in one token: "Mon-Fri".
+bool splitDayRange(std::string_view s, std::string_view& a, std::string_view& b) {
+  const size_t dash = s.find('-');
+  if (dash == std::string_view::npos || s.find('-', dash + 1) != std::string_view::npos) {
+    return false;
+  }
+  a = s.substr(0, dash);
+  b = s.substr(dash + 1);
+  std::string_view x = a;
+  if (!x.empty() && x.back() == '.') x.remove_suffix(1);
+  const bool days = weekdayNumber(x) != 0 && weekdayNumber(b) != 0;
+  const bool months = monthNumber(x) != 0 && monthNumber(b) != 0;
+  return days || months;
+}
+
+size_t matchDayRange(const Tokens& t, size_t i) {
+  std::string_view a, b;
+  if (splitDayRange(t[i].text, a, b)) return 1;
+  const Token* word = after(t, i);
+  const Token* end = after(t, i + 1);
+  if (word == nullptr || end == nullptr || !isRangeWord(word->text)) return 0;
+  const std::string& x = t[i].text;
+  const bool days = weekdayNumber(x) != 0 && weekdayNumber(end->text) != 0;
+  const bool months = monthNumber(x) != 0 && monthNumber(end->text) != 0;
+  // Full names need no help unless a dash stands between them.
+  const bool abbreviated = x != rangeDayName(x) || end->text != rangeDayName(end->text);
+  return (days || months) && (abbreviated || word->text == "-") ? 3 : 0;
+}
+void expandDayRange(const Tokens& t, size_t i, size_t count, Speech& out) {
+  if (count == 1) {
+    std::string_view a, b;
+    splitDayRange(t[i].text, a, b);
+    out.say(std::string(rangeDayName(a)) + " to " + std::string(rangeDayName(b)), i);
+  } else {
+    out.say(rangeDayName(t[i].text), i);
+    const std::string& word = t[i + 1].text;
+    out.say(word == "-" ? "to" : word == "thru" ? "through" : word == "&" ? "and" : word, i + 1);
+    out.say(rangeDayName(t[i + 2].text), i + 2);
+  }
+  const size_t last = i + count - 1;
+  if (t[last].period) periodEndsSentenceIfCapitalFollows(t, last, out);
+}
+
+// -- Weekdays ---------------------------------------------------------------------------------
+// Abbreviated, with their period or before a comma: "Mon.", "Tue, Mar 3"; "Sat" and "Sun" only
+// before a date ("Sun, Mar 3", "Sat. 5 June"), as they are words as often.
+
+// Whether a date starts at token `j`: a month ("Mar 3"), a day before a month ("5 June") or
+// a date in digits.
+bool startsDate(const Tokens& t, size_t j) {
+  const Token* k = tokenAt(t, j);
+  if (k == nullptr) return false;
+  const Token* month = after(t, j);
+  unsigned y, m, d;
+  return monthNumber(k->text) != 0 ||
+         (!dayWords(k->text).empty() && month != nullptr && monthNumber(month->text) != 0) ||
+         parseIsoDate(k->text, y, m, d) || parseSlashDate(k->text, y, m, d);
+}
+
+// The next of a list of abbreviated weekdays with commas between them: "Fri" of "Mon, Wed,
+// Fri". Sat and Sun make a list only after another weekday ("Fri, Sat, Sun").
+bool followsListedWeekday(const Tokens& t, size_t i) {
+  for (size_t k = i; k > 0 && i - k < 7; --k) {  // a week at most
+    const Token& p = t[k - 1];
+    bool alsoWord = false;
+    const unsigned day = weekdayNumber(p.text, &alsoWord);
+    if (day == 0 || p.text == weekdayName(day) || p.pause != Pause::Comma || p.period) {
+      return false;
+    }
+    if (!alsoWord) return true;
+  }
+  return false;
+}
+
+size_t matchWeekday(const Tokens& t, size_t i) {
+  const Token& k = t[i];
+  bool alsoWord = false;
+  const unsigned day = weekdayNumber(k.text, &alsoWord);
+  if (day == 0 || k.text == weekdayName(day)) return 0;
+  if (followsListedWeekday(t, i)) return 1;
+  if (!k.period && k.pause != Pause::Comma) return 0;
+  return !alsoWord || (k.pause <= Pause::Comma && startsDate(t, i + 1)) ? 1 : 0;
+}
+void expandWeekday(const Tokens& t, size_t i, size_t, Speech& out) {
+  out.say(weekdayName(weekdayNumber(t[i].text)), i);
+  if (startsDate(t, i + 1)) {
+    out.ownPeriod(i);  // "Sun. Mar. 3" is one date
+  } else {
+    periodEndsSentenceIfCapitalFollows(t, i, out);
+  }
+}
+
 // -- Abbreviations
 // ----------------------------------------------------------------------------------------------------------
 // Titles before names, street words after them, and the rest with their period. Before
@@ -649,6 +1031,13 @@ const Abbreviation* abbreviationFor(const Tokens& t, size_t i) {
   using U = AbbreviationUse;
   if (const Abbreviation* a = findAbbreviation(k.text, U::Title)) {
     if (joinedNext && isCapitalized(next->text)) return a;
+    // "Mr. and Mrs. Brown": a title joined by "and", "&" or "or" to another.
+    const Token* other = after(t, i + 1);
+    if (joinedNext && other != nullptr &&
+        (next->text == "and" || next->text == "&" || next->text == "or") &&
+        findAbbreviation(other->text, U::Title) != nullptr) {
+      return a;
+    }
   }
   if (const Abbreviation* a = findAbbreviation(k.text, U::BeforeNumber)) {
     if (joinedNext && (k.period || a->written.size() > 2) && isDigit(next->text[0])) return a;
@@ -663,9 +1052,6 @@ const Abbreviation* abbreviationFor(const Tokens& t, size_t i) {
   }
   if (const Abbreviation* a = findAbbreviation(k.text, U::Anywhere)) {
     if (k.period || k.text.find('.') != std::string::npos) return a;
-  }
-  if (const Abbreviation* a = findAbbreviation(k.text, U::Weekday)) {
-    if (k.period || k.pause == Pause::Comma) return a;  // "Mon.", "Mon, Jan 5"
   }
   return nullptr;
 }
@@ -746,14 +1132,26 @@ bool isSigns(std::string_view s) {
   return s.empty();
 }
 
+// A tilde before a number, or alone before one, is "about": "~50", "~ 3 hours".
+bool isAbout(const Tokens& t, size_t i) {
+  const std::string& s = t[i].text;
+  if (s[0] != '~' || (s.size() > 1 && !isNumber(s.substr(1)))) return false;
+  const Token* next = after(t, i);
+  return s.size() > 1 || (next != nullptr && isDigit(next->text[0]));
+}
+
 size_t matchSign(const Tokens& t, size_t i) {
   const std::string& s = t[i].text;
-  if (isSigns(s)) return 1;
-  if ((s[0] == '#' || s[0] == '~') && s.size() > 1 && isNumber(s.substr(1))) return 1;
+  if (isSigns(s) || isAbout(t, i)) return 1;
+  if (s[0] == '#' && s.size() > 1 && isNumber(s.substr(1))) return 1;
   return 0;
 }
 void expandSign(const Tokens& t, size_t i, size_t, Speech& out) {
   const std::string& s = t[i].text;
+  if (isAbout(t, i)) {
+    out.say(s.size() > 1 ? "about " + numberWordsOf(s.substr(1)) : "about", i);
+    return;
+  }
   if (isSigns(s)) {
     out.say(s == "#" ? "hash" : symbolWords(s), i);
     return;
@@ -859,7 +1257,7 @@ void expandMixed(const Tokens& t, size_t i, size_t, Speech& out) {
     } else if (digits) {
       out.say(run.size() <= 4 ? numberWordsOf(run) : digitWords(run, false), i);
     } else {
-      out.say(run.size() <= 3 && !isLower(run[0]) ? spellLetters(run) : letterRunWords(run), i);
+      out.say(run.size() <= 3 && !isLower(run[0]) ? spellLetters(run) : identifierWords(run), i);
     }
     a = b;
   }
@@ -884,7 +1282,7 @@ size_t matchWords(const Tokens& t, size_t i) {
 }
 
 void sayLetterRun(const Tokens& t, size_t i, std::string_view run, Speech& out) {
-  out.say(letterRunWords(run, afterDeterminer(t, i), out.known()), i);
+  out.say(identifierWords(run, afterDeterminer(t, i), out.known()), i);
 }
 
 void expandWords(const Tokens& t, size_t i, size_t, Speech& out) {
@@ -916,8 +1314,14 @@ void expandWords(const Tokens& t, size_t i, size_t, Speech& out) {
 size_t matchAnything(const Tokens&, size_t) {
   return 1;
 }
-void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
-  const std::string& s = t[i].text;
+
+// Any text of the token `i` (the token itself, or what follows a flag's '='), run by run.
+void sayPlain(std::string_view s, const Tokens& t, size_t i, Speech& out) {
+  auto identifierSign = [&](size_t at) {  // "snake_case": the underscore joins two names
+    return at > 0 && at + 1 < s.size() && s[at] == '_' &&
+           (isLetter(s[at - 1]) || isDigit(s[at - 1])) &&
+           (isLetter(s[at + 1]) || isDigit(s[at + 1]));
+  };
   size_t a = 0;
   while (a < s.size()) {
     size_t b = a;
@@ -925,17 +1329,20 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
       while (b < s.size() &&
              (isLetter(s[b]) || (s[b] == '\'' && b + 1 < s.size() && isLetter(s[b + 1]))))
         ++b;
-      const std::string_view run = std::string_view(s).substr(a, b - a);
-      // Short capitals among signs are letters: "AT&T", "C++".
-      if (run.size() <= 3 && isAllCaps(run)) {
-        out.say(spellLetters(run), i);
+      const std::string_view run = s.substr(a, b - a);
+      const bool inName = (a > 0 && s[a - 1] == '_') || (b < s.size() && s[b] == '_');
+      if (run.size() == 1 && isUpper(run[0]) && b + 1 == s.size() && s[b] == '#') {
+        out.say(spellLetters(run) + " sharp", i);  // "C#", "F#"
+        b += 1;
+      } else if (run.size() <= 3 && isAllCaps(run) && !inName) {
+        out.say(spellLetters(run), i);  // short capitals among signs are letters: "AT&T", "C++"
       } else {
         sayLetterRun(t, i, run, out);
       }
     } else if (isDigit(s[a])) {
       b = a + numberPrefix(s.substr(a));
       if (b == a) b = a + 1;
-      std::string digits = s.substr(a, b - a);
+      std::string digits(s.substr(a, b - a));
       if (numberWordsOf(digits).empty()) {  // separators out of place: the digits alone
         for (b = a; b < s.size() && isDigit(s[b]);) ++b;
         digits = s.substr(a, b - a);
@@ -946,9 +1353,11 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
                (isLetter(s[a - 1]) || isDigit(s[a - 1]))) {
       out.say("dot", i);  // "file.txt", "v1.2.3"
       b = a + 1;
+    } else if (identifierSign(a)) {
+      b = a + 1;
     } else {
       size_t n = 0;
-      const std::string_view name = symbolName(std::string_view(s).substr(a), &n);
+      const std::string_view name = symbolName(s.substr(a), &n);
       if (n > 0 && s[a] != '.' && s[a] != ',' && s[a] != ':' && s[a] != ';' && s[a] != '!' &&
           s[a] != '?') {
         out.say(s[a] == '#' ? "hash" : name, i);
@@ -962,6 +1371,10 @@ void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
   }
 }
 
+void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
+  sayPlain(t[i].text, t, i, out);
+}
+
 // The table. Each row's comment above its functions says why it stands where it does.
 constexpr TokenKind Kinds[] = {
     // Each row: name, what the token must hold, match, expand; above it, why it stands here.
@@ -969,6 +1382,14 @@ constexpr TokenKind Kinds[] = {
     {"inline-phonemes", TokenShape::Any, matchInlinePhonemes, expandInlinePhonemes},
     // dots, digits, signs inside
     {"web-address", TokenShape::NonLetter, matchWebAddress, expandWebAddress},
+    // after addresses; before fractions, slashes
+    {"file-path", TokenShape::NonLetter, matchFilePath, expandFilePath},
+    // -v, --dry-run: before words
+    {"flag", TokenShape::Any, matchFlag, expandFlag},
+    // 1.2.3, 10.0.0.1: before numbers
+    {"version", TokenShape::Digit, matchVersion, expandVersion},
+    // 10 - 3 = 7: before its terms
+    {"sum", TokenShape::Any, matchSum, expandSum},
     // before phones, ranges, fractions
     {"numeric-date", TokenShape::Digit, matchNumericDate, expandNumericDate},
     // before ratios and numbers
@@ -983,6 +1404,10 @@ constexpr TokenKind Kinds[] = {
     {"range", TokenShape::Digit, matchRange, expandRange},
     // before plain numbers
     {"percent", TokenShape::Digit, matchPercent, expandPercent},
+    // 3x5: before factors (2x)
+    {"product", TokenShape::Digit, matchProduct, expandProduct},
+    // 6'2": before decades
+    {"feet-inches", TokenShape::Digit, matchFeetInches, expandFeetInches},
     // its "s" is no unit
     {"decade", TokenShape::Digit, matchDecade, expandDecade},
     // before plain numbers
@@ -1001,13 +1426,19 @@ constexpr TokenKind Kinds[] = {
     {"number", TokenShape::Digit, matchNumber, expandNumber},
     // hashes, before words
     {"code", TokenShape::Digit, matchCode, expandCode},
+    // Mon-Fri: before weekdays
+    {"day-range", TokenShape::Any, matchDayRange, expandDayRange},
     // before abbreviations
     {"month-day", TokenShape::Any, matchMonthDay, expandMonthDay},
+    // Mon., Sun, Mar 3
+    {"weekday", TokenShape::Any, matchWeekday, expandWeekday},
     // before capitals and Romans
     {"abbreviation", TokenShape::Any, matchAbbreviation, expandAbbreviation},
     // before capitals: VIII
     {"roman", TokenShape::Any, matchRoman, expandRoman},
-    // signs alone, #5
+    // kept for sums, none here
+    {"lone-operator", TokenShape::Any, matchLoneOperator, expandLoneOperator},
+    // signs alone, #5, ~50
     {"sign", TokenShape::NonLetter, matchSign, expandSign},
     // U.S., before words
     {"dotted-letters", TokenShape::NonLetter, matchDottedLetters, expandDottedLetters},

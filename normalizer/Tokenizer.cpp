@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/TextPieces.h"
+#include "normalizer/Abbreviations.h"
 
 namespace lofivox {
 
@@ -44,6 +45,13 @@ bool isKeptSign(uint32_t c) {
     case 0x00A7:  // §
     case 0x00A5:  // ¥
     case 0x20B9:  // ₹
+    case 0x00B5:  // µ
+    case 0x00B2:  // ²
+    case 0x00B3:  // ³
+    case 0x2264:  // ≤
+    case 0x2265:  // ≥
+    case 0x2260:  // ≠
+    case 0x2248:  // ≈
       return true;
     default:
       return false;
@@ -120,6 +128,10 @@ Folded fold(std::string_view input) {
       f.add(std::string_view(&input[i], 1), i, end);
     } else if (isKeptSign(c)) {
       f.add(input.substr(i, n), i, end);
+    } else if (c == 0x03BC) {
+      f.add("\xC2\xB5", i, end);  // the Greek letter mu is the micro sign in units
+    } else if (c == 0x03A9 || c == 0x2126) {
+      f.add("\xCE\xA9", i, end);  // Ω, and the ohm sign that looks like it
     } else if (isInvisible(c)) {
       // nothing
     } else if (isSilentMark(c)) {
@@ -178,25 +190,131 @@ bool isBullet(std::string_view s) {
   return s == "-" || s == "*" || s == "+" || s == "**";
 }
 
+// Operators that would otherwise be peeled as brackets or punctuation ("5 > 3", "x != 0"):
+// kept as tokens when written alone.
+bool isBareOperator(std::string_view s) {
+  return s == "<" || s == ">" || s == "<=" || s == ">=" || s == "!=" || s == "==";
+}
+
+bool isDigitByte(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isLetterByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A run without its trailing punctuation and closing marks.
+std::string_view withoutClosers(std::string_view s) {
+  while (!s.empty() && (s.back() == '.' || s.back() == ',' || s.back() == ';' || s.back() == ':' ||
+                        s.back() == '!' || s.back() == '?' || s.back() == ')' || s.back() == ']' ||
+                        s.back() == '"')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// A run that starts a quantity: a digit, a currency sign or an opening bracket before one.
+bool startsQuantity(std::string_view s) {
+  while (!s.empty() && (s[0] == '(' || s[0] == '$' || s[0] == '-')) s.remove_prefix(1);
+  for (std::string_view sign : {"\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5", "\xE2\x82\xB9"}) {
+    if (s.substr(0, sign.size()) == sign) s.remove_prefix(sign.size());
+  }
+  return !s.empty() && isDigitByte(s[0]);
+}
+
+bool isSingleLetter(std::string_view s) {
+  return s.size() == 1 && isLetterByte(s[0]) && s != "I";
+}
+
+// Whether a dash written alone between `before` (the token before it) and `next` (the run
+// after it) stands between numbers ("10 - 3", "1939 - 1945", "n - 1") or between two days or
+// months ("Mon - Fri"): then it is read as minus or as "to", not as a pause.
+bool dashJoins(const Token& before, std::string_view next) {
+  if (before.pause != Pause::None || before.period) return false;
+  const std::string_view a = before.text, b = withoutClosers(next);
+  if (a.empty() || b.empty()) return false;
+  const bool numberBefore = isDigitByte(a.back()) || startsQuantity(a);  // "10", "9am", "$5"
+  const bool numberAfter = startsQuantity(b);
+  if ((numberBefore || isSingleLetter(a)) && (numberAfter || isSingleLetter(b)) &&
+      (numberBefore || numberAfter)) {
+    return true;
+  }
+  return (weekdayNumber(a) != 0 && weekdayNumber(b) != 0) ||
+         (monthNumber(a) != 0 && monthNumber(b) != 0);
+}
+
+// Length of feet and inches written with their marks at the start of `s` (5', 6'2", 12",
+// 5'11), when nothing but punctuation follows them; 0 otherwise.
+size_t feetInchesLength(std::string_view s) {
+  auto digits = [&](size_t i) {
+    const size_t start = i;
+    while (i < s.size() && isDigitByte(s[i]) && i - start < 3) ++i;
+    if (i > start && i + 1 < s.size() && s[i] == '.' && isDigitByte(s[i + 1])) {
+      ++i;
+      while (i < s.size() && isDigitByte(s[i])) ++i;
+    }
+    return i;
+  };
+  size_t i = digits(0);
+  if (i == 0 || i >= s.size()) return 0;
+  if (s[i] == '\'') {
+    const size_t inches = digits(i + 1);
+    i = inches > i + 1 && inches < s.size() && s[inches] == '"' ? inches + 1 : inches;
+  } else if (s[i] == '"') {
+    ++i;
+  } else {
+    return 0;
+  }
+  for (size_t k = i; k < s.size(); ++k) {
+    if (isLetterByte(s[k]) || isDigitByte(s[k])) return 0;
+  }
+  return i;
+}
+
 struct Builder {
   const Folded& f;
   TokenizedText out;
   bool lineStart = true;
+  int openDouble = 0;  // double quotes opened in the paragraph and not closed yet
+  int openSingle = 0;  // single quotes likewise
 
   void addPause(Pause p) {
     if (!out.tokens.empty()) out.tokens.back().pause = stronger(out.tokens.back().pause, p);
   }
 
-  // One run of folded bytes [a, b) without blanks.
-  void addRaw(size_t a, size_t b) {
+  void addText(size_t x, size_t y, Pause pause, bool period, bool bracketed) {
+    Token t;
+    t.text.assign(f.text, x, y - x);
+    t.start = f.from[x];
+    t.end = f.to[y - 1];
+    t.pause = pause;
+    t.period = period;
+    t.bracketed = bracketed;
+    t.lineStart = lineStart;
+    lineStart = false;
+    out.tokens.push_back(std::move(t));
+  }
+
+  // One run of folded bytes [a, b) without blanks; `next` is the run after it on its line.
+  void addRaw(size_t a, size_t b, std::string_view next) {
     const std::string_view s(f.text.data() + a, b - a);
     if (lineStart && isBullet(s)) {
       addPause(Pause::Sentence);  // the line before a list item ends with a pause
       lineStart = false;
       return;
     }
+    if (s == "-" && !out.tokens.empty() && dashJoins(out.tokens.back(), next)) {
+      addText(a, b, Pause::None, false, false);
+      return;
+    }
     if (isDashes(s)) {
       addPause(Pause::Comma);
+      return;
+    }
+    // A ">" opening a line marks a quoted line of a mail; elsewhere an operator alone is one.
+    if (isBareOperator(s) && !(lineStart && s[0] == '>')) {
+      addText(a, b, Pause::None, false, false);
       return;
     }
     size_t x = a, y = b;
@@ -205,15 +323,30 @@ struct Builder {
     while (x < y && (isOpening(f.text[x]) || (f.text[x] == '\'' && x + 1 < y &&
                                               !(f.text[x + 1] >= '0' && f.text[x + 1] <= '9')))) {
       if (f.text[x] == '(' || f.text[x] == '[' || f.text[x] == '{') bracketed = true;
+      if (f.text[x] == '"') ++openDouble;
+      if (f.text[x] == '\'') ++openSingle;
       ++x;
+    }
+    // Feet and inches keep their marks, unless a mark closes a quotation ("'top 5'").
+    size_t keep = x;
+    const size_t marks = feetInchesLength(std::string_view(f.text).substr(x, y - x));
+    if (marks > 0) {
+      const char last = f.text[x + marks - 1];
+      const bool closes = (last == '"' && openDouble > 0 &&
+                           std::string_view(f.text).substr(x + marks, y - x - marks).find('"') ==
+                               std::string_view::npos) ||
+                          (last == '\'' && openSingle > 0);
+      if (!closes) keep = x + marks;
     }
     // Closing marks and punctuation, back to front; the period next to the word is noted.
     Pause pause = Pause::None;
     bool period = false;
     size_t periods = 0;
-    while (y > x) {
+    while (y > keep) {
       const char c = f.text[y - 1];
       if (isClosing(c) || c == '\'') {
+        if (c == '"' && openDouble > 0) --openDouble;
+        if (c == '\'' && openSingle > 0) --openSingle;
         --y;
       } else if (c == '.') {
         ++periods;
@@ -237,16 +370,7 @@ struct Builder {
       addPause(pause);
       return;
     }
-    Token t;
-    t.text.assign(f.text, x, y - x);
-    t.start = f.from[x];
-    t.end = f.to[y - 1];
-    t.pause = pause;
-    t.period = period;
-    t.bracketed = bracketed;
-    t.lineStart = lineStart;
-    lineStart = false;
-    out.tokens.push_back(std::move(t));
+    addText(x, y, pause, period, bracketed);
   }
 
   // [[phoneme text]] as one token.
@@ -310,6 +434,7 @@ TokenizedText tokenize(std::string_view input) {
       ++p;
     }
     if (p >= lines.size()) break;
+    b.openDouble = b.openSingle = 0;
     size_t q = p, longest = 0;
     while (q < lines.size()) {
       const size_t n =
@@ -339,7 +464,11 @@ TokenizedText tokenize(std::string_view input) {
         }
         size_t j = i;
         while (j < end && !isSpace(s[j])) ++j;
-        b.addRaw(i, j);
+        size_t k = j;
+        while (k < end && isSpace(s[k])) ++k;
+        size_t l = k;
+        while (l < end && !isSpace(s[l])) ++l;
+        b.addRaw(i, j, std::string_view(s).substr(k, l - k));
         i = j;
       }
       if (b.out.tokens.size() == before) continue;

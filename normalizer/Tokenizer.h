@@ -1,6 +1,8 @@
 // Written text to tokens: the whitespace-separated words of the input with their byte ranges,
 // folded to ASCII, surrounding quotes and brackets peeled, trailing punctuation and the line
-// layout turned into pauses. Tested by tests/Normalizer_test.cpp.
+// layout turned into pauses; a dash between numbers, an operator written alone ("<", ">=") and
+// the marks of feet and inches (6'2") kept for their readers. Tested by
+// tests/Normalizer_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,7 @@ enum class Pause : uint8_t {
 };
 
 struct Token {
-  std::string text;  // folded to ASCII; a few signs kept in UTF-8 (£ € ¥ ₹ ¢ ° × ÷ ± ½ ¼ ¾ ...)
+  std::string text;  // folded to ASCII; a few signs kept in UTF-8 (£ € ¥ ₹ ¢ ° × ÷ ± ½ µ Ω ...)
   size_t start = 0;  // byte range of the written token in the input, end exclusive
   size_t end = 0;
   Pause pause = Pause::None;  // from the punctuation behind it (not its one period) and layout

@@ -62,6 +62,12 @@ TEST(DictionaryTest, LooksUpWordsInEachDictionary) {
       {"lofivox", "LOW4FAY5VAAKS", Source::HandList},
       {"don't", "DOW4NT", Source::HandList},
       {"read", "RIY4D", Source::HandList},
+      // Computing words as people say them; "gnu" is the project's, not the source's animal.
+      {"readme", "RIY4DMIY5", Source::HandList},
+      {"stdout", "STAE4NDERDAW5T", Source::HandList},
+      {"udp", "YUW5DIY5PIY4", Source::HandList},
+      {"ctrl", "KAXNTROW4L", Source::HandList},
+      {"GNU", "GNUW4", Source::HandList},
       // The generated table; homographs take their common reading.
       {"eleven", "IHLEH4VAXN", Source::Generated},
       {"allowed", "AXLAW4D", Source::Generated},

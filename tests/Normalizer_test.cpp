@@ -1,5 +1,6 @@
 // The text normaliser: each reading alone, then the whole table, case by case, written ->
-// spoken, grouped by category; the tokenizer's byte ranges and pauses.
+// spoken, grouped by category (code and identifiers, units and prefixes, arithmetic against
+// ranges and fractions, days and titles among them); the tokenizer's byte ranges and pauses.
 #include "normalizer/Normalizer.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
+#include "normalizer/Identifiers.h"
 #include "normalizer/Numbers.h"
 #include "normalizer/TokenKinds.h"
 #include "normalizer/Tokenizer.h"
@@ -51,6 +54,25 @@ void expectAll(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     EXPECT_EQ(spoken(c.written), c.said);
+  }
+}
+
+// The words said with the built-in dictionaries telling which words in capitals are words,
+// as the reading path reads.
+std::string spokenWithDictionary(const std::string& text) {
+  const Dictionary dictionary;
+  const WordKnown known = [&](std::string_view w) { return dictionary.knows(w); };
+  std::string out;
+  for (const SpokenWord& w : normalizeText(text, known).words) {
+    out += (out.empty() ? "" : " ") + w.text;
+  }
+  return out;
+}
+
+void expectAllWithDictionary(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(spokenWithDictionary(c.written), c.said);
   }
 }
 
@@ -105,10 +127,25 @@ TEST(TokenKinds, EachRowAlone) {
       {"dotted-letters", "D.C.", "D C"},
       {"mixed", "R2D2", "R two D two"},
       {"words", "CPU", "C P U"},
+      {"file-path", "~/.bashrc", "tilde slash dot bash R C"},
+      {"flag", "-xzf", "dash X Z F"},
+      {"version", "1.2.3", "one point two point three"},
+      {"sum", "10 - 3 = 7", "ten minus three equals seven"},
+      {"product", "3x5", "three by five"},
+      {"feet-inches", "6'2\"", "six feet two inches"},
+      {"day-range", "Mon-Fri", "Monday to Friday"},
+      {"weekday", "Sun, Mar 3", "Sunday"},
+      {"lone-operator", "<", ""},
       // A row refuses what is not its own.
       {"year", "12345", "<no match>"},
       {"phone", "12-34", "<no match>"},
       {"money", "42", "<no match>"},
+      {"version", "12.05.2024", "<no match>"},  // a date written with dots
+      {"version", "3.14", "<no match>"},        // a decimal
+      {"file-path", "and/or", "<no match>"},
+      {"sum", "10-3", "<no match>"},      // unspaced: a range
+      {"product", "0x1F", "<no match>"},  // hexadecimal
+      {"weekday", "Sun, then", "<no match>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + ": " + c.written);
@@ -305,6 +342,217 @@ TEST(Normalizer, ByteRangesOfTheWrittenTokens) {
   EXPECT_EQ(p.words[1].text, "/HEH4LOW WERLD");
   EXPECT_FALSE(p.words[3].phonemes);
   EXPECT_EQ(p.words[3].text, "ah");
+}
+
+TEST(IdentifierReaders, CamelCaseParts) {
+  const WordKnown known = [](std::string_view w) { return w == "step" || w == "Parser"; };
+  const struct {
+    const char* letters;
+    bool dictionary;
+    const char* parts;
+  } cases[] = {
+      {"getUserName", false, "get|User|Name"},
+      {"XMLHttpRequest", false, "XML|Http|Request"},
+      {"XMLParser", true, "XML|Parser"},
+      {"iPhone", false, "i|Phone"},
+      {"GNUstep", true, "GNU|step"},  // the dictionary knows "step", not "Ustep"
+      {"GNUstep", false, "GN|Ustep"},
+      {"URLs", false, "URLs"},          // a plural of capitals
+      {"McDonald", false, "McDonald"},  // a surname
+      {"NASA", false, "NASA"},
+      {"Hello", false, "Hello"},
+      {"don't", false, "don't"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letters);
+    std::string parts;
+    for (std::string_view p : camelCaseParts(c.letters, c.dictionary ? &known : nullptr))
+      parts += (parts.empty() ? "" : "|") + std::string(p);
+    EXPECT_EQ(parts, c.parts);
+  }
+}
+
+TEST(Normalizer, CodeAndIdentifiers) {
+  expectAllWithDictionary({
+      // camelCase and PascalCase at their case changes, acronym runs whole
+      {"getUserName", "get User Name"},
+      {"XMLHttpRequest", "X M L H T T P Request"},
+      {"innerHTML", "inner H T M L"},
+      {"eBay", "E Bay"},
+      {"JavaScript", "JavaScript"},  // the dictionary knows it whole
+      {"McDonald", "McDonald"},
+      // snake_case and kebab-case at their marks; an underscore at an edge is said
+      {"snake_case_name", "snake case name"},
+      {"MAX_SIZE", "max size"},
+      {"__init__", "underscore underscore init underscore underscore"},
+      {"x86_64", "x eighty six sixty four"},
+      {"user-id", "user id"},
+      // flags
+      {"the -v flag", "the dash V flag"},
+      {"-cftuvSUX", "dash C F T U V capital S capital U capital X"},
+      {"tar -xzf", "tar dash X Z F"},
+      {"find -name", "find dash name"},
+      {"gcc -Wall -O2", "G C C dash W all dash O two"},
+      {"--dry-run", "dash dash dry run"},
+      {"--prefix=/usr/local", "dash dash prefix equals slash user slash local"},
+      {"-D_FILE_OFFSET_BITS=64", "dash D file offset bits equals sixty four"},
+      // versions with "point", addresses with "dot"
+      {"version 1.2.3", "version one point two point three"},
+      {"3.10.1", "three point ten point one"},
+      {"1.05.2", "one point zero five point two"},
+      {"v2.0", "version two point zero"},
+      {"v1.2.3-beta", "version one point two point three beta"},
+      {"192.168.1.1", "one nine two dot one six eight dot one dot one"},
+      {"10.0.0.1:8080", "one zero dot zero dot zero dot one colon eight thousand eighty"},
+      {"10.0.0.0/8", "one zero dot zero dot zero dot zero slash eight"},
+      {"256.1.1.1", "two hundred fifty six point one point one point one"},  // no address
+      // paths
+      {"~/.bashrc", "tilde slash dot bash R C"},
+      {"/usr/bin", "slash user slash bin"},
+      {"./configure", "dot slash configure"},
+      {"../lib", "dot dot slash lib"},
+      {"src/main.cpp", "source slash main dot C P P"},
+      {"/usr/share/common-licenses/Apache-2.0",
+       "slash user slash share slash common licenses slash Apache two point zero"},
+      {"and/or", "and or"},
+      // keys and the computing words of the hand list
+      {"Ctrl+S", "Ctrl plus S"},
+      {"C#", "C sharp"},
+      {"C++", "C plus plus"},
+      {"README", "readme"},
+      {"GNU", "gnu"},
+      {"amd64", "amd sixty four"},
+      {"udp", "udp"},
+  });
+}
+
+TEST(Normalizer, UnitsAndPrefixes) {
+  expectAll({
+      {"5 \xC2\xB5m", "five micrometers"},
+      {"5 \xCE\xBCm", "five micrometers"},  // the Greek letter mu
+      {"10 ns", "ten nanoseconds"},
+      {"3 GHz", "three gigahertz"},
+      {"20 kB", "twenty kilobytes"},
+      {"8 MiB", "eight mebibytes"},
+      {"2 TiB", "two tebibytes"},
+      {"1 mW", "one milliwatt"},
+      {"100 uF", "one hundred microfarads"},
+      {"47 k\xCE\xA9", "forty seven kilohms"},
+      {"40ms", "forty milliseconds"},
+      {"9.8 m/s\xC2\xB2", "nine point eight meters per second squared"},
+      {"100 m\xC2\xB2", "one hundred square meters"},
+      {"25 sq ft", "twenty five square feet"},
+      {"3 sq. m", "three square meters"},
+      {"6'2\"", "six feet two inches"},
+      {"5'", "five feet"},
+      {"12\"", "twelve inches"},
+      {"a 6' fence", "a six foot fence"},
+      {"a 10 km run", "a ten kilometer run"},  // before its noun: singular
+      {"10 km away", "ten kilometers away"},
+      // quotation marks after a number stay quotation marks
+      {"'top 5' list", "top five list"},
+      {"he said \"call at 5\"", "he said call at five"},
+      // currency signs
+      {"\xE2\x82\xAC"
+       "20",
+       "twenty euros"},
+      {"\xC2\xA3"
+       "5",
+       "five pounds"},
+      {"\xE2\x82\xB9"
+       "100",
+       "one hundred rupees"},
+      {"20 \xE2\x82\xAC", "twenty euros"},
+  });
+}
+
+TEST(Normalizer, ArithmeticAgainstRangesAndFractions) {
+  expectAll({
+      // spaced operators between numbers
+      {"10 - 3 = 7", "ten minus three equals seven"},
+      {"10 - 3", "ten minus three"},  // downwards: no range
+      {"8 / 2", "eight divided by two"},
+      {"3 * 4", "three times four"},
+      {"5 > 3", "five is greater than three"},
+      {"2 < 9", "two is less than nine"},
+      {"5 \xE2\x89\xA4 6", "five is less than or equal to six"},
+      {"x >= 10", "X is greater than or equal to ten"},
+      {"n - 1", "N minus one"},
+      {"2 x 3 = 6", "two times three equals six"},
+      {"a 3 x 5 card", "a three by five card"},
+      {"10 x 20 ft", "ten by twenty feet"},
+      // ranges: a spaced dash upwards, or no blanks
+      {"3 - 5", "three to five"},
+      {"10 - 20 minutes", "ten to twenty minutes"},
+      {"1939 - 1945", "nineteen thirty nine to nineteen forty five"},
+      {"$10 - $20", "ten dollars to twenty dollars"},
+      {"9am - 5pm", "nine A M to five P M"},
+      {"10-3", "ten to three"},
+      // fractions and sizes without blanks
+      {"3/4", "three quarters"},
+      {"3x5", "three by five"},
+      {"1920x1080", "one thousand nine hundred twenty by one thousand eighty"},
+      {"3*4", "three times four"},
+      {"2^10", "two to the power of ten"},
+      // about
+      {"~50", "about fifty"},
+      {"~ 3 hours", "about three hours"},
+      // signs between words are no sums
+      {"File > Save", "File Save"},
+      {"dpkg (>= 1.16)", "D P K G greater than or equal to one point one six"},
+      {"well - yes", "well yes"},
+  });
+  // A dash between words, or between numbers that make no sum, pauses as before.
+  const NormalizedText t = normalizeText("well - yes");
+  ASSERT_EQ(t.words.size(), 2u);
+  EXPECT_EQ(t.words[0].pause, Pause::Comma);
+  // Every token of a sum says its own words, in order.
+  const NormalizedText sum = normalizeText("10 - 3 = 7");
+  ASSERT_EQ(sum.words.size(), 5u);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(sum.words[k].word, k);
+}
+
+TEST(Normalizer, DaysAndTitles) {
+  expectAll({
+      {"Mon-Fri", "Monday to Friday"},
+      {"Tue - Thu", "Tuesday to Thursday"},
+      {"Monday-Friday", "Monday to Friday"},
+      {"Jan-Mar", "January to March"},
+      {"Sat & Sun", "Saturday and Sunday"},
+      {"Mon, Wed, Fri", "Monday Wednesday Friday"},
+      {"Sun, Mar 3", "Sunday March third"},
+      {"Sat. 5 June", "Saturday the fifth of June"},
+      {"in the Sun, then", "in the Sun then"},  // no date after it: a word
+      {"Mr. and Mrs. Brown", "mister and missus Brown"},
+      {"Dr. & Mrs. Lee", "doctor and missus Lee"},
+  });
+  // The titles' periods end no sentence.
+  const NormalizedText t = normalizeText("Mr. and Mrs. Brown");
+  ASSERT_EQ(t.words.size(), 4u);
+  for (const SpokenWord& w : t.words)
+    EXPECT_EQ(w.pause, w.text == "Brown" ? Pause::Sentence : Pause::None);
+}
+
+TEST(Tokenizer, KeepsSignsThatSumsAndMeasuresNeed) {
+  const struct {
+    const char* text;
+    const char* tokens;  // joined by '|'
+  } cases[] = {
+      {"10 - 3", "10|-|3"},  // a dash between numbers
+      {"Mon - Fri", "Mon|-|Fri"},
+      {"well - yes", "well|yes"},  // a dash between words is a pause
+      {"5 > 3", "5|>|3"},
+      {"> quoted", "quoted"},  // a mail's quotation mark
+      {"6'2\" tall", "6'2\"|tall"},
+      {"\"I am 5\"", "I|am|5"},
+      {"5 \xCE\xBCm", "5|\xC2\xB5m"},  // mu folded to the micro sign
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string joined;
+    for (const Token& t : tokenize(c.text).tokens) joined += (joined.empty() ? "" : "|") + t.text;
+    EXPECT_EQ(joined, c.tokens);
+  }
 }
 
 // Former bugs.
