@@ -1,5 +1,6 @@
 // Dictionary lookup: the order of the dictionaries in one function, the in-place search of the
-// generated table, and plurals and possessives built on the stem's pronunciation.
+// generated table, plurals and possessives built on the stem's pronunciation, and homographs'
+// readings by part of speech.
 #include "dictionary/Dictionary.h"
 
 #include <algorithm>
@@ -160,6 +161,18 @@ std::string Dictionary::lookupKey(const std::string& key, PronunciationSource* s
     }
   }
   return "";
+}
+
+std::string Dictionary::lookup(std::string_view word, PartOfSpeech part,
+                               PronunciationSource* source) const {
+  const std::string key = keyOf(word);
+  if (!key.empty() && userEntries.find(key) == userEntries.end()) {
+    if (const std::string_view reading = findReadingByPart(key, part); !reading.empty()) {
+      if (source != nullptr) *source = PronunciationSource::Generated;
+      return std::string(reading);
+    }
+  }
+  return lookup(word, source);
 }
 
 bool Dictionary::knows(std::string_view word) const {

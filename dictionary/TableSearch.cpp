@@ -1,6 +1,6 @@
 // Binary search over the generated table's restart rows as they lie in memory, then a short
 // scan of the rows after the one found, rebuilding each word from the letters it shares with
-// the row before.
+// the row before; and binary search over the rows of a sorted table, such as the homographs'.
 #include "dictionary/TableSearch.h"
 
 #include <algorithm>
@@ -20,6 +20,16 @@ namespace {
 constexpr char RestartMark = '0';  // shares no letters: a row the search can start from
 constexpr char SharedZero = '0';
 constexpr char FirstCode = '!';
+
+// The homograph table's letters of the parts of speech.
+constexpr char NounReading = 'n';
+constexpr char VerbReading = 'v';
+constexpr char AdjectiveReading = 'j';
+constexpr char PastReading = 'p';
+
+bool isKeyCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || c == '\'';
+}
 
 std::string_view table() {
   return {GeneratedTable, GeneratedTableSize};
@@ -133,6 +143,68 @@ bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
     start = row.next;
   }
   return false;
+}
+
+bool findSortedRow(std::string_view rows, std::string_view key, std::string_view& rest) {
+  size_t low = 0, high = rows.size();  // both at row starts
+  while (low < high) {
+    // The row around the middle: back from it to the row's start.
+    size_t start = low + (high - low) / 2;
+    while (start > low && rows[start - 1] != '\n') --start;
+    size_t keyEnd = start;
+    while (keyEnd < rows.size() && isKeyCharacter(rows[keyEnd])) ++keyEnd;
+    size_t end = rows.find('\n', keyEnd);
+    if (end == std::string_view::npos) end = rows.size();
+    const std::string_view found = rows.substr(start, keyEnd - start);
+    if (found == key) {
+      rest = rows.substr(keyEnd, end - keyEnd);
+      return true;
+    }
+    if (found < key) {
+      low = end + 1;
+    } else {
+      high = start;
+    }
+  }
+  return false;
+}
+
+std::string_view findReadingByPart(std::string_view key, PartOfSpeech part) {
+  std::string_view row;
+  if (part == PartOfSpeech::Unknown ||
+      !findSortedRow({HomographTable, HomographTableSize}, key, row)) {
+    return {};
+  }
+  // row: " t" (the part taken), then " pTEXT" for each other reading.
+  const char taken = row.size() >= 2 ? row[1] : 0;
+  auto reading = [&](char wanted) -> std::string_view {
+    for (size_t at = row.find(' ', 1); at != std::string_view::npos; at = row.find(' ', at + 1)) {
+      if (at + 1 < row.size() && row[at + 1] == wanted) {
+        const size_t end = row.find(' ', at + 1);
+        return row.substr(at + 2, (end == std::string_view::npos ? row.size() : end) - at - 2);
+      }
+    }
+    return {};
+  };
+  auto listed = [&](char wanted) { return taken == wanted || !reading(wanted).empty(); };
+  char wanted = 0;
+  switch (part) {
+    case PartOfSpeech::Noun:
+      wanted = listed(NounReading) || !listed(AdjectiveReading) ? NounReading : AdjectiveReading;
+      break;
+    case PartOfSpeech::Adjective:
+      wanted = listed(AdjectiveReading) || !listed(NounReading) ? AdjectiveReading : NounReading;
+      break;
+    case PartOfSpeech::Verb:
+      wanted = VerbReading;
+      break;
+    case PartOfSpeech::PastVerb:
+      wanted = listed(PastReading) ? PastReading : VerbReading;
+      break;
+    case PartOfSpeech::Unknown:
+      break;
+  }
+  return wanted == taken ? std::string_view() : reading(wanted);
 }
 
 void releaseGeneratedTable() {

@@ -1,10 +1,12 @@
-// The generated table searched and decoded where it lies, without parsing it at start-up.
+// The generated tables searched and decoded where they lie, without parsing them at start-up.
 // Tested by tests/Dictionary_test.cpp.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dictionary/PartOfSpeech.h"
 
 namespace lofivox {
 
@@ -16,6 +18,18 @@ struct GeneratedRow {
   std::string word;
   std::string phonemes;  // "" for a word listed without phonemes
 };
+
+// The phoneme text of the homograph's reading for a part of speech, from the homograph table;
+// "" when the word is none, the part of speech picks the reading the lookup takes anyway, or
+// none of the word's readings is of that part of speech. A noun takes the adjective's reading
+// where the word has none of its own, and the other way round ("the lead" and "a lead pipe",
+// "a live show"); a past tense takes the verb's where the word has none.
+std::string_view findReadingByPart(std::string_view key, PartOfSpeech part);
+
+// The rest of `key`'s row in a text of rows sorted by their keys in byte order, each a key of
+// lower-case letters and apostrophes, the rest of the row, then '\n'; false when no row has
+// that key. A binary search over the rows where they lie.
+bool findSortedRow(std::string_view rows, std::string_view key, std::string_view& rest);
 
 // Hands the table's memory back to the system: its pages stay in the program's file, and later
 // searches read back only those they touch. A reading of a long text maps nearly all of them
