@@ -1,23 +1,142 @@
-// The tagger: unknown words tagged by their endings and capitals, and the shape of the
-// generated table.
+// The tagger: homographs read by their part of speech through the reading path (verb or noun,
+// adjective or verb, past or present), words with one reading unmoved, unknown words tagged
+// by their endings and capitals, the tense carried from sentence to sentence, and the shape of
+// the generated table.
 #include "tagger/Tagger.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ReadingPath.h"
+#include "dictionary/Dictionary.h"
 #include "normalizer/Normalizer.h"
 #include "tagger/TaggerTable.h"
 
 namespace lofivox {
 namespace {
 
+// The phoneme text the reading path gives the text's word `word` (0-based), pause marks left
+// out.
+std::string spokenAs(const std::string& text, int word) {
+  const Reading reading = readText(text, Dictionary());
+  std::string said;
+  for (const ReadingPiece& piece : reading.pieces) {
+    size_t start = 0;
+    for (int w : piece.segmentWords) {
+      size_t end = piece.phonemes.find(' ', start);
+      if (end == std::string::npos) end = piece.phonemes.size();
+      if (w == word) said += piece.phonemes.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  while (!said.empty() && (said.back() == '.' || said.back() == ',' || said.back() == '?')) {
+    said.pop_back();
+  }
+  return said;
+}
+
+// The index of a word in a sentence of plain words.
+int wordIndex(const std::string& sentence, const std::string& word) {
+  int index = 0;
+  std::string current;
+  for (char c : sentence + " ") {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'') {
+      current += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    } else if (!current.empty()) {
+      if (current == word) return index;
+      ++index;
+      current.clear();
+    }
+  }
+  return -1;
+}
+
 std::string tagsOf(const std::vector<std::string_view>& words) {
   std::string out;
   for (Tag tag : tagSentence(words)) out += std::string(out.empty() ? "" : " ") + tagName(tag);
   return out;
+}
+
+struct ReadingCase {
+  const char* sentence;
+  const char* word;
+  const char* phonemes;
+};
+
+TEST(TaggerTest, HomographsAreReadByTheirPartOfSpeech) {
+  const ReadingCase cases[] = {
+      // Verb or noun.
+      {"We use the tools every day.", "use", "YUW4Z"},
+      {"What is the use of waiting?", "use", "YUWS"},
+      {"Please record the meeting.", "record", "RAXKAO4RD"},
+      {"The record was broken again.", "record", "REH4KERD"},
+      {"They house the visitors in tents.", "house", "/HAW4Z"},
+      {"The old house is empty.", "house", "/HAW4S"},
+      {"Nobody will object to the plan.", "object", "AXBJEH4KT"},
+      {"Put the object on the table.", "object", "AA4BJEHKT"},
+      {"Metals contract in the cold.", "contract", "KAXNTRAE4KT"},
+      {"She uses a pencil.", "uses", "YUW4ZIHZ"},
+      {"The many uses of salt surprised him.", "uses", "YUW4SAXZ"},
+      // Adjective or verb.
+      {"The band played a live show.", "live", "LAY4V"},
+      {"Where do you live now?", "live", "LIH4V"},
+      {"The shop is close to the station.", "close", "KLOW4S"},
+      {"Please close the door.", "close", "KLOW4Z"},
+      {"Keep the two groups separate.", "separate", "SEH4PRAXT"},
+      {"Separate the eggs carefully.", "separate", "SEH4PEREY5T"},
+      {"The pipe is made of lead.", "lead", "LEH4D"},
+      {"She will lead the team.", "lead", "LIY4D"},
+      // Adjective or noun.
+      {"The changes were minute and hard to see.", "minute", "MIH4NUWT"},
+      {"Wait a minute.", "minute", "MIH4NAXT"},
+      // Past or present: the word before, the sentence's time words and verbs.
+      {"I like to read at night.", "read", "RIY4D"},
+      {"The children will read aloud.", "read", "RIY4D"},
+      {"Did you read the report?", "read", "RIY4D"},
+      {"I don't read comics.", "read", "RIY4D"},
+      {"I have read that book twice.", "read", "REH4D"},
+      {"Yesterday I read the whole book.", "read", "REH4D"},
+      {"He read the letter and then burned it.", "read", "REH4D"},
+      {"They read the news every morning.", "read", "RIY4D"},
+      {"She read the poem aloud.", "read", "REH4D"},  // in the present: she reads
+      // Narration: the sentence before tells the tense.
+      {"They opened the box. They read the letter.", "read", "REH4D"},
+      {"They open the box. They read the letter.", "read", "RIY4D"},
+  };
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    const int word = wordIndex(c.sentence, c.word);
+    ASSERT_GE(word, 0);
+    EXPECT_EQ(spokenAs(c.sentence, word), c.phonemes);
+  }
+}
+
+TEST(TaggerTest, WordsWithOneReadingAreSaidAsWithoutATag) {
+  // Every word but the homographs is said as its lookup without a part of speech says it; a
+  // homograph whose tag cannot decide keeps that reading too.
+  const Dictionary dictionary;
+  const std::string text =
+      "The bass player read the paper, and then we use the old house to record a live show.";
+  const NormalizedText normalized = normalizeText(text);
+  const std::vector<PartOfSpeech> parts = partsOfSpeech(normalized.words);
+  ASSERT_EQ(parts.size(), normalized.words.size());
+  const std::vector<std::string> homographs = {"read", "use", "house", "record", "live"};
+  for (size_t k = 0; k < normalized.words.size(); ++k) {
+    const std::string& word = normalized.words[k].text;
+    SCOPED_TRACE(word);
+    if (std::find(homographs.begin(), homographs.end(), word) != homographs.end()) continue;
+    EXPECT_EQ(pronounceWord(word, dictionary, parts[k]), pronounceWord(word, dictionary));
+    for (PartOfSpeech part : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::PastVerb,
+                              PartOfSpeech::Adjective}) {
+      EXPECT_EQ(dictionary.lookup(word, part), dictionary.lookup(word));
+    }
+  }
+  EXPECT_EQ(dictionary.lookup("bass", PartOfSpeech::Noun), dictionary.lookup("bass"));
+  EXPECT_EQ(dictionary.lookup("use", PartOfSpeech::Unknown), dictionary.lookup("use"));
 }
 
 struct TagCase {
