@@ -129,6 +129,8 @@ def main():
         "long-run": b"a" * 300 + b" " + b"9" * 40,
         "long-inline": b"Say [[" + b"AA4 " * 80 + b"]] and [[" + b"S" * 300 + b"]] [[" + b" " * 300 + b"T]]",
         "hyphenated-break": b"It is speci-\n   fied, well-\nknown and self-\n\nmade.",
+        "homographs": b"We use the old house to record a live show. Yesterday I read it, she "
+                      b"will read it. They READ. Don't object! The Lead's close; I've read.",
     })
     write("Normalizer_fuzz", norm)
 
