@@ -371,20 +371,10 @@ void tagRun(const std::string_view* words, size_t count, Narration& narration, T
   for (size_t p = 0; p < run.size(); ++p) out[places[p]] = run[p].tag;
 }
 
-// The tags' names, as the enum spells them.
-constexpr const char* TagNames[] = {
-    "Noun",       "PluralNoun", "ProperNoun",  "Determiner",      "Preposition",
-    "Of",         "To",         "Adjective",   "Number",          "Adverb",
-    "Particle",   "BaseVerb",   "PresentVerb", "ThirdPersonVerb", "PastVerb",
-    "Participle", "Gerund",     "Modal",       "Pronoun",         "Conjunction",
-    "Possessive", "WhWord",     "Punctuation", "Interjection",    "Unknown"};
-static_assert(std::size(TagNames) == TagCount + 1, "one name per tag, and Unknown's");
-
 }  // namespace
 
 std::vector<Tag> tagSentence(const std::vector<std::string_view>& words, Narration& narration) {
   std::vector<Tag> tags(words.size(), Tag::Unknown);
-  if (TaggerWordsSize == 0) return tags;
   for (size_t from = 0; from < words.size(); from += LongestTaggedRun) {
     const size_t count = std::min(LongestTaggedRun, words.size() - from);
     tagRun(words.data() + from, count, narration, tags.data() + from);
@@ -397,31 +387,8 @@ std::vector<Tag> tagSentence(const std::vector<std::string_view>& words) {
   return tagSentence(words, narration);
 }
 
-PartOfSpeech partOfSpeech(Tag tag) {
-  switch (tag) {
-    case Tag::Noun:
-    case Tag::PluralNoun:
-    case Tag::ProperNoun:
-      return PartOfSpeech::Noun;
-    case Tag::BaseVerb:
-    case Tag::PresentVerb:
-    case Tag::ThirdPersonVerb:
-    case Tag::Gerund:
-      return PartOfSpeech::Verb;
-    case Tag::PastVerb:
-    case Tag::Participle:
-      return PartOfSpeech::PastVerb;
-    case Tag::Adjective:
-    case Tag::Adverb:
-      return PartOfSpeech::Adjective;
-    default:
-      return PartOfSpeech::Unknown;
-  }
-}
-
 std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words) {
   std::vector<PartOfSpeech> parts(words.size(), PartOfSpeech::Unknown);
-  if (TaggerWordsSize == 0) return parts;
   Narration narration;
   std::vector<std::string_view> sentence;
   std::vector<size_t> places;  // each sentence word's word, or SIZE_MAX for a comma
@@ -443,10 +410,6 @@ std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words) {
     places.clear();
   }
   return parts;
-}
-
-const char* tagName(Tag tag) {
-  return TagNames[static_cast<int>(tag)];
 }
 
 }  // namespace lofivox

@@ -41,7 +41,7 @@ enum class Tag : uint8_t {
   WhWord,           // wdt wp wrb
   Punctuation,      // punc 2: punctuation, and a tag the source's model has without a word
   Interjection,     // uh sym ls
-  Unknown,          // none of the model's: the build has no tagger table, or a word alone
+  Unknown,          // none of the model's: a word alone, or a build without the tagger
 };
 constexpr int TagCount = 24;  // the model's tags: Unknown is none of them
 

@@ -20,7 +20,7 @@ extern const uint8_t TagTrigramCosts[TagCount][TagCount][TagCount];
 //   codes    its tags, cheapest first, each 'A' + the tag's number; each but the cheapest then
 //            a character of TaggerCostCharacters giving its cost above the cheapest
 extern const char TaggerWords[];
-extern const size_t TaggerWordsSize;  // bytes, without the closing 0; 0 without a model
+extern const size_t TaggerWordsSize;  // bytes, without the closing 0
 
 // The same for word endings (the tags of a word the table does not list, by its longest listed
 // ending, never the whole word), and the codes of a word with no listed ending.
