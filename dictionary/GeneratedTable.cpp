@@ -3,6 +3,8 @@
 // the formatter need not read their hundred thousand rows.
 #include "dictionary/GeneratedTable.h"
 
+#include <iterator>
+
 namespace lofivox {
 
 #include "dictionary/GeneratedTable.inc"
@@ -10,5 +12,6 @@ namespace lofivox {
 
 const size_t GeneratedTableSize = sizeof GeneratedTable - 1;
 const size_t HomographTableSize = sizeof HomographTable - 1;
+const size_t HomographTableRows = std::size(HomographTableStarts);
 
 }  // namespace lofivox

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace lofivox {
 
@@ -29,6 +30,8 @@ extern const size_t GeneratedTableSize;  // bytes, without the closing 0
 //   others   for each other reading, a blank, its part of speech (p for the past tense) and its
 //            phoneme text
 extern const char HomographTable[];
-extern const size_t HomographTableSize;  // bytes, without the closing 0
+extern const size_t HomographTableSize;        // bytes, without the closing 0
+extern const uint16_t HomographTableStarts[];  // the first byte of each row
+extern const size_t HomographTableRows;
 
 }  // namespace lofivox

@@ -11,5 +11,7 @@ const char GeneratedTable[] = "";
 const size_t GeneratedTableSize = 0;
 const char HomographTable[] = "";
 const size_t HomographTableSize = 0;
+const uint16_t HomographTableStarts[1] = {};
+const size_t HomographTableRows = 0;
 
 }  // namespace lofivox

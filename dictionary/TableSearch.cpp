@@ -1,6 +1,7 @@
 // Binary search over the generated table's restart rows as they lie in memory, then a short
 // scan of the rows after the one found, rebuilding each word from the letters it shares with
-// the row before; and binary search over the rows of a sorted table, such as the homographs'.
+// the row before; and binary search over the row starts of a sorted table, such as the
+// homographs'.
 #include "dictionary/TableSearch.h"
 
 #include <algorithm>
@@ -145,25 +146,28 @@ bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
   return false;
 }
 
-bool findSortedRow(std::string_view rows, std::string_view key, std::string_view& rest) {
-  size_t low = 0, high = rows.size();  // both at row starts
+bool findSortedRow(const SortedRows& rows, std::string_view key, std::string_view& rest) {
+  const std::string_view text = rows.text;
+  size_t low = 0, high = rows.count;  // rows
   while (low < high) {
-    // The row around the middle: back from it to the row's start.
-    size_t start = low + (high - low) / 2;
-    while (start > low && rows[start - 1] != '\n') --start;
-    size_t keyEnd = start;
-    while (keyEnd < rows.size() && isKeyCharacter(rows[keyEnd])) ++keyEnd;
-    size_t end = rows.find('\n', keyEnd);
-    if (end == std::string_view::npos) end = rows.size();
-    const std::string_view found = rows.substr(start, keyEnd - start);
-    if (found == key) {
-      rest = rows.substr(keyEnd, end - keyEnd);
+    const size_t middle = low + (high - low) / 2;
+    // The row's key against `key`, letter by letter, in byte order.
+    size_t at = rows.starts[middle], k = 0;
+    while (k < key.size() && at < text.size() && isKeyCharacter(text[at]) && text[at] == key[k]) {
+      ++at, ++k;
+    }
+    const bool rowKeyEnds = at == text.size() || !isKeyCharacter(text[at]);
+    if (k == key.size() && rowKeyEnds) {
+      const size_t end = middle + 1 < rows.count ? rows.starts[middle + 1] - 1 : text.size() - 1;
+      rest = text.substr(at, end > at ? end - at : 0);
       return true;
     }
-    if (found < key) {
-      low = end + 1;
+    const bool rowBefore = k < key.size() && (rowKeyEnds || static_cast<unsigned char>(text[at]) <
+                                                                static_cast<unsigned char>(key[k]));
+    if (rowBefore) {
+      low = middle + 1;
     } else {
-      high = start;
+      high = middle;
     }
   }
   return false;
@@ -172,7 +176,9 @@ bool findSortedRow(std::string_view rows, std::string_view key, std::string_view
 std::string_view findReadingByPart(std::string_view key, PartOfSpeech part) {
   std::string_view row;
   if (part == PartOfSpeech::Unknown ||
-      !findSortedRow({HomographTable, HomographTableSize}, key, row)) {
+      !findSortedRow(
+          {{HomographTable, HomographTableSize}, HomographTableStarts, HomographTableRows}, key,
+          row)) {
     return {};
   }
   // row: " t" (the part taken), then " pTEXT" for each other reading.

@@ -2,6 +2,8 @@
 // Tested by tests/Dictionary_test.cpp.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +28,17 @@ struct GeneratedRow {
 // "a live show"); a past tense takes the verb's where the word has none.
 std::string_view findReadingByPart(std::string_view key, PartOfSpeech part);
 
-// The rest of `key`'s row in a text of rows sorted by their keys in byte order, each a key of
-// lower-case letters and apostrophes, the rest of the row, then '\n'; false when no row has
-// that key. A binary search over the rows where they lie.
-bool findSortedRow(std::string_view rows, std::string_view key, std::string_view& rest);
+// A generated table of rows sorted by their keys in byte order, each row a key of lower-case
+// letters and apostrophes, the rest of the row, then '\n'; and where each row starts.
+struct SortedRows {
+  std::string_view text;
+  const uint16_t* starts;  // each row's first byte in `text`, in order
+  size_t count;            // rows
+};
+
+// The rest of `key`'s row, without its '\n'; false when no row has that key. A binary search
+// over the rows' starts.
+bool findSortedRow(const SortedRows& rows, std::string_view key, std::string_view& rest);
 
 // Hands the table's memory back to the system: its pages stay in the program's file, and later
 // searches read back only those they touch. A reading of a long text maps nearly all of them

@@ -116,7 +116,7 @@ std::string_view stemOf(std::string_view low) {
 
 // The table's row of a word, else of its stem.
 bool findWord(std::string_view low, std::string_view& codes) {
-  const std::string_view words(TaggerWords, TaggerWordsSize);
+  const SortedRows words{{TaggerWords, TaggerWordsSize}, TaggerWordStarts, TaggerWordCount};
   if (findSortedRow(words, low, codes)) return true;
   const std::string_view stem = stemOf(low);
   return stem != low && findSortedRow(words, stem, codes);
@@ -124,7 +124,8 @@ bool findWord(std::string_view low, std::string_view& codes) {
 
 // An unknown word's tags, from its stem's longest listed ending.
 Candidates endingCandidates(std::string_view low) {
-  const std::string_view endings(TaggerEndings, TaggerEndingsSize);
+  const SortedRows endings{
+      {TaggerEndings, TaggerEndingsSize}, TaggerEndingStarts, TaggerEndingCount};
   const std::string_view stem = stemOf(low);
   std::string_view codes;
   const size_t longest = stem.empty() ? 0 : std::min(TaggerLongestEnding, stem.size() - 1);
@@ -134,13 +135,13 @@ Candidates endingCandidates(std::string_view low) {
   return decoded(TaggerNoEnding);
 }
 
-Candidates candidatesOf(std::string_view word, bool first) {
+// A word's candidates; `low` is the word in lower case.
+Candidates candidatesOf(std::string_view word, std::string_view low, bool first) {
   Candidates candidates;
   if (word == Comma) {
     candidates.add(Tag::Punctuation, 0);
     return candidates;
   }
-  const std::string low = lowerCase(word);
   const bool capital = !word.empty() && isUpperLetter(word[0]);
   std::string_view codes;
   if (findWord(low, codes)) {
@@ -190,19 +191,22 @@ std::vector<Tag> cheapestTags(const std::vector<Candidates>& positions) {
   Candidates start;
   start.add(Tag::Unknown, 0);
   auto at = [&](size_t p) -> const Candidates& { return p < 2 ? start : positions[p - 2]; };
-  // steps[p][(j * here + k) * 2 + verb]: position p's candidate k after p - 1's candidate j.
-  std::vector<std::vector<Step>> steps(n);
+  // All positions' steps in one array, position p's from first[p] on:
+  // step(p, j, k, verb) = position p's candidate k after p - 1's candidate j.
+  std::vector<size_t> first(n + 1, 0);
+  for (size_t p = 0; p < n; ++p) first[p + 1] = first[p] + at(p + 1).count * positions[p].count * 2;
+  std::vector<Step> all(first[n]);
+  auto steps = [&](size_t p) { return all.data() + first[p]; };
   for (size_t p = 0; p < n; ++p) {
     const Candidates& twoBack = at(p);
     const Candidates& back = at(p + 1);
     const Candidates& here = positions[p];
-    steps[p].assign(back.count * here.count * 2, Step());
     for (size_t i = 0; i < twoBack.count; ++i) {
       for (size_t j = 0; j < back.count; ++j) {
         for (int verb = 0; verb < 2; ++verb) {
           Cost so = 0;
           if (p > 0) {
-            so = steps[p - 1][(i * back.count + j) * 2 + verb].cost;
+            so = steps(p - 1)[(i * back.count + j) * 2 + verb].cost;
             if (so == UINT32_MAX) continue;
           } else if (verb) {
             continue;
@@ -211,7 +215,7 @@ std::vector<Tag> cheapestTags(const std::vector<Candidates>& positions) {
             const Tag tag = here.items[k].tag;
             const Cost cost =
                 so + here.items[k].cost + transition(twoBack.items[i].tag, back.items[j].tag, tag);
-            Step& step = steps[p][(j * here.count + k) * 2 + (verb || isFiniteVerb(tag))];
+            Step& step = steps(p)[(j * here.count + k) * 2 + (verb || isFiniteVerb(tag))];
             if (cost < step.cost) step = {cost, static_cast<uint8_t>(i), verb != 0};
           }
         }
@@ -227,7 +231,7 @@ std::vector<Tag> cheapestTags(const std::vector<Candidates>& positions) {
   for (size_t j = 0; j < back.count; ++j) {
     for (size_t k = 0; k < last.count; ++k) {
       for (int verb = 0; verb < 2; ++verb) {
-        const Step& step = steps[n - 1][(j * last.count + k) * 2 + verb];
+        const Step& step = steps(n - 1)[(j * last.count + k) * 2 + verb];
         if (step.cost == UINT32_MAX) continue;
         const Cost cost = step.cost + (verb ? 0 : NoVerbCost) +
                           transition(back.items[j].tag, last.items[k].tag, Tag::Punctuation);
@@ -237,7 +241,7 @@ std::vector<Tag> cheapestTags(const std::vector<Candidates>& positions) {
   }
   for (size_t p = n; p-- > 0;) {
     tags[p] = positions[p].items[bestK].tag;
-    const Step& step = steps[p][(bestJ * positions[p].count + bestK) * 2 + bestVerb];
+    const Step& step = steps(p)[(bestJ * positions[p].count + bestK) * 2 + bestVerb];
     bestK = bestJ;
     bestJ = step.before;
     bestVerb = step.verbBefore;
@@ -350,13 +354,16 @@ void tagRun(const std::string_view* words, size_t count, Narration& narration, T
   std::vector<Tagged> run;
   std::vector<size_t> places;  // the run's words in the sentence, those outside it left out
   std::vector<Candidates> positions;
+  run.reserve(count);
+  places.reserve(count);
+  positions.reserve(count);
   for (size_t k = 0; k < count; ++k) {
     const std::string low = lowerCase(words[k]);
     if (listed(OutsideTheSentence, low)) {
       out[k] = Tag::Interjection;
       continue;
     }
-    positions.push_back(candidatesOf(words[k], positions.empty()));
+    positions.push_back(candidatesOf(words[k], low, positions.empty()));
     run.push_back({low, positions.back(), Tag::Unknown});
     places.push_back(k);
   }

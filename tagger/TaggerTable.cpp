@@ -3,11 +3,15 @@
 // thousands of rows.
 #include "tagger/TaggerTable.h"
 
+#include <iterator>
+
 namespace lofivox {
 
 #include "tagger/TaggerTable.inc"
 
 const size_t TaggerWordsSize = sizeof TaggerWords - 1;
 const size_t TaggerEndingsSize = sizeof TaggerEndings - 1;
+const size_t TaggerWordCount = std::size(TaggerWordStarts);
+const size_t TaggerEndingCount = std::size(TaggerEndingStarts);
 
 }  // namespace lofivox

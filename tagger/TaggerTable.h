@@ -20,12 +20,16 @@ extern const uint8_t TagTrigramCosts[TagCount][TagCount][TagCount];
 //   codes    its tags, cheapest first, each 'A' + the tag's number; each but the cheapest then
 //            a character of TaggerCostCharacters giving its cost above the cheapest
 extern const char TaggerWords[];
-extern const size_t TaggerWordsSize;  // bytes, without the closing 0
+extern const size_t TaggerWordsSize;       // bytes, without the closing 0
+extern const uint16_t TaggerWordStarts[];  // the first byte of each row
+extern const size_t TaggerWordCount;
 
 // The same for word endings (the tags of a word the table does not list, by its longest listed
 // ending, never the whole word), and the codes of a word with no listed ending.
 extern const char TaggerEndings[];
 extern const size_t TaggerEndingsSize;
+extern const uint16_t TaggerEndingStarts[];
+extern const size_t TaggerEndingCount;
 extern const char TaggerNoEnding[];
 
 // The cost characters, the character of cost 0 first.

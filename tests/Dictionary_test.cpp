@@ -364,8 +364,10 @@ TEST(DictionaryTest, HomographTableIsSortedAndSayable) {
     const std::string word(row.substr(0, row.find(' ')));
     SCOPED_TRACE(word);
     EXPECT_LT(previous, word);
+    ASSERT_LT(rows, HomographTableRows);
+    EXPECT_EQ(HomographTableStarts[rows], start);
     std::string_view rest;
-    ASSERT_TRUE(findSortedRow(table, word, rest));
+    ASSERT_TRUE(findSortedRow({table, HomographTableStarts, HomographTableRows}, word, rest));
     EXPECT_EQ(rest, row.substr(word.size()));
     for (PartOfSpeech part : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::PastVerb,
                               PartOfSpeech::Adjective}) {
@@ -378,17 +380,21 @@ TEST(DictionaryTest, HomographTableIsSortedAndSayable) {
     start = end + 1;
   }
   EXPECT_GT(rows, 150u);
+  EXPECT_EQ(rows, HomographTableRows);
 }
 
 TEST(DictionaryTest, FindsSortedRowsAndOnlyThem) {
-  const std::string_view rows = "ab 1\nabc 2\nb'c 3\nbd 4\nz 5\n";
+  const std::string_view text = "ab 1\nabc 2\nb'c 3\nbd 4\nz\n";
+  const uint16_t starts[] = {0, 5, 11, 17, 22};
+  const SortedRows rows{text, starts, std::size(starts)};
   struct RowCase {
     const char* key;
     const char* rest;  // nullptr: not found
   };
   const RowCase cases[] = {
-      {"ab", " 1"},   {"abc", " 2"},    {"b'c", " 3"},  {"bd", " 4"},    {"z", " 5"},
-      {"a", nullptr}, {"abd", nullptr}, {"c", nullptr}, {"zz", nullptr}, {"", nullptr},
+      {"ab", " 1"},    {"abc", " 2"},  {"b'c", " 3"},     {"bd", " 4"},
+      {"z", ""},       {"a", nullptr}, {"abd", nullptr},  {"c", nullptr},
+      {"zz", nullptr}, {"", nullptr},  {"ab 1", nullptr},  // the rest of a row is not its key
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.key);
@@ -399,8 +405,7 @@ TEST(DictionaryTest, FindsSortedRowsAndOnlyThem) {
     }
   }
   std::string_view rest;
-  EXPECT_FALSE(findSortedRow("", "a", rest));
-  EXPECT_TRUE(findSortedRow("a", "a", rest));  // a last row without its '\n'
+  EXPECT_FALSE(findSortedRow({"", starts, 0}, "a", rest));
 }
 
 TEST(DictionaryTest, KnowsWordsAlsoWhenTheRulesSayThem) {

@@ -13,6 +13,7 @@
 
 #include "app/ReadingPath.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/TableSearch.h"
 #include "normalizer/Normalizer.h"
 #include "tagger/TaggerTable.h"
 
@@ -193,15 +194,22 @@ TEST(TaggerTest, PartsOfSpeechFollowTheNormalizersWords) {
 }
 
 TEST(TaggerTest, TheTableIsSortedAndDecodes) {
-  // Rows in byte order, each a key of lower-case letters and apostrophes and at least one tag.
-  for (std::string_view table : {std::string_view(TaggerWords, TaggerWordsSize),
-                                 std::string_view(TaggerEndings, TaggerEndingsSize)}) {
-    ASSERT_FALSE(table.empty());
-    ASSERT_EQ(table.back(), '\n');
+  // Rows in byte order, each a key of lower-case letters and apostrophes and at least one tag,
+  // each found where its start says.
+  const SortedRows tables[] = {
+      {{TaggerWords, TaggerWordsSize}, TaggerWordStarts, TaggerWordCount},
+      {{TaggerEndings, TaggerEndingsSize}, TaggerEndingStarts, TaggerEndingCount},
+  };
+  for (const SortedRows& table : tables) {
+    ASSERT_FALSE(table.text.empty());
+    ASSERT_EQ(table.text.back(), '\n');
     std::string_view previous;
-    for (size_t start = 0; start < table.size();) {
-      const size_t end = table.find('\n', start);
-      const std::string_view row = table.substr(start, end - start);
+    size_t rows = 0;
+    for (size_t start = 0; start < table.text.size(); ++rows) {
+      const size_t end = table.text.find('\n', start);
+      const std::string_view row = table.text.substr(start, end - start);
+      ASSERT_LT(rows, table.count);
+      ASSERT_EQ(table.starts[rows], start);
       size_t key = 0;
       while (key < row.size() && ((row[key] >= 'a' && row[key] <= 'z') || row[key] == '\'')) {
         ++key;
@@ -211,9 +219,13 @@ TEST(TaggerTest, TheTableIsSortedAndDecodes) {
       EXPECT_LT(previous, row.substr(0, key)) << row;
       EXPECT_GE(row[key], 'A');
       EXPECT_LT(row[key], 'A' + TagCount) << row;
+      std::string_view rest;
+      EXPECT_TRUE(findSortedRow(table, row.substr(0, key), rest));
+      EXPECT_EQ(rest, row.substr(key));
       previous = row.substr(0, key);
       start = end + 1;
     }
+    EXPECT_EQ(rows, table.count);
   }
   for (int tag = 0; tag <= TagCount; ++tag) {
     EXPECT_STRNE(tagName(static_cast<Tag>(tag)), "");

@@ -435,15 +435,30 @@ const char HomographTable[] =
 """
 
 
+def row_starts(name, rows):
+    """The C array of where each row (with its '\\n') starts in the text of all of them."""
+    starts, at = [], 0
+    for row in rows:
+        starts.append(at)
+        at += len(row) + 1
+    if at > 0xFFFF:
+        sys.exit("gen-dictionary: %s has outgrown 16-bit row starts" % name)
+    lines = ["    " + ", ".join("%d" % x for x in starts[k:k + 12]) + ","
+             for k in range(0, len(starts), 12)]
+    return "const uint16_t %s[] = {\n%s\n};\n" % (name, "\n".join(lines))
+
+
 def write_homographs(out, entries, hand):
     table = readings_by_part(entries, hand)
     out.write(HOMOGRAPH_HEADER)
+    rows = []
     for word in sorted(table):
         part, others = table[word]
         taken = hand[word] if word in hand else phoneme_text(word, chosen_reading(word, entries[word]))
-        row = word + " " + part + "".join(" " + p + others[p] for p in sorted(others))
-        out.write('    "%s\\n"  // %s %s\n' % (row, word, taken))
-    out.write("    ;\n")
+        rows.append(word + " " + part + "".join(" " + p + others[p] for p in sorted(others)))
+        out.write('    "%s\\n"  // %s %s\n' % (rows[-1], word, taken))
+    out.write("    ;\n\n// Where each row starts, for the binary search.\n")
+    out.write(row_starts("HomographTableStarts", rows))
     print("gen-dictionary: %d homographs read by part of speech" % len(table), file=sys.stderr)
 
 

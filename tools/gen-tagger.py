@@ -147,13 +147,18 @@ def read_lexicon(path):
     return lexicon
 
 
-def homograph_parts():
-    """word -> the parts of speech ('n', 'v', 'j') of the readings that the dictionary's
-    homograph table (tools/gen-dictionary.py --homographs) picks among."""
+def dictionary_generator():
+    """tools/gen-dictionary.py as a module: its homographs and its row starts are ours too."""
     spec = importlib.util.spec_from_file_location("gen_dictionary",
                                                   os.path.join(HERE, "gen-dictionary.py"))
     dictionary = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(dictionary)
+    return dictionary
+
+
+def homograph_parts(dictionary):
+    """word -> the parts of speech ('n', 'v', 'j') of the readings that the dictionary's
+    homograph table (tools/gen-dictionary.py --homographs) picks among."""
     entries = dictionary.read_source(dictionary.SOURCE)
     hand = dictionary.read_hand_list(dictionary.HAND_LIST)
     parts = {}
@@ -451,8 +456,13 @@ WORDS_HEADER = """\
 const char TaggerWords[] =
 """
 
-ENDINGS_HEADER = """\
+STARTS_HEADER = """\
     ;
+
+// Where each row starts, for the binary search.
+"""
+
+ENDINGS_HEADER = """\
 
 // One row per ending, sorted, in the same form: the tags of an unknown word whose longest
 // listed ending this is, their costs above the cheapest. A word with no listed ending takes
@@ -461,7 +471,6 @@ const char TaggerEndings[] =
 """
 
 FOOTER = """\
-    ;
 
 // The tags of a word none of whose endings is listed.
 const char TaggerNoEnding[] = "{no_ending}";  // {no_ending_plain}
@@ -487,7 +496,8 @@ def main():
     model = Model(tags, trigram_tags, cells, lexicon)
     names, n = model.names, model.n
     transitions, (l1, l2, l3) = model.transitions()
-    homographs = homograph_parts()
+    dictionary = dictionary_generator()
+    homographs = homograph_parts(dictionary)
     endings = Endings(model)
     words = kept_words(model, endings, homographs)
     suffixes = kept_endings(endings)
@@ -509,16 +519,24 @@ def main():
     for k in range(0, n, 8):
         out.write("  // columns: %s\n" % ", ".join(columns[k:k + 8]))
     out.write(WORDS_HEADER)
+    word_rows = []
     for word in sorted(words):
-        row = word + codes(words[word])
+        word_rows.append(word + codes(words[word]))
         if UNCOMMENTED.match(word):
-            out.write('    "%s\\n"\n' % row)
+            out.write('    "%s\\n"\n' % word_rows[-1])
         else:
-            out.write('    "%s\\n"  // %s %s\n' % (row, word, described(names, words[word])))
+            out.write('    "%s\\n"  // %s %s\n' % (word_rows[-1], word,
+                                                   described(names, words[word])))
+    out.write(STARTS_HEADER)
+    out.write(dictionary.row_starts("TaggerWordStarts", word_rows))
     out.write(ENDINGS_HEADER)
+    ending_rows = []
     for ending in sorted(suffixes):
-        out.write('    "%s\\n"  // -%s %s\n' % (ending + codes(suffixes[ending]), ending,
+        ending_rows.append(ending + codes(suffixes[ending]))
+        out.write('    "%s\\n"  // -%s %s\n' % (ending_rows[-1], ending,
                                                described(names, suffixes[ending])))
+    out.write(STARTS_HEADER)
+    out.write(dictionary.row_starts("TaggerEndingStarts", ending_rows))
     no_ending = endings.relative_costs("")
     out.write(FOOTER.format(no_ending=codes(no_ending),
                             no_ending_plain=described(names, no_ending), letters=ENDING_LETTERS,
