@@ -166,13 +166,24 @@ std::string Dictionary::lookupKey(const std::string& key, PronunciationSource* s
 std::string Dictionary::lookup(std::string_view word, PartOfSpeech part,
                                PronunciationSource* source) const {
   const std::string key = keyOf(word);
-  if (!key.empty() && userEntries.find(key) == userEntries.end()) {
+  if (!key.empty() && !userListsOrStems(key)) {
     if (const std::string_view reading = findReadingByPart(key, part); !reading.empty()) {
       if (source != nullptr) *source = PronunciationSource::Generated;
       return std::string(reading);
     }
   }
   return lookup(word, source);
+}
+
+// Whether the user's entries have the word or a stem it is said through ("record" for
+// "records"): the user's reading then wins over the homograph table's.
+bool Dictionary::userListsOrStems(const std::string& key) const {
+  if (userEntries.empty()) return false;
+  if (userEntries.count(key) > 0) return true;
+  for (const Stem& stem : stemsOf(key)) {
+    if (userEntries.count(stem.word) > 0) return true;
+  }
+  return false;
 }
 
 bool Dictionary::knows(std::string_view word) const {

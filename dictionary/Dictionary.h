@@ -33,8 +33,8 @@ class Dictionary {
   std::string lookup(std::string_view word, PronunciationSource* source = nullptr) const;
 
   // The same for a word used as this part of speech: a homograph takes its reading for it
-  // (the homograph table), unless the user's entries list the word; any other word, and a
-  // homograph whose part of speech does not decide, reads as above.
+  // (the homograph table), unless the user's entries list the word or its stem; any other
+  // word, and a homograph whose part of speech does not decide, reads as above.
   std::string lookup(std::string_view word, PartOfSpeech part,
                      PronunciationSource* source = nullptr) const;
 
@@ -45,6 +45,7 @@ class Dictionary {
  private:
   std::string lookupKey(const std::string& key, PronunciationSource* source) const;
   bool knowsKey(const std::string& key) const;
+  bool userListsOrStems(const std::string& key) const;
   bool lookupWhole(const std::string& key, std::string& phonemes,
                    PronunciationSource* source) const;
 

@@ -345,10 +345,13 @@ TEST(DictionaryTest, ReadsHomographsByTheirPartOfSpeech) {
       EXPECT_EQ(source, Source::Generated);
     }
   }
-  // The user's entry of a word wins over its readings by part of speech.
+  // The user's entry of a word, or of the stem it is said through, wins over its readings by
+  // part of speech.
   Dictionary user;
-  user.addUserEntries({{"use", "YUW4S"}});
+  user.addUserEntries({{"use", "YUW4S"}, {"record", "REH4KAXD"}});
   EXPECT_EQ(user.lookup("use", PartOfSpeech::Verb), "YUW4S");
+  EXPECT_EQ(user.lookup("records", PartOfSpeech::Verb), user.lookup("records"));
+  EXPECT_EQ(user.lookup("live", PartOfSpeech::Adjective), "LAY4V");
 }
 
 // Every row of the homograph table is found by its word and holds readings the engine takes.
