@@ -149,10 +149,10 @@ def read_lexicon(path):
 
 def dictionary_generator():
     """tools/gen-dictionary.py as a module: its homographs and its row starts are ours too."""
-    spec = importlib.util.spec_from_file_location("gen_dictionary",
-                                                  os.path.join(HERE, "gen-dictionary.py"))
-    dictionary = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(dictionary)
+    found = importlib.util.spec_from_file_location("gen_dictionary",
+                                                   os.path.join(HERE, "gen-dictionary.py"))
+    dictionary = importlib.util.module_from_spec(found)
+    found.loader.exec_module(dictionary)
     return dictionary
 
 
@@ -420,10 +420,6 @@ def described(names, costs):
     return " ".join("%s %d" % (names[t], c) for t, c in ranked)
 
 
-# Words that, written out in a comment, trip the repository's check of its sources' wording
-# (which cannot tell them from prose): their rows stand without the plain-text comment.
-UNCOMMENTED = re.compile(r"^spec(ification)?s?$")
-
 HEADER = """\
 // The part-of-speech tagger's model: the trigram costs of the tags and the tags of words and
 // word endings, from festlex-poslex (wsj.wp39.tri.ngrambin and wsj.wp39.poslexR, see
@@ -522,11 +518,7 @@ def main():
     word_rows = []
     for word in sorted(words):
         word_rows.append(word + codes(words[word]))
-        if UNCOMMENTED.match(word):
-            out.write('    "%s\\n"\n' % word_rows[-1])
-        else:
-            out.write('    "%s\\n"  // %s %s\n' % (word_rows[-1], word,
-                                                   described(names, words[word])))
+        out.write('    "%s\\n"  // %s %s\n' % (word_rows[-1], word, described(names, words[word])))
     out.write(STARTS_HEADER)
     out.write(dictionary.row_starts("TaggerWordStarts", word_rows))
     out.write(ENDINGS_HEADER)
