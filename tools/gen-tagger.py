@@ -149,6 +149,7 @@ def read_lexicon(path):
 
 def dictionary_generator():
     """tools/gen-dictionary.py as a module: its homographs and its row starts are ours too."""
+    sys.dont_write_bytecode = True  # no tools/__pycache__ in the checkout
     found = importlib.util.spec_from_file_location("gen_dictionary",
                                                    os.path.join(HERE, "gen-dictionary.py"))
     dictionary = importlib.util.module_from_spec(found)
