@@ -10,6 +10,7 @@
 #include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
+#include "tagger/Tagger.h"
 
 namespace lofivox {
 
@@ -169,9 +170,9 @@ int inlinePhonemesRefusedAt(std::string_view phonemes) {
   return -1;
 }
 
-std::string pronounceWord(std::string_view word, const Dictionary& dictionary) {
+std::string pronounceWord(std::string_view word, const Dictionary& dictionary, PartOfSpeech part) {
   if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return LetterNames[word[0] - 'A'];
-  std::string phonemes = dictionary.lookup(word);
+  std::string phonemes = dictionary.lookup(word, part);
   if (!phonemes.empty()) return trimmed(phonemes);
   if (!translatesWhole(word, &phonemes)) return "";
   return trimmed(phonemes);
@@ -203,6 +204,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
                std::unordered_map<std::string, std::string>& pronounced) {
   const NormalizedText normalized = normalizeText(
       text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
+  const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words);
   const int firstWord = static_cast<int>(reading.words.size());
   reading.words.resize(reading.words.size() + normalized.tokens, WordPlace{0, 0});
   unsayable += normalized.unsayable;
@@ -238,10 +240,13 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
         }
       }
     } else {
-      // Words come again and again ("the", "and"): each is looked up once per text.
-      auto known = pronounced.find(w.text);
+      // Words come again and again ("the", "and"): each is looked up once per text and part
+      // of speech.
+      const PartOfSpeech part = wordParts[static_cast<size_t>(&w - normalized.words.data())];
+      const std::string key = w.text + static_cast<char>('0' + static_cast<int>(part));
+      auto known = pronounced.find(key);
       if (known == pronounced.end()) {
-        known = pronounced.emplace(w.text, pronounceWord(w.text, dictionary)).first;
+        known = pronounced.emplace(key, pronounceWord(w.text, dictionary, part)).first;
       }
       if (!known->second.empty()) parts.push_back(known->second);
     }
@@ -282,7 +287,7 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
   Packer packer{reading.pieces, {}, 0};
   size_t unsayable = 0;
   std::vector<Said> said;
-  std::unordered_map<std::string, std::string> pronounced;  // word -> its phonemes
+  std::unordered_map<std::string, std::string> pronounced;  // word, part of speech -> phonemes
   for (size_t from = 0; from < text.size();) {
     const size_t to = blockEnd(text, from);
     said.clear();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/PartOfSpeech.h"
+
 namespace lofivox {
 
 class Dictionary;
@@ -39,9 +41,10 @@ Reading readText(std::string_view text, const Dictionary& dictionary);
 Reading readText(std::string_view text, const RenderOptions& options,
                  std::vector<std::string>& notices);
 
-// The phoneme text of one spoken word: a letter's name, the dictionary's, else the letter
-// rules'; "" for a word that says nothing.
-std::string pronounceWord(std::string_view word, const Dictionary& dictionary);
+// The phoneme text of one spoken word: a letter's name, the dictionary's (a homograph's for
+// its part of speech), else the letter rules'; "" for a word that says nothing.
+std::string pronounceWord(std::string_view word, const Dictionary& dictionary,
+                          PartOfSpeech part = PartOfSpeech::Unknown);
 
 // Where phoneme text written inline stops being phoneme text the engine takes (0-based), or
 // -1 when all of it is.

@@ -1,5 +1,6 @@
 // Dictionary lookup: the order of the dictionaries in one function, the in-place search of the
-// generated table, and plurals and possessives built on the stem's pronunciation.
+// generated table, plurals and possessives built on the stem's pronunciation, and homographs'
+// readings by part of speech.
 #include "dictionary/Dictionary.h"
 
 #include <algorithm>
@@ -160,6 +161,29 @@ std::string Dictionary::lookupKey(const std::string& key, PronunciationSource* s
     }
   }
   return "";
+}
+
+std::string Dictionary::lookup(std::string_view word, PartOfSpeech part,
+                               PronunciationSource* source) const {
+  const std::string key = keyOf(word);
+  if (!key.empty() && !userListsOrStems(key)) {
+    if (const std::string_view reading = findReadingByPart(key, part); !reading.empty()) {
+      if (source != nullptr) *source = PronunciationSource::Generated;
+      return std::string(reading);
+    }
+  }
+  return lookup(word, source);
+}
+
+// Whether the user's entries have the word or a stem it is said through ("record" for
+// "records"): the user's reading then wins over the homograph table's.
+bool Dictionary::userListsOrStems(const std::string& key) const {
+  if (userEntries.empty()) return false;
+  if (userEntries.count(key) > 0) return true;
+  for (const Stem& stem : stemsOf(key)) {
+    if (userEntries.count(stem.word) > 0) return true;
+  }
+  return false;
 }
 
 bool Dictionary::knows(std::string_view word) const {

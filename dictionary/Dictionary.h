@@ -1,6 +1,7 @@
 // Whole words to phoneme text before the letter rules: the user's entries, the hand-kept list
-// and the generated table, with plurals and possessives found through their stem; and the
-// user dictionary file. Tested by tests/Dictionary_test.cpp.
+// and the generated table, with plurals and possessives found through their stem, and
+// homographs read by their part of speech; and the user dictionary file. Tested by
+// tests/Dictionary_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dictionary/PartOfSpeech.h"
 #include "lofivox/lofivox.h"
 
 namespace lofivox {
@@ -17,7 +19,7 @@ enum class PronunciationSource : uint8_t {
   None,       // no dictionary knows the word: the letter rules say it
   User,       // the user's entries
   HandList,   // the hand-kept list (dictionary/HandList.cpp)
-  Generated,  // the generated table (dictionary/GeneratedTable.inc)
+  Generated,  // the generated tables (dictionary/GeneratedTable.inc, HomographTable.inc)
 };
 
 class Dictionary {
@@ -30,6 +32,12 @@ class Dictionary {
   // rules produce for a word, stress digits included; "" when no dictionary knows it.
   std::string lookup(std::string_view word, PronunciationSource* source = nullptr) const;
 
+  // The same for a word used as this part of speech: a homograph takes its reading for it
+  // (the homograph table), unless the user's entries list the word or its stem; any other
+  // word, and a homograph whose part of speech does not decide, reads as above.
+  std::string lookup(std::string_view word, PartOfSpeech part,
+                     PronunciationSource* source = nullptr) const;
+
   // True when a dictionary lists the word, whole or through its stem, also when the letter
   // rules say it right (then lookup gives ""): it is an English word, not letters to spell.
   bool knows(std::string_view word) const;
@@ -37,6 +45,7 @@ class Dictionary {
  private:
   std::string lookupKey(const std::string& key, PronunciationSource* source) const;
   bool knowsKey(const std::string& key) const;
+  bool userListsOrStems(const std::string& key) const;
   bool lookupWhole(const std::string& key, std::string& phonemes,
                    PronunciationSource* source) const;
 

@@ -1,12 +1,17 @@
-// The pronouncing dictionary's generated table. Its rows are kept in GeneratedTable.inc, made
-// by tools/gen-dictionary.py: a data file rather than source, so that the formatter need not
-// read its hundred thousand rows.
+// The pronouncing dictionary's generated tables. Their rows are kept in GeneratedTable.inc and
+// HomographTable.inc, made by tools/gen-dictionary.py: data files rather than source, so that
+// the formatter need not read their hundred thousand rows.
 #include "dictionary/GeneratedTable.h"
+
+#include <iterator>
 
 namespace lofivox {
 
 #include "dictionary/GeneratedTable.inc"
+#include "dictionary/HomographTable.inc"
 
 const size_t GeneratedTableSize = sizeof GeneratedTable - 1;
+const size_t HomographTableSize = sizeof HomographTable - 1;
+const size_t HomographTableRows = std::size(HomographTableStarts);
 
 }  // namespace lofivox

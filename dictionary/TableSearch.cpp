@@ -1,6 +1,7 @@
 // Binary search over the generated table's restart rows as they lie in memory, then a short
 // scan of the rows after the one found, rebuilding each word from the letters it shares with
-// the row before.
+// the row before; and binary search over the row starts of a sorted table, such as the
+// homographs'.
 #include "dictionary/TableSearch.h"
 
 #include <algorithm>
@@ -20,6 +21,16 @@ namespace {
 constexpr char RestartMark = '0';  // shares no letters: a row the search can start from
 constexpr char SharedZero = '0';
 constexpr char FirstCode = '!';
+
+// The homograph table's letters of the parts of speech.
+constexpr char NounReading = 'n';
+constexpr char VerbReading = 'v';
+constexpr char AdjectiveReading = 'j';
+constexpr char PastReading = 'p';
+
+bool isKeyCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || c == '\'';
+}
 
 std::string_view table() {
   return {GeneratedTable, GeneratedTableSize};
@@ -133,6 +144,73 @@ bool findInGeneratedTable(std::string_view key, std::string& phonemes) {
     start = row.next;
   }
   return false;
+}
+
+bool findSortedRow(const SortedRows& rows, std::string_view key, std::string_view& rest) {
+  const std::string_view text = rows.text;
+  size_t low = 0, high = rows.count;  // rows
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    // The row's key against `key`, letter by letter, in byte order.
+    size_t at = rows.starts[middle], k = 0;
+    while (k < key.size() && at < text.size() && isKeyCharacter(text[at]) && text[at] == key[k]) {
+      ++at, ++k;
+    }
+    const bool rowKeyEnds = at == text.size() || !isKeyCharacter(text[at]);
+    if (k == key.size() && rowKeyEnds) {
+      const size_t end = middle + 1 < rows.count ? rows.starts[middle + 1] - 1 : text.size() - 1;
+      rest = text.substr(at, end > at ? end - at : 0);
+      return true;
+    }
+    const bool rowBefore = k < key.size() && (rowKeyEnds || static_cast<unsigned char>(text[at]) <
+                                                                static_cast<unsigned char>(key[k]));
+    if (rowBefore) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return false;
+}
+
+std::string_view findReadingByPart(std::string_view key, PartOfSpeech part) {
+  std::string_view row;
+  if (part == PartOfSpeech::Unknown ||
+      !findSortedRow(
+          {{HomographTable, HomographTableSize}, HomographTableStarts, HomographTableRows}, key,
+          row)) {
+    return {};
+  }
+  // row: " t" (the part taken), then " pTEXT" for each other reading.
+  const char taken = row.size() >= 2 ? row[1] : 0;
+  auto reading = [&](char wanted) -> std::string_view {
+    for (size_t at = row.find(' ', 1); at != std::string_view::npos; at = row.find(' ', at + 1)) {
+      if (at + 1 < row.size() && row[at + 1] == wanted) {
+        const size_t end = row.find(' ', at + 1);
+        return row.substr(at + 2, (end == std::string_view::npos ? row.size() : end) - at - 2);
+      }
+    }
+    return {};
+  };
+  auto listed = [&](char wanted) { return taken == wanted || !reading(wanted).empty(); };
+  char wanted = 0;
+  switch (part) {
+    case PartOfSpeech::Noun:
+      wanted = listed(NounReading) || !listed(AdjectiveReading) ? NounReading : AdjectiveReading;
+      break;
+    case PartOfSpeech::Adjective:
+      wanted = listed(AdjectiveReading) || !listed(NounReading) ? AdjectiveReading : NounReading;
+      break;
+    case PartOfSpeech::Verb:
+      wanted = VerbReading;
+      break;
+    case PartOfSpeech::PastVerb:
+      wanted = listed(PastReading) ? PastReading : VerbReading;
+      break;
+    case PartOfSpeech::Unknown:
+      break;
+  }
+  return wanted == taken ? std::string_view() : reading(wanted);
 }
 
 void releaseGeneratedTable() {

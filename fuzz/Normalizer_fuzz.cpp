@@ -1,8 +1,12 @@
-// Arbitrary bytes through the text normaliser and the reading path. Every word said must be
-// letters and apostrophes (or inline phoneme text), lie within the input and follow the
+// Arbitrary bytes through the text normaliser, the tagger and the reading path. Every word said
+// must be letters and apostrophes (or inline phoneme text), lie within the input and follow the
 // input's order; every written token with a letter or a digit must be said (no word of the
-// text is lost); every piece must fit the engine, parse, and know the word of each of its
-// stretches; and the first pieces must render into a whole image.
+// text is lost); every word gets one part of speech, and its reading for it is said whenever
+// its reading without one is (no word lost to its tag), is phoneme text the engine takes, and
+// differs from that reading only for a homograph read by its part of speech; the tagger gives
+// any words, of any bytes, one tag each; every piece must fit the engine, parse, and know the
+// word of each of its stretches; and the first pieces must render into a whole image.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +16,7 @@
 #include "app/ReadingPath.h"
 #include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/TableSearch.h"
 #include "fuzz/FuzzChecks.h"
 #include "normalizer/Normalizer.h"
 #include "normalizer/Tokenizer.h"
@@ -19,6 +24,7 @@
 #include "phonemes/PhonemeParser.h"
 #include "render/ClassicState.h"
 #include "render/FrameBuilder.h"
+#include "tagger/Tagger.h"
 
 using namespace lofivox;
 
@@ -30,8 +36,7 @@ bool isWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
 }
 
-void checkWords(std::string_view text) {
-  const NormalizedText normalized = normalizeText(text);
+void checkWords(std::string_view text, const NormalizedText& normalized) {
   const std::vector<Token> tokens = tokenize(text).tokens;
   FUZZ_CHECK(normalized.tokens == tokens.size());
   std::vector<bool> said(tokens.size(), false);
@@ -54,6 +59,33 @@ void checkWords(std::string_view text) {
     }
     if (content) FUZZ_CHECK(said[k]);
   }
+}
+
+void checkTags(const NormalizedText& normalized) {
+  const std::vector<PartOfSpeech> parts = partsOfSpeech(normalized.words);
+  FUZZ_CHECK(parts.size() == normalized.words.size());
+  const Dictionary dictionary;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const SpokenWord& w = normalized.words[k];
+    if (w.phonemes) continue;
+    const std::string tagged = pronounceWord(w.text, dictionary, parts[k]);
+    const std::string untagged = pronounceWord(w.text, dictionary);
+    FUZZ_CHECK(tagged.empty() == untagged.empty());
+    FUZZ_CHECK(inlinePhonemesRefusedAt(tagged) < 0);
+    // Only a homograph's reading moves with its part of speech.
+    if (tagged != untagged) FUZZ_CHECK(!findReadingByPart(lowercase(w.text), parts[k]).empty());
+  }
+}
+
+// The input's blank-separated runs of bytes as one sentence's words.
+void checkRawTags(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = std::min(text.find(' ', i), text.size());
+    if (end > i) words.push_back(text.substr(i, end - i));
+    i = end + 1;
+  }
+  FUZZ_CHECK(tagSentence(words).size() == words.size());
 }
 
 void checkPieces(std::string_view text) {
@@ -95,7 +127,10 @@ void checkPieces(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  checkWords(text);
+  const NormalizedText normalized = normalizeText(text);
+  checkWords(text, normalized);
+  checkTags(normalized);
+  checkRawTags(text);
   checkPieces(text);
   return 0;
 }

@@ -138,6 +138,8 @@ def main():
                       "card, 3x5, 1939 - 1945, - -".encode(),
         "days-titles": b"Mon-Fri, Tue - Thu, Sat & Sun, Mon, Wed, Fri; Sun, Mar 3; Mr. and Mrs. "
                        b"Brown; > quoted; File > Save; \"5\" and '6'.",
+        "homographs": b"We use the old house to record a live show. Yesterday I read it, she "
+                      b"will read it. They READ. Don't object! The Lead's close; I've read.",
     })
     write("Normalizer_fuzz", norm)
 

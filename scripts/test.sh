@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev libexpat1-dev \
-  libasound2-plugins alsa-utils libgtest-dev sox python3 hyperfine festlex-cmu \
+  libasound2-plugins alsa-utils libgtest-dev sox python3 hyperfine festlex-cmu festlex-poslex \
   speech-dispatcher libclang-rt-14-dev
 
 echo "== build and test"

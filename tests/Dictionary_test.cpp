@@ -1,6 +1,7 @@
 // The pronouncing dictionary: lookup order and sources, case and apostrophes, plurals and
-// possessives, homographs, words the letter rules get wrong, the user dictionary's entries and
-// file format, and the shape of the hand list and the generated table.
+// possessives, homographs and their readings by part of speech, words the letter rules get
+// wrong, the user dictionary's entries and file format, and the shape of the hand list and the
+// generated tables.
 #include "dictionary/Dictionary.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,116 @@ TEST(DictionaryTest, BuiltInListsAreSortedAndSayable) {
   EXPECT_FALSE(findInGeneratedTable("", found));
   EXPECT_FALSE(findInGeneratedTable("\x01", found));
   EXPECT_FALSE(findInGeneratedTable("\x7f", found));
+}
+
+struct PartCase {
+  const char* word;
+  PartOfSpeech part;
+  const char* phonemes;  // nullptr: the reading without a part of speech
+};
+
+TEST(DictionaryTest, ReadsHomographsByTheirPartOfSpeech) {
+  const PartCase cases[] = {
+      // Noun or verb: the noun is the reading taken without a part of speech.
+      {"use", PartOfSpeech::Verb, "YUW4Z"},
+      {"use", PartOfSpeech::Noun, nullptr},
+      {"USE", PartOfSpeech::PastVerb, "YUW4Z"},  // a past takes the verb's reading
+      {"records", PartOfSpeech::Verb, "RAXKAO4RDZ"},
+      // The verb taken without one: "lead" and "live".
+      {"lead", PartOfSpeech::Noun, "LEH4D"},
+      {"lead", PartOfSpeech::Adjective, "LEH4D"},  // a lead pipe: the noun's reading
+      {"lead", PartOfSpeech::Verb, nullptr},
+      {"live", PartOfSpeech::Adjective, "LAY4V"},
+      {"live", PartOfSpeech::Noun, "LAY4V"},  // no noun of its own: the adjective's
+      // An adjective with a noun reading of its own, and one without.
+      {"minute", PartOfSpeech::Adjective, "MIH4NUWT"},
+      {"minute", PartOfSpeech::Noun, nullptr},
+      {"close", PartOfSpeech::Adjective, nullptr},
+      // The past of read, its present from the hand list.
+      {"read", PartOfSpeech::PastVerb, "REH4D"},
+      {"read", PartOfSpeech::Verb, nullptr},
+      // Nothing decides, or the word has one reading (or two the tag cannot tell apart).
+      {"use", PartOfSpeech::Unknown, nullptr},
+      {"table", PartOfSpeech::Verb, nullptr},
+      {"bass", PartOfSpeech::Adjective, nullptr},
+      {"address", PartOfSpeech::Verb, nullptr},  // the source's two readings stand swapped
+      {"xyzzy", PartOfSpeech::Noun, nullptr},
+      {"", PartOfSpeech::Noun, nullptr},
+  };
+  const Dictionary dictionary;
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    Source source = Source::None;
+    const std::string usual = dictionary.lookup(c.word);
+    EXPECT_EQ(dictionary.lookup(c.word, c.part, &source), c.phonemes ? c.phonemes : usual);
+    if (c.phonemes) {
+      EXPECT_EQ(source, Source::Generated);
+    }
+  }
+  // The user's entry of a word, or of the stem it is said through, wins over its readings by
+  // part of speech.
+  Dictionary user;
+  user.addUserEntries({{"use", "YUW4S"}, {"record", "REH4KAXD"}});
+  EXPECT_EQ(user.lookup("use", PartOfSpeech::Verb), "YUW4S");
+  EXPECT_EQ(user.lookup("records", PartOfSpeech::Verb), user.lookup("records"));
+  EXPECT_EQ(user.lookup("live", PartOfSpeech::Adjective), "LAY4V");
+}
+
+// Every row of the homograph table is found by its word and holds readings the engine takes.
+TEST(DictionaryTest, HomographTableIsSortedAndSayable) {
+  const std::string_view table(HomographTable, HomographTableSize);
+  ASSERT_GT(table.size(), 1000u);
+  std::string previous;
+  size_t rows = 0;
+  for (size_t start = 0; start < table.size(); ++rows) {
+    const size_t end = table.find('\n', start);
+    ASSERT_NE(end, std::string_view::npos);
+    const std::string_view row = table.substr(start, end - start);
+    const std::string word(row.substr(0, row.find(' ')));
+    SCOPED_TRACE(word);
+    EXPECT_LT(previous, word);
+    ASSERT_LT(rows, HomographTableRows);
+    EXPECT_EQ(HomographTableStarts[rows], start);
+    std::string_view rest;
+    ASSERT_TRUE(findSortedRow({table, HomographTableStarts, HomographTableRows}, word, rest));
+    EXPECT_EQ(rest, row.substr(word.size()));
+    for (PartOfSpeech part : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::PastVerb,
+                              PartOfSpeech::Adjective}) {
+      const std::string_view reading = findReadingByPart(word, part);
+      if (!reading.empty()) {
+        EXPECT_EQ(userEntryProblem({word, std::string(reading)}), "");
+      }
+    }
+    previous = word;
+    start = end + 1;
+  }
+  EXPECT_GT(rows, 150u);
+  EXPECT_EQ(rows, HomographTableRows);
+}
+
+TEST(DictionaryTest, FindsSortedRowsAndOnlyThem) {
+  const std::string_view text = "ab 1\nabc 2\nb'c 3\nbd 4\nz\n";
+  const uint16_t starts[] = {0, 5, 11, 17, 22};
+  const SortedRows rows{text, starts, std::size(starts)};
+  struct RowCase {
+    const char* key;
+    const char* rest;  // nullptr: not found
+  };
+  const RowCase cases[] = {
+      {"ab", " 1"},    {"abc", " 2"},  {"b'c", " 3"},     {"bd", " 4"},
+      {"z", ""},       {"a", nullptr}, {"abd", nullptr},  {"c", nullptr},
+      {"zz", nullptr}, {"", nullptr},  {"ab 1", nullptr},  // the rest of a row is not its key
+  };
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string_view rest = "?";
+    EXPECT_EQ(findSortedRow(rows, c.key, rest), c.rest != nullptr);
+    if (c.rest) {
+      EXPECT_EQ(rest, c.rest);
+    }
+  }
+  std::string_view rest;
+  EXPECT_FALSE(findSortedRow({"", starts, 0}, "a", rest));
 }
 
 TEST(DictionaryTest, KnowsWordsAlsoWhenTheRulesSayThem) {

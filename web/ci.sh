@@ -31,10 +31,11 @@ BUDGETS
 
 echo "== web: native lofivox-cli"
 # Its own build folder and the silent back-end: the test only writes files. It reads with the
-# page's dictionaries (the generated table is left out of the page), so both say the same, and
-# speaks both voices, as the page does.
+# page's dictionaries and tagger (the generated tables are left out of the page), so both say
+# the same, and speaks both voices, as the page does.
 cmake -S . -B build-web-cli -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOFIVOX_SOUND=silent \
-  -DLOFIVOX_TESTS=OFF -DLOFIVOX_DICTIONARY_TABLE=OFF -DLOFIVOX_CLEAR_VOICE=ON >/dev/null
+  -DLOFIVOX_TESTS=OFF -DLOFIVOX_DICTIONARY_TABLE=OFF -DLOFIVOX_TAGGER_TABLE=OFF \
+  -DLOFIVOX_CLEAR_VOICE=ON >/dev/null
 ninja -C build-web-cli -j "$jobs" lofivox-cli
 
 echo "== web: browser test"
