@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Speaker.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
+#include "programs/lofivox/Speaker.h"
 #include "render/ClassicState.h"
 #include "render/FrameBuilder.h"
 #include "sound/WaveImage.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/TextPieces.h"
 
 namespace lofivox {
 

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ReadingPath.h"
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "fuzz/FuzzChecks.h"
 #include "normalizer/Normalizer.h"
 #include "normalizer/Tokenizer.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/ReadingPath.h"
+#include "reading/TextPieces.h"
 #include "render/ClassicState.h"
 #include "render/FrameBuilder.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/Speaker.h"
 #include "fuzz/FuzzChecks.h"
 #include "phonemes/PhonemeParser.h"
+#include "programs/lofivox/Speaker.h"
 #include "sound/WaveImage.h"
 
 using namespace lofivox;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/TextPieces.h"
+#include "reading/TextPieces.h"
 
 namespace lofivox {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/TextPieces.h"
 #include "dictionary/GeneratedTable.h"
 #include "dictionary/HandList.h"
 #include "dictionary/TableSearch.h"
@@ -18,6 +17,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/TextPieces.h"
 
 namespace lofivox {
 namespace {

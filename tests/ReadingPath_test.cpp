@@ -1,17 +1,17 @@
 // The reading path: inline phonemes, one pronunciation path for digits and words, the
 // rules-only switch, piece packing and the word of every timing.
-#include "app/ReadingPath.h"
+#include "reading/ReadingPath.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/TextPieces.h"
 
 using namespace lofivox;
 

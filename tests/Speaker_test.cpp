@@ -1,5 +1,5 @@
 // Tests of speech requests: length limit, upper-casing, end bytes and the printed line.
-#include "app/Speaker.h"
+#include "programs/lofivox/Speaker.h"
 
 #include <gtest/gtest.h>
 

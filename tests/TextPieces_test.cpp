@@ -1,5 +1,5 @@
 // Tests of whole-text handling: UTF-8 folding and the cutting into engine-sized pieces.
-#include "app/TextPieces.h"
+#include "reading/TextPieces.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
+#include "reading/TextPieces.h"
 
 namespace {
 

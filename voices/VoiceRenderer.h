@@ -1,6 +1,6 @@
 // The one seam between the phoneme engine and the voices: a voice takes the chunks of each
 // piece, says where each entry sounds, and hands out the piece's samples. A rendering chooses
-// its voice once, by VoiceKind (app/Api.cpp). Tested by tests/Api_test.cpp and
+// its voice once, by VoiceKind (api/Api.cpp). Tested by tests/Api_test.cpp and
 // tests/Klatt_test.cpp.
 #pragma once
 

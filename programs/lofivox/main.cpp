@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Speaker.h"
-#include "app/TextPieces.h"
+#include "programs/lofivox/Speaker.h"
+#include "reading/TextPieces.h"
 
 using namespace lofivox;
 

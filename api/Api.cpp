@@ -5,16 +5,16 @@
 #include <cstring>
 #include <memory>
 
-#include "app/MarkupRender.h"
-#include "app/ReadingPath.h"
-#include "app/SampleLevel.h"
-#include "app/Speaker.h"
-#include "app/TextPieces.h"
+#include "api/MarkupRender.h"
+#include "api/SampleLevel.h"
 #include "klatt/ClearRenderer.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeTable.h"
+#include "programs/lofivox/Speaker.h"
+#include "reading/ReadingPath.h"
+#include "reading/TextPieces.h"
 #include "render/ClassicRenderer.h"
 #include "sound/WaveImage.h"
 #include "voices/VoiceRenderer.h"

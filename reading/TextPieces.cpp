@@ -1,12 +1,12 @@
 // Folding UTF-8 text for the translator and cutting long texts into engine-sized pieces.
-#include "app/TextPieces.h"
+#include "reading/TextPieces.h"
 
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "app/Speaker.h"
 #include "phonemes/PhonemeParser.h"
+#include "programs/lofivox/Speaker.h"
 
 namespace lofivox {
 

@@ -1,10 +1,10 @@
 // Rendering SSML: the markup stage's segments in order, through renderPieces one by one.
-#include "app/MarkupRender.h"
+#include "api/MarkupRender.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "app/VoiceScales.h"
+#include "api/VoiceScales.h"
 #include "voices/VoiceRenderer.h"
 
 namespace lofivox {

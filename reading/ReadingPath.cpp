@@ -1,15 +1,15 @@
 // The reading path: normalised words to phoneme text pieces, packed sentence by sentence.
-#include "app/ReadingPath.h"
+#include "reading/ReadingPath.h"
 
 #include <iterator>
 #include <unordered_map>
 
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/TableSearch.h"
 #include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
+#include "reading/TextPieces.h"
 
 namespace lofivox {
 

@@ -1,5 +1,5 @@
 // Scaling 8-bit samples for the amplitude option.
-#include "app/SampleLevel.h"
+#include "api/SampleLevel.h"
 
 namespace lofivox {
 

@@ -1,5 +1,5 @@
 // Speech requests: upper-casing, translation, the "Phonemics: " line and the engine call.
-#include "app/Speaker.h"
+#include "programs/lofivox/Speaker.h"
 
 #include <cstring>
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "app/ReadingPath.h"
-#include "app/Speaker.h"
-#include "app/TextPieces.h"
 #include "lofivox/lofivox.h"
 #include "markup/Ssml.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
+#include "programs/lofivox/Speaker.h"
+#include "reading/ReadingPath.h"
+#include "reading/TextPieces.h"
 
 namespace lofivox {
 
