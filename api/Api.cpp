@@ -7,7 +7,6 @@
 
 #include "api/MarkupRender.h"
 #include "api/SampleLevel.h"
-#include "klatt/ClearRenderer.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
@@ -15,9 +14,10 @@
 #include "programs/lofivox/Speaker.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
-#include "render/ClassicRenderer.h"
-#include "sound/WaveImage.h"
 #include "voices/VoiceRenderer.h"
+#include "voices/classic/ClassicRenderer.h"
+#include "voices/classic/WaveImage.h"
+#include "voices/clear/ClearRenderer.h"
 
 namespace lofivox {
 

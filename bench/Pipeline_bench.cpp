@@ -17,9 +17,9 @@
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "programs/lofivox/Speaker.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 using namespace lofivox;
 

@@ -10,8 +10,8 @@
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox::fuzz {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "phonemes/Engine.h"
-#include "render/ClassicState.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/WaveImage.h"
 
 // Aborts with the file, line and condition when `condition` is false.
 #define FUZZ_CHECK(condition)                                                     \

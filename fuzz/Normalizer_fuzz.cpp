@@ -17,8 +17,8 @@
 #include "phonemes/PhonemeParser.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 using namespace lofivox;
 

@@ -12,9 +12,9 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 using namespace lofivox;
 

@@ -12,7 +12,7 @@
 #include "fuzz/FuzzChecks.h"
 #include "phonemes/PhonemeParser.h"
 #include "programs/lofivox/Speaker.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 using namespace lofivox;
 

@@ -16,8 +16,8 @@
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 // Memory that runs out on purpose: while `allocationsLeft` is positive, each allocation
 // counts it down, and the one that reaches zero throws std::bad_alloc.

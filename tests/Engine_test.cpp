@@ -10,8 +10,8 @@
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 namespace lofivox {
 namespace {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "klatt/ClearVoice.h"
-#include "klatt/EngineUnits.h"
-#include "klatt/KlattFrame.h"
-#include "klatt/KlattMath.h"
-#include "klatt/Resonator.h"
-#include "klatt/Synthesizer.h"
-#include "klatt/Targets.h"
-#include "klatt/Tracks.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/PhonemeTable.h"
+#include "voices/clear/ClearVoice.h"
+#include "voices/clear/EngineUnits.h"
+#include "voices/clear/KlattFrame.h"
+#include "voices/clear/KlattMath.h"
+#include "voices/clear/Resonator.h"
+#include "voices/clear/Synthesizer.h"
+#include "voices/clear/Targets.h"
+#include "voices/clear/Tracks.h"
 
 namespace lofivox::klatt {
 namespace {

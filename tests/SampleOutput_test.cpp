@@ -1,14 +1,14 @@
 // Tests of the timed sample output: the clock steps of the TimeTable, the samples appended per
 // handover one handover behind, and the state carried into the next utterance.
-#include "render/SampleOutput.h"
+#include "voices/classic/SampleOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
 #include "tests/RenderTestSupport.h"
+#include "voices/classic/FrameBuilder.h"
 
 namespace lofivox {
 namespace {

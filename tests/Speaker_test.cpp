@@ -9,7 +9,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the WAV image: header fields, sizes, growth, ownership and the no-image case.
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 #include <gtest/gtest.h>
 

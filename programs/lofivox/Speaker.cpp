@@ -6,9 +6,9 @@
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
 #include "translator/RuleTranslator.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 

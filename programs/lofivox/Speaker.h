@@ -7,7 +7,7 @@
 #include <string>
 
 #include "phonemes/Engine.h"
-#include "render/ClassicState.h"
+#include "voices/classic/ClassicState.h"
 
 namespace lofivox {
 

@@ -1,6 +1,6 @@
 // Voice settings and the scaling of the formant tables for the voice.
 // Tested by tests/VoiceSettings_test.cpp.
-#include "render/VoiceSettings.h"
+#include "voices/classic/VoiceSettings.h"
 
 namespace lofivox {
 

@@ -1,5 +1,5 @@
 // The RIFF/WAVE image of one utterance, and its playback.
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "klatt/EngineUnits.h"
-#include "klatt/KlattFrame.h"
+#include "voices/clear/EngineUnits.h"
+#include "voices/clear/KlattFrame.h"
 
 namespace lofivox::klatt {
 

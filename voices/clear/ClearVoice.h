@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "klatt/EngineUnits.h"
-#include "klatt/KlattFrame.h"
-#include "klatt/Synthesizer.h"
-#include "klatt/Tracks.h"
 #include "lofivox/lofivox.h"
+#include "voices/clear/EngineUnits.h"
+#include "voices/clear/KlattFrame.h"
+#include "voices/clear/Synthesizer.h"
+#include "voices/clear/Tracks.h"
 
 namespace lofivox::klatt {
 

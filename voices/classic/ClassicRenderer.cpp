@@ -1,11 +1,11 @@
 // The classic voice behind the voice seam: each chunk rendered into the piece's image as it
 // comes, its entries' spans read from where its frames begin.
-#include "render/ClassicRenderer.h"
+#include "voices/classic/ClassicRenderer.h"
 
 #include <algorithm>
 
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 

@@ -1,16 +1,16 @@
 // The classic voice's entry: the chunk's entries become frames, blended across phoneme
 // boundaries, lowered in pitch and mapped to output weights, then handed to the generator.
 // Tested by tests/FrameBuilder_test.cpp.
-#include "render/FrameBuilder.h"
+#include "voices/classic/FrameBuilder.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/Noise.h"
-#include "render/RenderTables.h"
-#include "render/VoiceSettings.h"
-#include "render/Waveform.h"
+#include "voices/classic/Noise.h"
+#include "voices/classic/RenderTables.h"
+#include "voices/classic/VoiceSettings.h"
+#include "voices/classic/Waveform.h"
 
 namespace lofivox {
 

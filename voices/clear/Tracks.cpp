@@ -1,11 +1,11 @@
 // Tracks: targets, boundary values and cross-fades per entry, evaluated once per update.
 // Tested by tests/Klatt_test.cpp.
-#include "klatt/Tracks.h"
+#include "voices/clear/Tracks.h"
 
 #include <algorithm>
 
-#include "klatt/Targets.h"
 #include "phonemes/PhonemeTable.h"
+#include "voices/clear/Targets.h"
 
 namespace lofivox::klatt {
 

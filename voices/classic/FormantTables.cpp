@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "render/VoiceSettings.h"
+#include "voices/classic/VoiceSettings.h"
 
 namespace lofivox {
 

@@ -1,6 +1,6 @@
 // The constant per-phoneme rendering tables, the stress pitch offsets and the amplitude curve.
 // Tested by tests/FrameBuilder_test.cpp.
-#include "render/RenderTables.h"
+#include "voices/classic/RenderTables.h"
 
 #include <cstddef>
 #include <iterator>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 

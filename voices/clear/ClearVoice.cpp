@@ -1,6 +1,6 @@
 // The clear voice's chunk entry: tracks drawn, then sounded frame by frame.
 // Tested by tests/Klatt_test.cpp.
-#include "klatt/ClearVoice.h"
+#include "voices/clear/ClearVoice.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "phonemes/Chunk.h"
-#include "render/ClassicState.h"
+#include "voices/classic/ClassicState.h"
 
 namespace lofivox {
 

@@ -18,19 +18,19 @@
 // low (F2 and F3, little bypass), its aspiration without frication: otherwise they were heard
 // as M and TH (the same phone test: 43.4 -> 42.4 %).
 // UX, the UW that the phoneme stages write after an alveolar, is fronted to 1500 Hz as
-// American speakers say it (UW after a palatal or R takes the same F2, klatt/Tracks.cpp); UH
+// American speakers say it (UW after a palatal or R takes the same F2, voices/clear/Tracks.cpp); UH
 // and EY's start follow Hillenbrand et al. rather than the older averages (F2 1050; 450/2100
 // Hz); the flap is a deep dip of the voicing. The nasal zero of M and N sits where the mouth's
 // side branch puts it for their place (about 1000 and 1800 Hz, after Fujimura's murmur
 // measurements), with the murmur's own resonance at 280 Hz (the same test over 240 sentences:
 // word errors 24.8 -> 18.7 % with these and the rules in Tracks.cpp).
 // The aspiration of P, T and K has a wide F1 (500 Hz): the open glottis damps it. With that and
-// the breath noise's rising spectrum (klatt/Synthesizer.cpp) these releases are heard as
+// the breath noise's rising spectrum (voices/clear/Synthesizer.cpp) these releases are heard as
 // voiceless, where before "come", "par" and "tomb" were heard as "gum", "bar" and "doom".
 // G's burst is as loud as K's less 2 dB, as velar bursts are (a weak one made "lag" "lab").
 // Diphthongs list only their first target: the phoneme stages insert the glide (YX, WX) that
 // carries the second.
-#include "klatt/Targets.h"
+#include "voices/clear/Targets.h"
 
 #include <iterator>
 

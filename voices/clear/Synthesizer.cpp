@@ -1,6 +1,6 @@
 // The synthesizer: sources, cascade and parallel branch, sample by sample.
 // Tested by tests/Klatt_test.cpp.
-#include "klatt/Synthesizer.h"
+#include "voices/clear/Synthesizer.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "klatt/KlattMath.h"
+#include "voices/clear/KlattMath.h"
 
 // The page's build (WebAssembly) has one loop that asks at each segment which branches run:
 // its script has a size budget, and a loop for each set of them would take 100 kB of it.

@@ -1,5 +1,5 @@
 // Engine units to the clear voice's units. Tested by tests/Klatt_test.cpp.
-#include "klatt/EngineUnits.h"
+#include "voices/clear/EngineUnits.h"
 
 namespace lofivox::klatt {
 

@@ -1,14 +1,14 @@
 // The clear voice behind the voice seam: each chunk timed by the classic voice's clock (its
 // frame stages and generator counted, no sample made), then spoken frame by frame as the
 // piece's samples are taken, so that it holds little more than the samples being handed out.
-#include "klatt/ClearRenderer.h"
+#include "voices/clear/ClearRenderer.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "klatt/ClearVoice.h"
-#include "render/ClassicRenderer.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicRenderer.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/clear/ClearVoice.h"
 
 namespace lofivox::klatt {
 

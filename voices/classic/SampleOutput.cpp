@@ -1,11 +1,11 @@
 // Timed sample output: the clock advanced per handover by the TimeTable, one sample appended to
 // the image per 50 time units, one handover behind. Tested by tests/SampleOutput_test.cpp.
-#include "render/SampleOutput.h"
+#include "voices/classic/SampleOutput.h"
 
 #include <climits>
 #include <cstring>
 
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 

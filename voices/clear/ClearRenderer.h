@@ -8,7 +8,7 @@
 namespace lofivox::klatt {
 
 // Null in a build without the clear voice (the page's first script: its size budget has no
-// room), where klatt/NoClearVoice.cpp stands in.
+// room), where voices/clear/NoClearVoice.cpp stands in.
 std::unique_ptr<VoiceRenderer> makeClearRenderer(const RenderOptions& options, FrameRecord record);
 
 }  // namespace lofivox::klatt

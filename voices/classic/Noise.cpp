@@ -1,11 +1,11 @@
 // Sampled consonants: one-bit noise patterns played bit by bit into the timed output, as a
 // fixed unvoiced stretch or as a short voiced stretch per glottal period.
 // Tested by tests/Noise_test.cpp.
-#include "render/Noise.h"
+#include "voices/classic/Noise.h"
 
-#include "render/RenderTables.h"
-#include "render/SampleOutput.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/RenderTables.h"
+#include "voices/classic/SampleOutput.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 

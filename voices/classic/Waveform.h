@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/ClassicState.h"
+#include "voices/classic/ClassicState.h"
 
 namespace lofivox {
 

@@ -1,6 +1,6 @@
 // A build without the clear voice (the page's first script, whose size budget has no room for
 // it): the library refuses the voice by name. Chosen by LOFIVOX_CLEAR_VOICE in CMakeLists.txt.
-#include "klatt/ClearRenderer.h"
+#include "voices/clear/ClearRenderer.h"
 
 namespace lofivox::klatt {
 

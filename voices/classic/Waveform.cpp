@@ -1,17 +1,17 @@
 // The sentence pitch contour and the waveform generator: two sines and a rectangle wave at the
 // frame's formant steps, restarted at every glottal period. Tested by tests/Waveform_test.cpp.
-#include "render/Waveform.h"
+#include "voices/classic/Waveform.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
 
-#include "render/FrameBuilder.h"
-#include "render/Noise.h"
-#include "render/RenderTables.h"
-#include "render/SampleOutput.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/Noise.h"
+#include "voices/classic/RenderTables.h"
+#include "voices/classic/SampleOutput.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox {
 

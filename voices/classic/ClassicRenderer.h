@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "render/ClassicState.h"
 #include "voices/VoiceRenderer.h"
+#include "voices/classic/ClassicState.h"
 
 namespace lofivox {
 

@@ -1,11 +1,11 @@
 // Resonator and antiresonator coefficients from frequency and bandwidth, and their glides.
 // Tested by tests/Klatt_test.cpp.
-#include "klatt/Resonator.h"
+#include "voices/clear/Resonator.h"
 
 #include <cmath>
 
-#include "klatt/KlattFrame.h"
-#include "klatt/KlattMath.h"
+#include "voices/clear/KlattFrame.h"
+#include "voices/clear/KlattMath.h"
 
 namespace lofivox::klatt {
 

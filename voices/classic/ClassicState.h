@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "render/SampleOutput.h"
-#include "render/VoiceSettings.h"
+#include "voices/classic/SampleOutput.h"
+#include "voices/classic/VoiceSettings.h"
 
 namespace lofivox {
 

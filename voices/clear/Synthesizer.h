@@ -9,8 +9,8 @@
 #include <limits>
 #include <utility>
 
-#include "klatt/KlattFrame.h"
-#include "klatt/Resonator.h"
+#include "voices/clear/KlattFrame.h"
+#include "voices/clear/Resonator.h"
 
 namespace lofivox::klatt {
 
