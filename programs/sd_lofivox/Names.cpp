@@ -1,6 +1,6 @@
 // The names of characters and keys, and spelling by them. Tested by
 // tests/SpeechdEngine_test.cpp.
-#include "speechd/Names.h"
+#include "programs/sd_lofivox/Names.h"
 
 #include <cstdint>
 #include <iterator>

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "speechd/Module.h"
-#include "speechd/Protocol.h"
+#include "programs/sd_lofivox/Module.h"
+#include "programs/sd_lofivox/Protocol.h"
 
 using namespace lofivox::speechd;
 

@@ -1,6 +1,6 @@
 // A message's SSML into the segments to be said, read with expat; text that is not
 // well-formed is read with its tags taken out. Tested by tests/SpeechdEngine_test.cpp.
-#include "speechd/MessageText.h"
+#include "programs/sd_lofivox/MessageText.h"
 
 #include <expat.h>
 

@@ -1,5 +1,5 @@
 // The option table of lofivox-cli and what is made from it: getopt_long's tables and --help.
-#include "tools/CliOptions.h"
+#include "programs/lofivox-cli/CliOptions.h"
 
 #include <cstring>
 

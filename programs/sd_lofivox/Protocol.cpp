@@ -1,6 +1,6 @@
 // The wire of speech-dispatcher's module protocol: reading lines and blocks, writing replies,
 // events and framed audio. Tested by tests/SpeechdModule_test.cpp.
-#include "speechd/Protocol.h"
+#include "programs/sd_lofivox/Protocol.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "speechd/Engine.h"
-#include "speechd/Protocol.h"
+#include "programs/sd_lofivox/Engine.h"
+#include "programs/sd_lofivox/Protocol.h"
 
 namespace lofivox::speechd {
 

@@ -1,6 +1,6 @@
 // The module's side of the conversation with speech-dispatcher: commands, settings and the
 // events of a message. Tested by tests/SpeechdModule_test.cpp.
-#include "speechd/Module.h"
+#include "programs/sd_lofivox/Module.h"
 
 #include <algorithm>
 #include <cctype>

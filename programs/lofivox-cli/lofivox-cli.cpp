@@ -1,7 +1,7 @@
 // lofivox-cli: the scriptable front end, a client of the library's public API: speak texts of
 // any length, stream WAV or raw audio, show phoneme text, traces, timings and frames, with
-// espeak-ng's options beside our own (tools/CliOptions.cpp). Tested by tests/cli_test.sh and
-// tests/programs_test.sh.
+// espeak-ng's options beside our own (programs/lofivox-cli/CliOptions.cpp). Tested by
+// tests/cli_test.sh and tests/programs_test.sh.
 #include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
-#include "tools/CliOptions.h"
+#include "programs/lofivox-cli/CliOptions.h"
 
 using namespace lofivox;
 using namespace lofivox::cli;
