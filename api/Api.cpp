@@ -14,6 +14,7 @@
 #include "programs/lofivox/Speaker.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 #include "voices/VoiceRenderer.h"
 #include "voices/classic/ClassicRenderer.h"
 #include "voices/classic/WaveImage.h"

@@ -13,6 +13,7 @@
 #include "programs/lofivox/Speaker.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 
 namespace lofivox {
 

@@ -7,7 +7,7 @@
 #include "dictionary/Dictionary.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 
 namespace lofivox {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 
 namespace lofivox {
 

@@ -1,10 +1,8 @@
-// Whole texts of any length: UTF-8 folded to what the translator reads, and the text cut into
-// pieces that the engine takes whole. Shared by both programs. Tested by
-// tests/TextPieces_test.cpp.
+// Whole texts of any length, already folded (text/TextFolding.h), cut into pieces that the
+// engine takes whole. Shared by both programs. Tested by tests/TextPieces_test.cpp.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,20 +12,6 @@ namespace lofivox {
 constexpr size_t MaxPieceText = 253;
 // Longest phoneme text of a piece: short enough to go back in as phonetic text.
 constexpr size_t MaxPiecePhonemes = 254;
-
-// Valid UTF-8 becomes ASCII where a plain form exists (typographic quotes, dashes, ellipsis,
-// spaces, accented letters and ligatures), any other character a space; text that is not
-// valid UTF-8 stays byte for byte. Bytes that would end the translation early ("[", "{" and
-// the bytes that fold to them) become spaces.
-std::string foldEnglishText(std::string_view text);
-
-// The plain form that foldEnglishText writes for a code point past ASCII; "" when it has
-// none (then it is a word break).
-const char* plainForm(uint32_t c);
-
-// Decodes one UTF-8 sequence at text[i] into `c`; returns its length, 0 when it is not valid
-// UTF-8.
-size_t decodeUtf8(std::string_view text, size_t i, uint32_t& c);
 
 struct Piece {
   std::string text;

@@ -12,6 +12,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 
 using namespace lofivox;
 

@@ -4,6 +4,7 @@
 
 #include "programs/lofivox/Speaker.h"
 #include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 
 using namespace lofivox;
 

@@ -11,6 +11,7 @@
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "reading/TextPieces.h"
+#include "text/TextFolding.h"
 
 namespace {
 
