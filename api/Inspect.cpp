@@ -10,10 +10,10 @@
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "programs/lofivox/Speaker.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
 #include "text/TextFolding.h"
+#include "translator/Request.h"
 
 namespace lofivox {
 

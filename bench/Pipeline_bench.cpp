@@ -16,7 +16,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "programs/lofivox/Speaker.h"
+#include "translator/Request.h"
 #include "voices/classic/ClassicState.h"
 #include "voices/classic/FrameBuilder.h"
 #include "voices/classic/WaveImage.h"

@@ -72,4 +72,17 @@ bool parsePhonemeText(PhonemeInput& input, PhonemeList& list) {
   }
 }
 
+std::string describeRefusedPhonemes(const PhonemeInput& input) {
+  const int at = input.refusedAt;
+  if (at < 0 || at >= PhonemeTextSize) return "phoneme text refused: no end within 256 bytes";
+  std::string message = "phoneme text refused at character " + std::to_string(at + 1);
+  const uint8_t c = input.text[at];
+  if (c >= 33 && c < 127) {
+    message += std::string(" ('") + static_cast<char>(c) + "')";
+  } else {
+    message += " (byte " + std::to_string(c) + ")";
+  }
+  return message;
+}
+
 }  // namespace lofivox

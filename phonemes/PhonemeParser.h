@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "phonemes/PhonemeList.h"
 
@@ -21,5 +22,8 @@ struct PhonemeInput {
 // Reads input.text into a fresh list with stresses. False at the first refused character
 // (the list then has no EndMarker and must not be used), and for a buffer without TextEnd.
 bool parsePhonemeText(PhonemeInput& input, PhonemeList& list);
+
+// "phoneme text refused at character 3 ('X')": where the engine's parser stopped, counted from 1.
+std::string describeRefusedPhonemes(const PhonemeInput& input);
 
 }  // namespace lofivox

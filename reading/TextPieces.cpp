@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "phonemes/PhonemeParser.h"
-#include "programs/lofivox/Speaker.h"
+#include "translator/Request.h"
 
 namespace lofivox {
 

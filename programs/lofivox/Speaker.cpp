@@ -1,4 +1,4 @@
-// Speech requests: upper-casing, translation, the "Phonemics: " line and the engine call.
+// The classic program's speaker: the "Phonemics: " line and the engine call.
 #include "programs/lofivox/Speaker.h"
 
 #include <cstring>
@@ -6,61 +6,10 @@
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "translator/RuleTranslator.h"
 #include "voices/classic/FrameBuilder.h"
 #include "voices/classic/WaveImage.h"
 
 namespace lofivox {
-
-const char* describe(SpeakOutcome outcome) {
-  switch (outcome) {
-    case SpeakOutcome::Spoken:
-      return "spoken";
-    case SpeakOutcome::PhonemesRefused:
-      return "the phoneme text was refused";
-    case SpeakOutcome::NullText:
-      return "there was no text";
-    case SpeakOutcome::TextTooLong:
-      return "the text is longer than 254 bytes";
-    case SpeakOutcome::TranslationFailed:
-      return "the text could not be translated";
-  }
-  return "unknown outcome";
-}
-
-SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[RequestBufferSize],
-                         bool* outputCut) {
-  if (outputCut != nullptr) *outputCut = false;
-  if (text == nullptr) return SpeakOutcome::NullText;
-  const size_t n = strnlen(text, MaxRequestText + 1);
-  if (n > MaxRequestText) return SpeakOutcome::TextTooLong;
-  // Only a..z change: the upper-casing of the default locale, bytes 128..255 untouched.
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t c = static_cast<uint8_t>(text[i]);
-    buffer[i] = (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-  }
-  buffer[n + 1] = 0;
-  if (phonetic) {
-    buffer[n] = TextEnd;
-    return SpeakOutcome::Spoken;
-  }
-  buffer[n] = InputEnd;
-  if (translateText(buffer, outputCut) == 0) return SpeakOutcome::TranslationFailed;
-  return SpeakOutcome::Spoken;
-}
-
-std::string describeRefusedPhonemes(const PhonemeInput& input) {
-  const int at = input.refusedAt;
-  if (at < 0 || at >= PhonemeTextSize) return "phoneme text refused: no end within 256 bytes";
-  std::string message = "phoneme text refused at character " + std::to_string(at + 1);
-  const uint8_t c = input.text[at];
-  if (c >= 33 && c < 127) {
-    message += std::string(" ('") + static_cast<char>(c) + "')";
-  } else {
-    message += " (byte " + std::to_string(c) + ")";
-  }
-  return message;
-}
 
 void printPhonemics(FILE* out, const uint8_t* phonemeText) {
   const void* end = std::memchr(phonemeText, TextEnd, RequestBufferSize);

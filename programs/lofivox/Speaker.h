@@ -1,5 +1,5 @@
-// Speech requests: a text is upper-cased into a request buffer, translated unless it is
-// phoneme text already, printed, and handed to the engine. Tested by tests/Speaker_test.cpp.
+// The classic program's speaker: each request (translator/Request.h) printed and handed to
+// one phoneme engine and one classic voice. Tested by tests/Speaker_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -7,28 +7,10 @@
 #include <string>
 
 #include "phonemes/Engine.h"
+#include "translator/Request.h"
 #include "voices/classic/ClassicState.h"
 
 namespace lofivox {
-
-constexpr int RequestBufferSize = 256;
-constexpr int MaxRequestText = 254;  // text, end byte and 0 byte fit in 256
-
-enum class SpeakOutcome : uint8_t {
-  Spoken,             // handed to the engine and rendered
-  PhonemesRefused,    // the engine's parser refused the phoneme text; nothing rendered
-  NullText,           // refused: no text
-  TextTooLong,        // refused: longer than MaxRequestText bytes
-  TranslationFailed,  // refused: the translator could not interpret its rule data
-};
-
-const char* describe(SpeakOutcome outcome);
-
-// Fills `buffer` with the upper-cased text and its end byte (TextEnd in phonetic mode,
-// InputEnd then translated in English mode). On Spoken the buffer holds phoneme text ended by
-// TextEnd; `outputCut` tells whether the translator had to drop output.
-SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[RequestBufferSize],
-                         bool* outputCut = nullptr);
 
 // The classic program's speaker: one phoneme engine and one classic voice for the whole run,
 // from their program-start state, every request rendered into the utterance's image.
@@ -58,9 +40,6 @@ class Speaker {
   PhonemeEngine engine_;
   ClassicState voice_;
 };
-
-// "phoneme text refused at character 3 ('X')": where the engine's parser stopped, counted from 1.
-std::string describeRefusedPhonemes(const PhonemeInput& input);
 
 // Writes "Phonemics: " and the phoneme text through its TextEnd byte, then a newline.
 void printPhonemics(FILE* out, const uint8_t* phonemeText);
