@@ -12,6 +12,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
+#include "sound/WaveHeader.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
 #include "text/TextFolding.h"
@@ -350,31 +351,15 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 }
 
 std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
-  std::vector<uint8_t> header;
-  {
-    WaveImage image;
-    beginImage(image);
-    setSampleRate(image, SampleRate);
-    finishImage(image);
-    header.assign(image.start, image.start + WaveHeaderSize);
-  }
-  const auto put = [&](int at, uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));
-  };
   const int64_t bytesPerSample = format == SampleFormat::S16LE ? 2 : 1;
-  if (bytesPerSample == 2) {
-    put(28, SampleRate * 2, 4);  // bytes per second
-    put(32, 2, 2);               // block align
-    put(34, 16, 2);              // bits per sample
-  }
   // Past 4 GiB a RIFF size field cannot say the length; it then says the most it can (a whole
   // number of samples), as players expect of a stream that was written without a known end.
   const int64_t Largest = (int64_t{0xFFFFFFFF} - 36) / bytesPerSample * bytesPerSample;
   const int64_t length =
       samples <= 0 ? 0 : (samples >= Largest / bytesPerSample ? Largest : samples * bytesPerSample);
-  const uint32_t data = static_cast<uint32_t>(length);
-  put(4, data + 36, 4);
-  put(40, data, 4);
+  std::vector<uint8_t> header(WaveHeaderSize);
+  writeWaveHeader(header.data(), static_cast<uint32_t>(length), static_cast<int>(8 * bytesPerSample),
+                  SampleRate);
   return header;
 }
 

@@ -12,10 +12,6 @@ namespace lofivox {
 
 namespace {
 
-void putLittleEndian(uint8_t* at, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 uint8_t* allocateBlock(size_t size, uint8_t* old) {
   void* block = std::realloc(old, size);
   if (block == nullptr) throw std::bad_alloc();
@@ -25,7 +21,7 @@ uint8_t* allocateBlock(size_t size, uint8_t* old) {
 }  // namespace
 
 WaveImage::WaveImage(WaveImage&& other) noexcept
-    : start(other.start), writePosition(other.writePosition), end(other.end) {
+    : start(other.start), writePosition(other.writePosition), end(other.end), rate(other.rate) {
   other.start = other.writePosition = other.end = nullptr;
 }
 
@@ -33,6 +29,7 @@ WaveImage& WaveImage::operator=(WaveImage&& other) noexcept {
   if (this != &other) {
     std::free(start);
     start = other.start, writePosition = other.writePosition, end = other.end;
+    rate = other.rate;
     other.start = other.writePosition = other.end = nullptr;
   }
   return *this;
@@ -42,28 +39,33 @@ WaveImage::~WaveImage() {
   std::free(start);
 }
 
+namespace {
+
+// The header as the image stands: its samples so far, at its rate. An image past 4 GiB keeps
+// its samples; its size fields then say the most they can.
+void writeHeader(WaveImage& image) {
+  constexpr int SampleBits = 8;  // unsigned 8-bit samples
+  constexpr size_t Largest = 0xFFFFFFFF;
+  const size_t n = imageLength(image) < Largest ? imageLength(image) : Largest;
+  writeWaveHeader(image.start, static_cast<uint32_t>(n - WaveHeaderSize), SampleBits, image.rate);
+}
+
+}  // namespace
+
 void beginImage(WaveImage& image) {
   freeImage(image);
   uint8_t* start = allocateBlock(WaveImageCapacity, nullptr);
-  std::memset(start, 0, WaveHeaderSize);
-  std::memcpy(start + 0, "RIFF", 4);   // chunk id
-  std::memcpy(start + 8, "WAVE", 4);   // form type
-  std::memcpy(start + 12, "fmt ", 4);  // format chunk id
-  putLittleEndian(start + 16, 16, 4);  // format chunk size
-  putLittleEndian(start + 20, 1, 2);   // format tag: PCM
-  putLittleEndian(start + 22, 1, 2);   // channels
-  putLittleEndian(start + 32, 1, 2);   // block align
-  putLittleEndian(start + 34, 8, 2);   // bits per sample
-  std::memcpy(start + 36, "data", 4);  // data chunk id
   image.start = start;
   image.writePosition = start + WaveHeaderSize;
   image.end = start + WaveImageCapacity;
+  image.rate = 0;
+  writeHeader(image);
 }
 
 void setSampleRate(WaveImage& image, int rate) {
   if (image.start == nullptr) return;
-  putLittleEndian(image.start + 24, static_cast<uint32_t>(rate), 4);  // samples per second
-  putLittleEndian(image.start + 28, static_cast<uint32_t>(rate), 4);  // bytes per second
+  image.rate = rate;
+  writeHeader(image);
 }
 
 // Doubling keeps appending amortised at one store and one increment per sample.
@@ -90,11 +92,7 @@ size_t sampleCount(const WaveImage& image) {
 
 void finishImage(WaveImage& image) {
   if (image.start == nullptr) return;
-  // An image past 4 GiB keeps its samples; its size fields then say the most they can.
-  constexpr size_t Largest = 0xFFFFFFFF;
-  const size_t n = imageLength(image) < Largest ? imageLength(image) : Largest;
-  putLittleEndian(image.start + 4, static_cast<uint32_t>(n - 8), 4);    // RIFF chunk size
-  putLittleEndian(image.start + 40, static_cast<uint32_t>(n - 44), 4);  // data chunk size
+  writeHeader(image);
 }
 
 void freeImage(WaveImage& image) {

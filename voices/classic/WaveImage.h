@@ -1,6 +1,6 @@
 // The in-memory RIFF/WAVE image that collects one utterance's 8-bit mono samples: a value that
-// owns its heap block, and plays itself through the sound back-end. Tested by
-// tests/WaveImage_test.cpp.
+// owns its heap block, writes its header with sound/WaveHeader.h and plays itself through the
+// sound back-end. Tested by tests/WaveImage_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "sound/WaveHeader.h"
+
 namespace lofivox {
 
 constexpr size_t WaveImageCapacity = 65536;  // first block; doubled whenever it fills
-constexpr size_t WaveHeaderSize = 44;
 constexpr int SampleRate = 22050;
 
 // The largest image whose two 32-bit size fields still hold its length (about 54 hours of
@@ -26,6 +27,7 @@ struct WaveImage {
   uint8_t* start = nullptr;          // heap block, WaveHeaderSize header bytes then the samples
   uint8_t* writePosition = nullptr;  // where the next sample goes
   uint8_t* end = nullptr;            // one past the block
+  int rate = 0;                      // samples per second, as the header says (setSampleRate)
 
   WaveImage() = default;
   WaveImage(WaveImage&& other) noexcept;
