@@ -12,9 +12,9 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "sound/WaveHeader.h"
 #include "reading/ReadingPath.h"
 #include "reading/TextPieces.h"
+#include "sound/WaveHeader.h"
 #include "text/TextFolding.h"
 #include "translator/Request.h"
 #include "voices/VoiceRenderer.h"
@@ -358,8 +358,8 @@ std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
   const int64_t length =
       samples <= 0 ? 0 : (samples >= Largest / bytesPerSample ? Largest : samples * bytesPerSample);
   std::vector<uint8_t> header(WaveHeaderSize);
-  writeWaveHeader(header.data(), static_cast<uint32_t>(length), static_cast<int>(8 * bytesPerSample),
-                  SampleRate);
+  writeWaveHeader(header.data(), static_cast<uint32_t>(length),
+                  static_cast<int>(8 * bytesPerSample), SampleRate);
   return header;
 }
 
