@@ -1,7 +1,7 @@
 // The one seam between the phoneme engine and the voices: a voice takes the chunks of each
 // piece, says where each entry sounds, and hands out the piece's samples. A rendering chooses
 // its voice once, by VoiceKind (api/Api.cpp). Tested by tests/Api_test.cpp and
-// tests/Klatt_test.cpp.
+// tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The clear voice behind the voice seam. Tested by tests/Klatt_test.cpp.
+// The clear voice behind the voice seam. Tested by tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
 // The clear voice's chunk entry: tracks drawn, then sounded frame by frame.
-// Tested by tests/Klatt_test.cpp.
+// Tested by tests/ClearVoice_test.cpp.
 #include "voices/clear/ClearVoice.h"
 
 #include <cstddef>

@@ -1,15 +1,15 @@
 // The clear voice: a formant synthesizer of the cascade/parallel kind that speaks a render
 // chunk's entries over the sample ranges the classic voice gives them, so that timings are
 // the same in both voices. One object per rendering; it keeps the synthesizer's state from
-// chunk to chunk. Tested by tests/Klatt_test.cpp.
+// chunk to chunk. Tested by tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "voices/clear/ClearFrame.h"
 #include "voices/clear/EngineUnits.h"
-#include "voices/clear/KlattFrame.h"
 #include "voices/clear/Synthesizer.h"
 #include "voices/clear/Tracks.h"
 

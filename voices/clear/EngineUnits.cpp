@@ -1,4 +1,4 @@
-// Engine units to the clear voice's units. Tested by tests/Klatt_test.cpp.
+// Engine units to the clear voice's units. Tested by tests/ClearVoice_test.cpp.
 #include "voices/clear/EngineUnits.h"
 
 namespace lofivox::klatt {

@@ -1,5 +1,5 @@
 // The step from the engine's units (voice bytes, stress digits, the amplitude option) to the
-// clear voice's Hz, factors and gains, in one place. Tested by tests/Klatt_test.cpp.
+// clear voice's Hz, factors and gains, in one place. Tested by tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Resonator and antiresonator coefficients from frequency and bandwidth, and their glides.
-// Tested by tests/Klatt_test.cpp.
+// Tested by tests/ClearVoice_test.cpp.
 #include "voices/clear/Resonator.h"
 
 #include <cmath>
 
-#include "voices/clear/KlattFrame.h"
-#include "voices/clear/KlattMath.h"
+#include "voices/clear/ClearFrame.h"
+#include "voices/clear/ClearMath.h"
 
 namespace lofivox::klatt {
 

@@ -1,6 +1,6 @@
 // Two-pole resonators and two-zero antiresonators (difference equations of Klatt 1980) whose
 // coefficients glide linearly, sample by sample, from one update to the next. Tested by
-// tests/Klatt_test.cpp (impulse responses against the analytic peak and bandwidth).
+// tests/ClearVoice_test.cpp (impulse responses against the analytic peak and bandwidth).
 #pragma once
 
 namespace lofivox::klatt {

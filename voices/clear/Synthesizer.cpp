@@ -1,5 +1,5 @@
 // The synthesizer: sources, cascade and parallel branch, sample by sample.
-// Tested by tests/Klatt_test.cpp.
+// Tested by tests/ClearVoice_test.cpp.
 #include "voices/clear/Synthesizer.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "voices/clear/KlattMath.h"
+#include "voices/clear/ClearMath.h"
 
 // The page's build (WebAssembly) has one loop that asks at each segment which branches run:
 // its script has a size budget, and a loop for each set of them would take 100 kB of it.

@@ -1,7 +1,7 @@
 // The clear voice's synthesizer: glottal source with spectral tilt, seeded noise, a cascade
 // branch for voicing and aspiration and a parallel branch for frication and bursts. It sounds
 // one frame after another, gliding every value between them sample by sample.
-// Tested by tests/Klatt_test.cpp.
+// Tested by tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <utility>
 
-#include "voices/clear/KlattFrame.h"
+#include "voices/clear/ClearFrame.h"
 #include "voices/clear/Resonator.h"
 
 namespace lofivox::klatt {

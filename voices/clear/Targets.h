@@ -1,5 +1,5 @@
 // The clear voice's acoustic targets: one row per phoneme of the inventory, in PhonemeTable
-// order. Rows checked against the frame's field ranges by tests/Klatt_test.cpp.
+// order. Rows checked against the frame's field ranges by tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <cstdint>

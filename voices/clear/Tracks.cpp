@@ -1,5 +1,5 @@
 // Tracks: targets, boundary values and cross-fades per entry, evaluated once per update.
-// Tested by tests/Klatt_test.cpp.
+// Tested by tests/ClearVoice_test.cpp.
 #include "voices/clear/Tracks.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The clear voice's tracks: a chunk's entries, each with the samples it sounds over, become
 // one parameter frame per update. Formants move between targets by boundary rules (the row of
 // higher rank draws the transition, towards its locus); amplitudes cross-fade at boundaries;
-// the pitch follows its own model of stress and punctuation. Tested by tests/Klatt_test.cpp.
+// the pitch follows its own model of stress and punctuation. Tested by tests/ClearVoice_test.cpp.
 //
 //   formant   target i      boundary       target i+1
 //     ...----------------.        B        .------------------...
@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "voices/clear/ClearFrame.h"
 #include "voices/clear/EngineUnits.h"
-#include "voices/clear/KlattFrame.h"
 
 namespace lofivox::klatt {
 

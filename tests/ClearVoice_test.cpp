@@ -3,6 +3,8 @@
 // samples, no clicks at parameter updates, the loops for wide vectors against the plain ones,
 // the pitch setting, and the library paths (timings the same as the classic voice's, 16-bit
 // WAV header, unknown voices refused).
+#include "voices/clear/ClearVoice.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +15,9 @@
 
 #include "lofivox/lofivox.h"
 #include "phonemes/PhonemeTable.h"
-#include "voices/clear/ClearVoice.h"
+#include "voices/clear/ClearFrame.h"
+#include "voices/clear/ClearMath.h"
 #include "voices/clear/EngineUnits.h"
-#include "voices/clear/KlattFrame.h"
-#include "voices/clear/KlattMath.h"
 #include "voices/clear/Resonator.h"
 #include "voices/clear/Synthesizer.h"
 #include "voices/clear/Targets.h"

@@ -1,5 +1,5 @@
 // Cosine, decaying exponential and decibel gain from generated tables, so that the clear voice
-// gives the same bits on every machine and in WebAssembly. Tested by tests/Klatt_test.cpp.
+// gives the same bits on every machine and in WebAssembly. Tested by tests/ClearVoice_test.cpp.
 #pragma once
 
 namespace lofivox::klatt {

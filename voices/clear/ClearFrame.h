@@ -1,6 +1,6 @@
 // The clear voice's parameter frame: the contract between the tracks, which draw one frame per
 // update, and the synthesizer, which sounds them. Every field with its unit and range; the
-// ranges are checked by tests/Klatt_test.cpp.
+// ranges are checked by tests/ClearVoice_test.cpp.
 #pragma once
 
 namespace lofivox::klatt {
