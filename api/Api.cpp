@@ -33,7 +33,7 @@ std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOpt
     case VoiceKind::Classic:
       return makeClassicRenderer(options, record);
     case VoiceKind::Clear:
-      return klatt::makeClearRenderer(options, record);
+      return clear::makeClearRenderer(options, record);
   }
   return nullptr;
 }

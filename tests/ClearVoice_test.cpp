@@ -1,4 +1,4 @@
-// Tests of the clear voice (klatt/): resonators against their analytic response, the target
+// Tests of the clear voice (voices/clear/): resonators against their analytic response, the target
 // table against the frame's ranges, a sustained vowel's formants and pitch in the rendered
 // samples, no clicks at parameter updates, the loops for wide vectors against the plain ones,
 // the pitch setting, and the library paths (timings the same as the classic voice's, 16-bit
@@ -23,7 +23,7 @@
 #include "voices/clear/Targets.h"
 #include "voices/clear/Tracks.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -48,7 +48,7 @@ std::vector<double> impulseResponse(const Coefficients& k, int length) {
 
 // -- Function tables --------------------------------------------------------------------------
 
-TEST(KlattMath, TablesFollowTheFunctions) {
+TEST(ClearMath, TablesFollowTheFunctions) {
   for (double x = 0; x <= 3.0; x += 0.0137) {
     SCOPED_TRACE(x);
     EXPECT_NEAR(cosHalfTurns(x), std::cos(Pi * x), 1e-5);
@@ -257,7 +257,7 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
       {ph::TPart1, 0, 23700, 23750}, {ph::TPart2, 0, 23750, 24500}, {ph::Period, 0, 24500, 26000}};
   const VoiceUnits units = convertEngineUnits(64, 128, 128, 100);
   Tracks tracks(units);
-  std::vector<KlattFrame> frames;
+  std::vector<ClearFrame> frames;
   std::vector<int32_t> positions;
   tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, frames,
               positions);
@@ -281,7 +281,7 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
 // on it, or something voiceless follows, the voicing dies away over it.
 // The tracks of a list of entries at the default voice: frames and where each one stands.
 struct DrawnTracks {
-  std::vector<KlattFrame> frames;
+  std::vector<ClearFrame> frames;
   std::vector<int32_t> positions;
 };
 
@@ -311,7 +311,7 @@ TEST(Tracks, GlottalStopAfterVoicingIsNoSilence) {
   for (const GlottalCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DrawnTracks drawn = drawTracks(c.entries);
-    const std::vector<KlattFrame>& frames = drawn.frames;
+    const std::vector<ClearFrame>& frames = drawn.frames;
     const std::vector<int32_t>& positions = drawn.positions;
     double last = LoudestLevel;
     for (size_t j = 0; j < frames.size(); ++j) {
@@ -404,7 +404,7 @@ TEST(Tracks, ContextChoosesTheSound) {
   for (const ContextCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DrawnTracks drawn = drawTracks(c.entries);
-    const std::vector<KlattFrame>& frames = drawn.frames;
+    const std::vector<ClearFrame>& frames = drawn.frames;
     const std::vector<int32_t>& positions = drawn.positions;
     size_t middle = 0;
     while (middle + 1 < positions.size() && positions[middle] < 4500) ++middle;
@@ -549,4 +549,4 @@ TEST(ClearVoiceApi, UnknownVoiceIsRefused) {
 }
 
 }  // namespace
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

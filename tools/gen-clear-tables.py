@@ -36,7 +36,7 @@ def main():
     print("// Read through voices/clear/ClearMath.h; checked by tests/ClearVoice_test.cpp.")
     print('#include "voices/clear/ClearMath.h"')
     print()
-    print("namespace lofivox::klatt {")
+    print("namespace lofivox::clear {")
     print()
     print("// clang-format off")
     print("// cos(pi * i / %d)" % COS_STEPS)
@@ -55,7 +55,7 @@ def main():
     print("};")
     print("// clang-format on")
     print()
-    print("}  // namespace lofivox::klatt")
+    print("}  // namespace lofivox::clear")
 
 
 if __name__ == "__main__":

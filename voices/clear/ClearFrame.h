@@ -3,7 +3,7 @@
 // ranges are checked by tests/ClearVoice_test.cpp.
 #pragma once
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 constexpr int ClearSampleRate = 22050;  // Hz, the rate of every voice of lofivox
 constexpr int UpdateSamples = 96;       // samples between two frames: 4.4 ms
@@ -18,7 +18,7 @@ constexpr double LoudestLevel = 80;               // dB; 60 dB is the reference 
 constexpr double LowestF0 = 40, HighestF0 = 500;  // Hz
 
 // Amplitudes are levels in dB on one scale: 60 is a vowel's voicing, 0 is silence.
-struct KlattFrame {
+struct ClearFrame {
   double f0;                  // Hz, 40..500: rate of the glottal pulses
   double av;                  // dB, 0..80: voicing through the cascade
   double avs;                 // dB, 0..80: quasi-sinusoidal voicing (voice bars, voiced fricatives)
@@ -36,4 +36,4 @@ struct KlattFrame {
   double ab;                  // dB, 0..80: the parallel branch's bypass (flat frication)
 };
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

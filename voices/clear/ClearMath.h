@@ -2,7 +2,7 @@
 // gives the same bits on every machine and in WebAssembly. Tested by tests/ClearVoice_test.cpp.
 #pragma once
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 constexpr int CosSteps = 512;  // table steps over half a turn
 constexpr int ExpSteps = 64;   // table steps per unit of the exponent
@@ -48,4 +48,4 @@ inline double decibelGain(double db) {
   return interpolate(DecibelTable, db, DecibelMax);
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

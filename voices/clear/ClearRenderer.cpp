@@ -10,7 +10,7 @@
 #include "voices/classic/FrameBuilder.h"
 #include "voices/clear/ClearVoice.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::unique_ptr<VoiceRenderer> makeClearRenderer(const RenderOptions& options, F
   return std::make_unique<ClearRenderer>(options, record);
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -5,10 +5,10 @@
 
 #include "voices/VoiceRenderer.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 // Null in a build without the clear voice (the page's first script: its size budget has no
 // room), where voices/clear/NoClearVoice.cpp stands in.
 std::unique_ptr<VoiceRenderer> makeClearRenderer(const RenderOptions& options, FrameRecord record);
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

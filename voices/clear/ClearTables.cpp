@@ -4,7 +4,7 @@
 // Read through voices/clear/ClearMath.h; checked by tests/ClearVoice_test.cpp.
 #include "voices/clear/ClearMath.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 // clang-format off
 // cos(pi * i / 512)
@@ -309,4 +309,4 @@ const double DecibelTable[DecibelMax + 1] = {
 };
 // clang-format on
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 ClearVoice::ClearVoice(const VoiceUnits& units) : tracks_(units), synthesizer_(units.gain) {}
 
 void appendTrack(const ClearVoice& voice, int chunk, int64_t base,
                  std::vector<ClearFrameRow>& track) {
-  const std::vector<KlattFrame>& frames = voice.lastFrames();
+  const std::vector<ClearFrame>& frames = voice.lastFrames();
   const std::vector<int32_t>& positions = voice.lastPositions();
   for (size_t j = 0; j < frames.size(); ++j) {
-    const KlattFrame& f = frames[j];
+    const ClearFrame& f = frames[j];
     ClearFrameRow row;
     row.chunk = chunk;
     row.sample = base + positions[j];
@@ -42,7 +42,7 @@ void ClearVoice::startChunk(const TrackEntry* entries, int count, int32_t length
   const size_t most =
       static_cast<size_t>(length / UpdateSamples) + 2 + 4 * static_cast<size_t>(count);
   if (frames_.capacity() < most) {
-    frames_ = std::vector<KlattFrame>();
+    frames_ = std::vector<ClearFrame>();
     frames_.reserve(most);
   }
   tracks_.draw(entries, count, length, frames_, positions_);
@@ -64,4 +64,4 @@ int32_t ClearVoice::continueChunk(int32_t samples, std::vector<int16_t>& out) {
   return made;
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

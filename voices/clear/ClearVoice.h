@@ -13,7 +13,7 @@
 #include "voices/clear/Synthesizer.h"
 #include "voices/clear/Tracks.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 class ClearVoice {
  public:
@@ -35,13 +35,13 @@ class ClearVoice {
 
   // The frames of the last chunk and the sample of each, from the chunk's start (none for a
   // chunk without samples).
-  const std::vector<KlattFrame>& lastFrames() const { return frames_; }
+  const std::vector<ClearFrame>& lastFrames() const { return frames_; }
   const std::vector<int32_t>& lastPositions() const { return positions_; }
 
  private:
   Tracks tracks_;
   Synthesizer synthesizer_;
-  std::vector<KlattFrame> frames_;
+  std::vector<ClearFrame> frames_;
   std::vector<int32_t> positions_;
   size_t nextFrame_ = 0;  // the frame of the last chunk that continueChunk sounds next
   bool begun_ = false;
@@ -52,4 +52,4 @@ class ClearVoice {
 void appendTrack(const ClearVoice& voice, int chunk, int64_t base,
                  std::vector<ClearFrameRow>& track);
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -1,7 +1,7 @@
 // Engine units to the clear voice's units. Tested by tests/ClearVoice_test.cpp.
 #include "voices/clear/EngineUnits.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 namespace {
 
@@ -32,4 +32,4 @@ VoiceUnits convertEngineUnits(uint8_t pitch, uint8_t mouth, uint8_t throat, int 
   return u;
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

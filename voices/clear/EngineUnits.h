@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 struct VoiceUnits {
   double f0Base;      // Hz: the voice's mid pitch, before declination and accents
@@ -18,4 +18,4 @@ struct VoiceUnits {
 // amplitude 0..200 (100 normal; values outside are clamped).
 VoiceUnits convertEngineUnits(uint8_t pitch, uint8_t mouth, uint8_t throat, int amplitude);
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -2,10 +2,10 @@
 // it): the library refuses the voice by name. Chosen by LOFIVOX_CLEAR_VOICE in CMakeLists.txt.
 #include "voices/clear/ClearRenderer.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 std::unique_ptr<VoiceRenderer> makeClearRenderer(const RenderOptions&, FrameRecord) {
   return nullptr;
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

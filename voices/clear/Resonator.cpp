@@ -7,7 +7,7 @@
 #include "voices/clear/ClearFrame.h"
 #include "voices/clear/ClearMath.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 namespace {
 
@@ -59,4 +59,4 @@ Coefficients antiresonatorCoefficients(double frequency, double bandwidth) {
   return {1.0 / k.a, -k.b / k.a, -k.c / k.a};
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

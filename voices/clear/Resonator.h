@@ -3,7 +3,7 @@
 // tests/ClearVoice_test.cpp (impulse responses against the analytic peak and bandwidth).
 #pragma once
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 // y[n] = a x[n] + b y[n-1] + c y[n-2] for a resonator; y[n] = a x[n] + b x[n-1] + c x[n-2]
 // for an antiresonator.
@@ -81,4 +81,4 @@ struct Antiresonator {
   }
 };
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -28,7 +28,7 @@
 #define LOFIVOX_WIDE_VECTORS 0
 #endif
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 namespace {
 
@@ -152,7 +152,7 @@ Synthesizer::Synthesizer(double gain) : gain_(gain) {
   cascadeGlides_.hold(1, resonatorCoefficients(HighPoles[0][0], HighPoles[0][1]));
 }
 
-void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
+void Synthesizer::setTargets(const ClearFrame& frame, int samples) {
   const double inverse = samples > 0 ? 1.0 / samples : 0.0;
   f0_.start(frame.f0, inverse);
   openQuotient_.start(frame.openQuotient, inverse);
@@ -206,7 +206,7 @@ void Synthesizer::setTargets(const KlattFrame& frame, int samples) {
   parallelOn_ = on;
 }
 
-void Synthesizer::begin(const KlattFrame& frame) {
+void Synthesizer::begin(const ClearFrame& frame) {
   setTargets(frame, 0);
   lastFnz_ = frame.fnz;
 }
@@ -223,7 +223,7 @@ bool Synthesizer::sounds() const {
   return !nasalPole_.quiet() || !sinusoidal_.quiet() || !tilt_.quiet();
 }
 
-void Synthesizer::render(const KlattFrame& frame, int samples, int16_t* out) {
+void Synthesizer::render(const ClearFrame& frame, int samples, int16_t* out) {
   if (samples <= 0) return;
   const double fnz = lastFnz_;
   setTargets(frame, samples);
@@ -522,4 +522,4 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(const B& bra
   f0_.set(f0), av_.set(av), avs_.set(avs), ah_.set(ah), af_.set(af), ab_.set(ab);
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -12,7 +12,7 @@
 #include "voices/clear/ClearFrame.h"
 #include "voices/clear/Resonator.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 // Noise from a 32-bit linear congruential generator with a fixed seed: the same sequence on
 // every machine. Sum of two uniform values (a triangular distribution), zero mean, unit
@@ -133,9 +133,9 @@ class Synthesizer {
   // `gain` scales the whole output (1: the voice's normal level).
   explicit Synthesizer(double gain);
   // Takes the frame's values at once: the start of an utterance.
-  void begin(const KlattFrame& frame);
+  void begin(const ClearFrame& frame);
   // Glides from the current values to `frame` over `samples` samples, written to `out`.
-  void render(const KlattFrame& frame, int samples, int16_t* out);
+  void render(const ClearFrame& frame, int samples, int16_t* out);
 
   // Whether this processor runs the loops compiled for AVX2, and the choice of them (on by
   // default where available; off runs the plain ones, which give the same bytes).
@@ -143,7 +143,7 @@ class Synthesizer {
   void useWideVectors(bool on) { wide_ = on && wideVectorsAvailable(); }
 
  private:
-  void setTargets(const KlattFrame& frame, int samples);
+  void setTargets(const ClearFrame& frame, int samples);
   bool sounds() const;
   // The samples up to the next frame, its coefficients stepped every GlideBlock samples; a
   // loop of its own for each set of branches that run, so that no sample asks which do.
@@ -214,4 +214,4 @@ class Synthesizer {
   double lastPulse_ = 0;      // the glottal pulse of the sample before
 };
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -34,7 +34,7 @@
 
 #include <iterator>
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 namespace {
 constexpr uint8_t Son = Sonorant, Sil = Silent, Nas = NasalRow, Cpy = CopyNext, Rel = Release,
@@ -150,4 +150,4 @@ const TargetRow VoicedH =
 
 static_assert(std::size(Targets) == PhonemeCount, "one target row per phoneme of the inventory");
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -6,7 +6,7 @@
 
 #include "phonemes/PhonemeTable.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 // What kind of sound a row is, for the transition rules.
 enum TargetFlags : uint8_t {
@@ -61,4 +61,4 @@ constexpr double FixedF5 = 3850, FixedB5 = 300;
 constexpr double FixedB6 = 1000;
 constexpr double NasalPole = 270, NasalBandwidth = 100;
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -7,7 +7,7 @@
 #include "phonemes/PhonemeTable.h"
 #include "voices/clear/Targets.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 namespace {
 
@@ -276,7 +276,7 @@ double clampValue(double v, double lo, double hi) {
 }
 
 // Keeps the frame inside its contract: formants in band and apart, levels in range.
-void keepInRange(KlattFrame& k) {
+void keepInRange(ClearFrame& k) {
   k.f[0] = clampValue(k.f[0], LowestFormant, HighestFormant);
   for (int i = 1; i < CascadeFormants; ++i) {
     k.f[i] = clampValue(std::max(k.f[i], k.f[i - 1] + 200), LowestFormant, HighestFormant);
@@ -308,7 +308,7 @@ PhraseEnd phraseEndOf(const TrackEntry* entries, int count) {
 }
 
 void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
-                  std::vector<KlattFrame>& frames, std::vector<int32_t>& positions) {
+                  std::vector<ClearFrame>& frames, std::vector<int32_t>& positions) {
   frames.clear();
   positions.clear();
   std::vector<EntryState> es(static_cast<size_t>(count));
@@ -449,7 +449,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   int32_t previous = 0;
   for (const int32_t t : at) {
     while (i + 1 < count && t >= entries[i].end) ++i;
-    KlattFrame k{};
+    ClearFrame k{};
     if (count == 0) {
       k.f0 = units_.f0Base;
       k.f[0] = 500, k.f[1] = 1500, k.f[2] = 2500;
@@ -519,4 +519,4 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   }
 }
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear

@@ -15,7 +15,7 @@
 #include "voices/clear/ClearFrame.h"
 #include "voices/clear/EngineUnits.h"
 
-namespace lofivox::klatt {
+namespace lofivox::clear {
 
 // One entry of a chunk: its phoneme, stress and sample range from the chunk's start.
 struct TrackEntry {
@@ -36,7 +36,7 @@ class Tracks {
 
   // Frames at samples 0, UpdateSamples, 2 UpdateSamples, ... below `length`, then at `length`
   // itself; their positions go to `positions`.
-  void draw(const TrackEntry* entries, int count, int32_t length, std::vector<KlattFrame>& frames,
+  void draw(const TrackEntry* entries, int count, int32_t length, std::vector<ClearFrame>& frames,
             std::vector<int32_t>& positions);
 
  private:
@@ -44,4 +44,4 @@ class Tracks {
   double f0_ = 0;  // the smoothed pitch, carried on from chunk to chunk
 };
 
-}  // namespace lofivox::klatt
+}  // namespace lofivox::clear
