@@ -13,7 +13,7 @@
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
 #include "reading/ReadingPath.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 #include "sound/WaveHeader.h"
 #include "text/TextFolding.h"
 #include "translator/Request.h"

@@ -16,7 +16,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "reading/ReadingPath.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 #include "voices/classic/ClassicState.h"
 #include "voices/classic/FrameBuilder.h"
 

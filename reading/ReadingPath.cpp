@@ -9,7 +9,7 @@
 #include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 
 namespace lofivox {
 

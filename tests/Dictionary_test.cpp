@@ -17,7 +17,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 
 namespace lofivox {
 namespace {

@@ -11,7 +11,7 @@
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 #include "text/TextFolding.h"
 
 using namespace lofivox;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "programs/lofivox/Speaker.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 #include "text/TextFolding.h"
 
 using namespace lofivox;

@@ -10,7 +10,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 #include "text/TextFolding.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Whole texts of any length, already folded (text/TextFolding.h), cut into pieces that the
-// engine takes whole. Shared by both programs. Tested by tests/TextPieces_test.cpp.
+// engine takes whole. Shared by both programs. Tested by tests/Passages_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Cutting long texts into engine-sized pieces.
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 
 #include <cstdint>
 #include <cstring>

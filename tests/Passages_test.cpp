@@ -1,5 +1,5 @@
 // Tests of whole-text handling: the cutting into engine-sized pieces.
-#include "reading/TextPieces.h"
+#include "reading/Passages.h"
 
 #include <gtest/gtest.h>
 
