@@ -1,4 +1,4 @@
-// The library API: whole texts piece by piece into WAV images or sample streams, each
+// The library API: whole texts passage by passage into WAV images or sample streams, each
 // rendering on a phoneme engine and a voice of its own, with timings and frames collected
 // from each chunk.
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "reading/ReadingPath.h"
 #include "reading/Passages.h"
+#include "reading/ReadingPath.h"
 #include "sound/WaveHeader.h"
 #include "text/TextFolding.h"
 #include "translator/Request.h"
@@ -38,18 +38,18 @@ std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOpt
   return nullptr;
 }
 
-// What one piece hands out: the timings and marks of its entries, in samples of the whole
+// What one passage hands out: the timings and marks of its entries, in samples of the whole
 // rendering, beside the samples its voice holds.
-struct PieceOutput {
+struct PassageOutput {
   size_t samples = 0;
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
 };
 
-// The words a piece's entries say, on the reading path: the input word of each of the
-// piece's blank-separated stretches, and the input words' places; null on the letter rules'
+// The words a passage's entries say, on the reading path: the input word of each of the
+// passage's blank-separated stretches, and the input words' places; null on the letter rules'
 // path and for phoneme text, which keep no words.
-struct PieceWords {
+struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
 };
@@ -63,8 +63,8 @@ double milliseconds(int64_t samples) {
   return samples * 1000.0 / SampleRateHz;
 }
 
-// The input word of an entry that says the piece's stretch `stretch` (-1: a pause or mark).
-void placeInWord(const PieceWords& words, int stretch, PhonemeTiming& timing) {
+// The input word of an entry that says the passage's stretch `stretch` (-1: a pause or mark).
+void placeInWord(const PassageWords& words, int stretch, PhonemeTiming& timing) {
   if (words.stretchWords == nullptr || stretch < 0) return;
   if (static_cast<size_t>(stretch) >= words.stretchWords->size()) return;
   const int word = (*words.stretchWords)[static_cast<size_t>(stretch)];
@@ -75,14 +75,14 @@ void placeInWord(const PieceWords& words, int stretch, PhonemeTiming& timing) {
 }
 
 // The pieces handed to sinks carry their timings always, so they are collected always.
-void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int piece, int64_t base,
-                    const PieceWords& words, PieceOutput& out) {
+void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int passage, int64_t base,
+                    const PassageWords& words, PassageOutput& out) {
   for (int k = 0; k < chunk.count; ++k) {
     PhonemeTiming timing;
     timing.name = nameOf(chunk.phoneme[k]);
     timing.phoneme = chunk.phoneme[k];
     timing.stress = chunk.stress[k];
-    timing.piece = piece;
+    timing.piece = passage;
     timing.startSample = base + spans[k].start;
     timing.endSample = base + spans[k].end;
     timing.startMs = milliseconds(timing.startSample);
@@ -110,10 +110,10 @@ void stop(RenderResult& result, RenderStatus status, const std::string& error) {
   result.error = error;
 }
 
-// Hands one engine piece to the sink in pieces of at most MaxPieceSamples, of nearly equal
+// Hands one passage's audio to the sink in pieces of at most MaxPieceSamples, of nearly equal
 // length, each with the timings and marks that start in it (those at or past the end go with
 // the last). False when the rendering is to stop; `delivered` counts the samples handed out.
-bool deliver(const PieceOutput& out, VoiceRenderer& voice, int64_t base,
+bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
              const RenderOptions& options, const PieceSink& sink, const CancelToken* cancel,
              RenderResult& result, int64_t& delivered) {
   if (out.samples == 0 && out.timings.empty() && out.marks.empty()) return true;
@@ -133,7 +133,7 @@ bool deliver(const PieceOutput& out, VoiceRenderer& voice, int64_t base,
     size_t t0 = t, m0 = m;
     while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
     while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
-    const uint8_t* bytes = voice.pieceSamples(from, to);
+    const uint8_t* bytes = voice.passageSamples(from, to);
     AudioPiece piece{bytes,
                      to - from,
                      result.format,
@@ -169,23 +169,23 @@ void fail(RenderResult& result, const std::string& error) {
   result.ok = false;
 }
 
-std::string refusalMessage(const PhonemeInput& input, int piece) {
+std::string refusalMessage(const PhonemeInput& input, int passage) {
   std::string message = describeRefusedPhonemes(input);
-  if (piece > 0) message += " of line " + std::to_string(piece + 1);
+  if (passage > 0) message += " of line " + std::to_string(passage + 1);
   return message;
 }
 
-// The engine request of one piece: English pieces come translated already.
-SpeakOutcome request(const Piece& piece, bool phonetic, uint8_t (&buffer)[RequestBufferSize]) {
-  if (piece.text.find('\0') != std::string::npos) return SpeakOutcome::PhonemesRefused;
-  if (phonetic) return makeRequest(piece.text.c_str(), true, buffer);
-  std::memcpy(buffer, piece.phonemes.data(), piece.phonemes.size());  // at most 254 bytes
-  buffer[piece.phonemes.size()] = TextEnd;
+// The engine request of one passage: English passages come translated already.
+SpeakOutcome request(const Passage& passage, bool phonetic, uint8_t (&buffer)[RequestBufferSize]) {
+  if (passage.text.find('\0') != std::string::npos) return SpeakOutcome::PhonemesRefused;
+  if (phonetic) return makeRequest(passage.text.c_str(), true, buffer);
+  std::memcpy(buffer, passage.phonemes.data(), passage.phonemes.size());  // at most 254 bytes
+  buffer[passage.phonemes.size()] = TextEnd;
   return SpeakOutcome::Spoken;
 }
 
-Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
-  return phonetic ? nextPhoneticPiece(text, position) : nextEnglishPiece(text, position);
+Passage nextPassage(std::string_view text, size_t& position, bool phonetic) {
+  return phonetic ? nextPhoneticPassage(text, position) : nextEnglishPassage(text, position);
 }
 
 }  // namespace
@@ -193,64 +193,64 @@ Piece nextPiece(std::string_view text, size_t& position, bool phonetic) {
 std::vector<std::string> translate(std::string_view english, std::string* error) {
   std::vector<std::string> notices;
   const Reading reading = readText(english, RenderOptions(), notices);
-  std::vector<std::string> pieces;
-  for (const ReadingPiece& piece : reading.pieces) pieces.push_back(piece.phonemes);
+  std::vector<std::string> passages;
+  for (const ReadingPassage& passage : reading.passages) passages.push_back(passage.phonemes);
   if (error != nullptr) error->clear();
-  return pieces;
+  return passages;
 }
 
 namespace {
 
-// Where the pieces of a rendering come from: the reading path's plan, or the text cut here
+// Where the passages of a rendering come from: the reading path's plan, or the text cut here
 // (the letter rules alone, or phoneme text).
-struct PieceSource {
-  const Reading* plan = nullptr;  // null: `folded` is cut piece by piece
-  size_t planned = 0;             // the plan's next piece
+struct PassageSource {
+  const Reading* plan = nullptr;  // null: `folded` is cut passage by passage
+  size_t planned = 0;             // the plan's next passage
   std::string folded;
   size_t position = 0;
   bool first = true;
 };
 
-// The next piece, with the words of the plan's piece set for the timings; false once the
+// The next passage, with the words of the plan's passage set for the timings; false once the
 // text is done.
-bool takePiece(PieceSource& source, const RenderOptions& options, PieceWords& words,
-               RenderResult& result, Piece& piece) {
+bool takePassage(PassageSource& source, const RenderOptions& options, PassageWords& words,
+                 RenderResult& result, Passage& passage) {
   if (source.plan != nullptr) {
-    if (source.planned >= source.plan->pieces.size()) return false;
-    const ReadingPiece& planned = source.plan->pieces[source.planned++];
-    piece.phonemes = planned.phonemes;
+    if (source.planned >= source.plan->passages.size()) return false;
+    const ReadingPassage& planned = source.plan->passages[source.planned++];
+    passage.phonemes = planned.phonemes;
     words.stretchWords = &planned.segmentWords;
     return true;
   }
   if (!source.first && source.position >= source.folded.size()) return false;
-  piece = nextPiece(source.folded, source.position, options.phonetic);
-  if (!source.first && piece.text.empty()) return false;
+  passage = nextPassage(source.folded, source.position, options.phonetic);
+  if (!source.first && passage.text.empty()) return false;
   source.first = false;
-  if (piece.cut && options.phonetic) {
+  if (passage.cut && options.phonetic) {
     fail(result, "a line too long for the engine was cut at a pause or word break");
   }
-  if (piece.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
+  if (passage.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
   return true;
 }
 
 // One rendering's own state: its phoneme engine and its voice, and where it stands.
 struct Rendering {
-  PhonemeEngine engine;  // the program-start state, carried on from piece to piece
+  PhonemeEngine engine;  // the program-start state, carried on from passage to passage
   std::unique_ptr<VoiceRenderer> voice;
-  PieceWords words;
-  int piece = 0;           // pieces taken so far
-  int64_t sampleBase = 0;  // samples handed to the sink before the current piece
+  PassageWords words;
+  int passage = 0;         // passages taken so far
+  int64_t sampleBase = 0;  // samples handed to the sink before the current passage
 };
 
-// The next piece of text through the phoneme engine and the voice. False once the text is
+// The next passage of text through the phoneme engine and the voice. False once the text is
 // done (nothing was rendered then).
-bool renderNextPiece(PieceSource& source, const RenderOptions& options, Rendering& r,
-                     RenderResult& result, PieceOutput& out) {
-  Piece piece;
-  if (!takePiece(source, options, r.words, result, piece)) return false;
+bool renderNextPassage(PassageSource& source, const RenderOptions& options, Rendering& r,
+                       RenderResult& result, PassageOutput& out) {
+  Passage passage;
+  if (!takePassage(source, options, r.words, result, passage)) return false;
   uint8_t buffer[RequestBufferSize];
-  const SpeakOutcome outcome = request(piece, options.phonetic, buffer);
-  const int number = r.piece++;
+  const SpeakOutcome outcome = request(passage, options.phonetic, buffer);
+  const int number = r.passage++;
   if (outcome != SpeakOutcome::Spoken) {
     fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
                                                           : describe(outcome));
@@ -258,7 +258,7 @@ bool renderNextPiece(PieceSource& source, const RenderOptions& options, Renderin
   }
   const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
   result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
-  r.voice->beginPiece(r.sampleBase);
+  r.voice->beginPassage(r.sampleBase);
   setInput(r.engine, buffer);
   if (preparePhonemes(r.engine)) {
     ChunkCursor cursor;
@@ -271,7 +271,7 @@ bool renderNextPiece(PieceSource& source, const RenderOptions& options, Renderin
   } else {
     fail(result, refusalMessage(r.engine.input, number));
   }
-  out.samples = r.voice->pieceLength();
+  out.samples = r.voice->passageLength();
   return true;
 }
 
@@ -309,15 +309,15 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     fail(result, "the clear voice is not in this build");
     return result;
   }
-  // English goes through the reading path, the rest is cut here piece by piece.
+  // English goes through the reading path, the rest is cut here passage by passage.
   const bool reading = !options.phonetic && !options.rulesOnly;
   Reading plan;
   if (reading) plan = readText(text, options, result.notices);
-  PieceSource source;
+  PassageSource source;
   source.plan = reading ? &plan : nullptr;
   if (!reading) source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
   r.words.places = reading ? &plan.words : nullptr;
-  PieceOutput out;
+  PassageOutput out;
   for (;;) {
     if (isCancelled(cancel)) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
@@ -326,11 +326,11 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     out.timings.clear();
     out.marks.clear();
     out.samples = 0;
-    if (!renderNextPiece(source, options, r, result, out)) break;
+    if (!renderNextPassage(source, options, r, result, out)) break;
     int64_t delivered = 0;
     const bool goOn =
         deliver(out, *r.voice, r.sampleBase, options, sink, cancel, result, delivered);
-    r.voice->endPiece();
+    r.voice->endPassage();
     r.sampleBase += delivered;
     if (!goOn) break;
   }

@@ -1,5 +1,5 @@
 // The phoneme stages without audio, for the library and the command line: the phoneme text of
-// every piece and the processed phoneme list (plain text, phoneme text or SSML).
+// every passage and the processed phoneme list (plain text, phoneme text or SSML).
 // Tested by tests/Inspect_test.cpp.
 #include <cstring>
 #include <string>
@@ -10,8 +10,8 @@
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "reading/ReadingPath.h"
 #include "reading/Passages.h"
+#include "reading/ReadingPath.h"
 #include "text/TextFolding.h"
 #include "translator/Request.h"
 
@@ -26,46 +26,46 @@ void fail(RenderResult& result, const std::string& error) {
   result.ok = false;
 }
 
-// Calls `take` with every piece of a text that is English or phoneme text, and notes cuts.
+// Calls `take` with every passage of a text that is English or phoneme text, and notes cuts.
 template <typename Take>
-void forEachPiece(std::string_view text, bool phonetic, RenderResult& result, Take take) {
+void forEachPassage(std::string_view text, bool phonetic, RenderResult& result, Take take) {
   const std::string input = phonetic ? std::string(text) : foldEnglishText(text);
   size_t position = 0;
   bool first = true;
   while (first || position < input.size()) {
-    const Piece piece =
-        phonetic ? nextPhoneticPiece(input, position) : nextEnglishPiece(input, position);
-    if (!first && piece.text.empty()) break;
+    const Passage passage =
+        phonetic ? nextPhoneticPassage(input, position) : nextEnglishPassage(input, position);
+    if (!first && passage.text.empty()) break;
     first = false;
-    if (piece.cut && phonetic) fail(result, LineCut);
-    if (piece.cut && !phonetic && result.warning.empty()) result.warning = LongWordWarning;
-    take(piece);
+    if (passage.cut && phonetic) fail(result, LineCut);
+    if (passage.cut && !phonetic && result.warning.empty()) result.warning = LongWordWarning;
+    take(passage);
   }
 }
 
-// The reading path's pieces of English text, phoneme text already.
+// The reading path's passages of English text, phoneme text already.
 template <typename Take>
-void forEachReadingPiece(std::string_view text, const RenderOptions& options, RenderResult& result,
-                         Take take) {
+void forEachReadingPassage(std::string_view text, const RenderOptions& options,
+                           RenderResult& result, Take take) {
   const Reading reading = readText(text, options, result.notices);
-  for (const ReadingPiece& planned : reading.pieces) {
-    Piece piece;
-    piece.text = planned.phonemes;
-    piece.phonemes = planned.phonemes;
-    take(piece, true);
+  for (const ReadingPassage& planned : reading.passages) {
+    Passage passage;
+    passage.text = planned.phonemes;
+    passage.phonemes = planned.phonemes;
+    take(passage, true);
   }
 }
 
 // The same for each speakable segment of SSML, or for the text as the options say: English
 // through the reading path unless the options ask for the letter rules alone.
 template <typename Take>
-void forEachPieceOf(std::string_view text, const RenderOptions& options, RenderResult& result,
-                    Take take) {
+void forEachPassageOf(std::string_view text, const RenderOptions& options, RenderResult& result,
+                      Take take) {
   const bool reading = !options.rulesOnly;
   if (!options.ssml) {
-    if (reading && !options.phonetic) return forEachReadingPiece(text, options, result, take);
-    forEachPiece(text, options.phonetic, result,
-                 [&](const Piece& p) { take(p, options.phonetic); });
+    if (reading && !options.phonetic) return forEachReadingPassage(text, options, result, take);
+    forEachPassage(text, options.phonetic, result,
+                   [&](const Passage& p) { take(p, options.phonetic); });
     return;
   }
   const SsmlReading ssml = readSsml(text);
@@ -74,10 +74,10 @@ void forEachPieceOf(std::string_view text, const RenderOptions& options, RenderR
     if (segment.kind != SegmentKind::Text && segment.kind != SegmentKind::Phonemes) continue;
     const bool phonetic = segment.kind == SegmentKind::Phonemes;
     if (reading && !phonetic) {
-      forEachReadingPiece(segment.text, options, result, take);
+      forEachReadingPassage(segment.text, options, result, take);
       continue;
     }
-    forEachPiece(segment.text, phonetic, result, [&](const Piece& p) { take(p, phonetic); });
+    forEachPassage(segment.text, phonetic, result, [&](const Passage& p) { take(p, phonetic); });
   }
 }
 
@@ -96,8 +96,8 @@ std::vector<std::string> phonemePieces(std::string_view text, const RenderOption
   RenderResult& r = result != nullptr ? *result : local;
   r = RenderResult{};
   std::vector<std::string> lines;
-  forEachPieceOf(text, options, r, [&](const Piece& piece, bool phonetic) {
-    lines.push_back(phonetic ? piece.text : piece.phonemes);
+  forEachPassageOf(text, options, r, [&](const Passage& passage, bool phonetic) {
+    lines.push_back(phonetic ? passage.text : passage.phonemes);
   });
   r.phonemes = lines;
   return lines;
@@ -109,14 +109,14 @@ std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions
   RenderResult& r = result != nullptr ? *result : local;
   r = RenderResult{};
   std::vector<TraceEntry> entries;
-  int pieceNumber = 0;
-  PhonemeEngine engine;  // the program-start state, carried on from piece to piece
-  forEachPieceOf(text, options, r, [&](const Piece& piece, bool phonetic) {
-    const int number = pieceNumber++;
+  int passageNumber = 0;
+  PhonemeEngine engine;  // the program-start state, carried on from passage to passage
+  forEachPassageOf(text, options, r, [&](const Passage& passage, bool phonetic) {
+    const int number = passageNumber++;
     uint8_t buffer[RequestBufferSize];
-    const SpeakOutcome outcome = piece.text.find('\0') != std::string::npos
+    const SpeakOutcome outcome = passage.text.find('\0') != std::string::npos
                                      ? SpeakOutcome::PhonemesRefused
-                                     : makeRequest(piece.text.c_str(), phonetic, buffer);
+                                     : makeRequest(passage.text.c_str(), phonetic, buffer);
     if (outcome != SpeakOutcome::Spoken) {
       fail(r, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
                                                        : describe(outcome));

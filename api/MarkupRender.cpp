@@ -16,9 +16,9 @@ constexpr uint8_t SilentSample = 128;
 constexpr size_t SilenceBlock = 4096;
 static_assert(SilenceBlock <= MaxPieceSamples, "a block of silence is one piece");
 
-// One segment's result joined to the whole: its samples, pieces and chunks come after those
+// One segment's result joined to the whole: its samples, passages and chunks come after those
 // before it.
-void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunkBase) {
+void append(RenderResult& whole, RenderResult&& part, int& passageBase, int& chunkBase) {
   if (!part.ok && whole.ok) {
     whole.ok = false;
     whole.status = part.status;
@@ -26,13 +26,13 @@ void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunk
   }
   if (whole.warning.empty()) whole.warning = part.warning;
   whole.notices.insert(whole.notices.end(), part.notices.begin(), part.notices.end());
-  int pieces = static_cast<int>(part.phonemes.size());
+  int passages = static_cast<int>(part.phonemes.size());
   for (PhonemeTiming& t : part.timings) {
-    pieces = std::max(pieces, t.piece + 1);
+    passages = std::max(passages, t.piece + 1);
     // A segment's word places count in the segment's text, not in the markup: none is kept.
     t.word = -1;
     t.textStart = t.textEnd = -1;
-    t.piece += pieceBase;
+    t.piece += passageBase;
     t.startSample += whole.samples;
     t.endSample += whole.samples;
     t.startMs = t.startSample * 1000.0 / SampleRateHz;
@@ -55,7 +55,7 @@ void append(RenderResult& whole, RenderResult&& part, int& pieceBase, int& chunk
   whole.format = part.format;
   whole.samples += part.samples;
   whole.clippedSamples += part.clippedSamples;
-  pieceBase += pieces;
+  passageBase += passages;
   chunkBase += chunks;
 }
 
@@ -84,7 +84,7 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
     result.error = reading.error;
     return result;
   }
-  int pieceBase = 0, chunkBase = 0;
+  int passageBase = 0, chunkBase = 0;
   // Marks met since the last piece: they go out with the next one, which starts at them.
   std::vector<MarkTiming> pending;
   std::vector<PhonemeTiming> shifted;
@@ -95,7 +95,7 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
     shifted.clear();
     for (size_t i = 0; i < piece.timingCount; ++i) shifted.push_back(piece.timings[i]);
     for (PhonemeTiming& t : shifted) {
-      t.piece += pieceBase;
+      t.piece += passageBase;
       t.startSample += base;
       t.endSample += base;
       t.startMs = t.startSample * 1000.0 / SampleRateHz;
@@ -149,7 +149,7 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
             segment.text, segmentOptions(options, segment),
             [&](const AudioPiece& piece) { return hand(piece, base); }, cancel);
         const RenderStatus status = part.status;
-        append(result, std::move(part), pieceBase, chunkBase);
+        append(result, std::move(part), passageBase, chunkBase);
         if (status == RenderStatus::Cancelled && ended == SinkReply::Continue) {
           ended = SinkReply::Stop;  // the token, between two pieces of the segment
         }

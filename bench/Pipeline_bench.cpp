@@ -136,7 +136,7 @@ void BM_Render(benchmark::State& state) {
   for (auto _ : state) {
     samples = 0;
     for (const Sentence& s : set.sentences) {
-      beginPiece(voice);
+      beginPassage(voice);
       image.writePosition = image.start + WaveHeaderSize;
       ChunkCursor cursor;
       RenderChunk chunk;
@@ -160,7 +160,7 @@ void BM_RenderWave(benchmark::State& state) {
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.samples);
 }
 
-// The whole path for the set as one text, which the library cuts into pieces itself.
+// The whole path for the set as one text, which the library cuts into passages itself.
 void BM_RenderWaveWholeText(benchmark::State& state) {
   const SentenceSet& set = sentenceSet();
   const RenderOptions options;
@@ -170,7 +170,7 @@ void BM_RenderWaveWholeText(benchmark::State& state) {
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.wholeTextSamples);
 }
 
-// Cutting the whole text into pieces alone (each cut is found by translating prefixes).
+// Cutting the whole text into passages alone (each cut is found by translating prefixes).
 void BM_Translate_WholeText(benchmark::State& state) {
   const SentenceSet& set = sentenceSet();
   for (auto _ : state) {

@@ -1,8 +1,8 @@
 // Arbitrary bytes through the text normaliser and the reading path. Every word said must be
 // letters and apostrophes (or inline phoneme text), lie within the input and follow the
 // input's order; every written token with a letter or a digit must be said (no word of the
-// text is lost); every piece must fit the engine, parse, and know the word of each of its
-// stretches; and the first pieces must render into a whole image.
+// text is lost); every passage must fit the engine, parse, and know the word of each of its
+// stretches; and the first passages must render into a whole image.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +15,8 @@
 #include "normalizer/Tokenizer.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "reading/ReadingPath.h"
 #include "reading/Passages.h"
+#include "reading/ReadingPath.h"
 #include "voices/classic/ClassicState.h"
 #include "voices/classic/FrameBuilder.h"
 
@@ -24,7 +24,7 @@ using namespace lofivox;
 
 namespace {
 
-constexpr size_t RenderedPieces = 2;  // keeps one input's run short
+constexpr size_t RenderedPassages = 2;  // keeps one input's run short
 
 bool isWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
@@ -56,31 +56,31 @@ void checkWords(std::string_view text) {
   }
 }
 
-void checkPieces(std::string_view text) {
+void checkPassages(std::string_view text) {
   const Reading reading = readText(text, Dictionary());
-  FUZZ_CHECK(!reading.pieces.empty());
+  FUZZ_CHECK(!reading.passages.empty());
   size_t rendered = 0;
-  // The pieces are spoken one after the other on one engine and voice, as a rendering does.
+  // The passages are spoken one after the other on one engine and voice, as a rendering does.
   struct {
     PhonemeEngine engine;
     ClassicState voice;
   } speaking;
-  for (const ReadingPiece& piece : reading.pieces) {
-    FUZZ_CHECK(piece.phonemes.size() <= MaxPiecePhonemes);
+  for (const ReadingPassage& passage : reading.passages) {
+    FUZZ_CHECK(passage.phonemes.size() <= MaxPassagePhonemes);
     size_t blanks = 0;
-    for (char c : piece.phonemes) blanks += c == ' ';
-    FUZZ_CHECK(piece.segmentWords.size() == blanks + 1 ||
-               piece.phonemes.find_first_not_of(' ') == std::string::npos);
-    for (int w : piece.segmentWords)
+    for (char c : passage.phonemes) blanks += c == ' ';
+    FUZZ_CHECK(passage.segmentWords.size() == blanks + 1 ||
+               passage.phonemes.find_first_not_of(' ') == std::string::npos);
+    for (int w : passage.segmentWords)
       FUZZ_CHECK(w >= -1 && w < static_cast<int>(reading.words.size()));
     uint8_t buffer[PhonemeTextSize];
-    piece.phonemes.copy(reinterpret_cast<char*>(buffer), piece.phonemes.size());
-    buffer[piece.phonemes.size()] = TextEnd;
+    passage.phonemes.copy(reinterpret_cast<char*>(buffer), passage.phonemes.size());
+    buffer[passage.phonemes.size()] = TextEnd;
     FUZZ_CHECK(fuzz::phonemeTextParses(buffer));
-    if (rendered++ < RenderedPieces) {
+    if (rendered++ < RenderedPassages) {
       fuzz::renderIntoCheckedImage(speaking.voice, [&] {
         setInput(speaking.engine, buffer);
-        beginPiece(speaking.voice);
+        beginPassage(speaking.voice);
         const bool spoken = preparePhonemes(speaking.engine);
         FUZZ_CHECK(spoken);
         fuzz::checkChunks(speaking.engine.list);
@@ -96,6 +96,6 @@ void checkPieces(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   checkWords(text);
-  checkPieces(text);
+  checkPassages(text);
   return 0;
 }

@@ -1,8 +1,8 @@
 // Arbitrary phoneme text through the parser, the phoneme stages, the chunking and the classic
 // voice. The input is split at its TextEnd bytes into several texts, spoken one after the
-// other on one engine and one voice, as the pieces of a rendering are, so that the state each
+// other on one engine and one voice, as the passages of a rendering are, so that the state each
 // leaves behind (stale list entries, frames, pending samples, the request buffer's old bytes)
-// meets the next. A piece of 256 bytes or more fills the buffer without a TextEnd, which the
+// meets the next. A passage of 256 bytes or more fills the buffer without a TextEnd, which the
 // parser must refuse.
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +47,7 @@ bool preparesAlike(const PhonemeEngine& engine) {
 void speakOne(Speaking& s, const uint8_t* request) {
   const int textEnd = fuzz::findTextEnd(request);
   setInput(s.engine, request);
-  beginPiece(s.voice);
+  beginPassage(s.voice);
   const bool accepted = preparePhonemes(s.engine);
   if (textEnd < 0) FUZZ_CHECK(!accepted);
   if (accepted) {

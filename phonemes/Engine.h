@@ -11,8 +11,8 @@
 namespace lofivox {
 
 // The phoneme stages' state of one rendering, one member per stage; as constructed, it is the
-// program-start state. The list carries stale entries behind its EndMarker from piece to
-// piece, as the stages expect.
+// program-start state. The list carries stale entries behind its EndMarker from passage to
+// passage, as the stages expect.
 struct PhonemeEngine {
   PhonemeInput input;  // the parser's: phoneme text and the last refused position
   PhonemeList list{};  // the list stages'

@@ -1,4 +1,4 @@
-// Cutting long texts into engine-sized pieces.
+// Cutting long texts into engine-sized passages.
 #include "reading/Passages.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ bool isSentenceEnd(char c) {
   return c == '.' || c == '!' || c == '?' || c == ';' || c == ':';
 }
 
-// Cut points of one kind: piece ends after a sentence end or a comma followed by a blank (or
+// Cut points of one kind: passage ends after a sentence end or a comma followed by a blank (or
 // the text's end), or before a blank.
 enum class CutKind { SentenceEnd, Comma, WordBreak };
 
@@ -37,12 +37,12 @@ bool isCutPoint(std::string_view rest, size_t j, CutKind kind) {
   return false;
 }
 
-// The longest piece of `rest` ending at a cut point of `kind` whose translation is whole (given
+// The longest passage of `rest` ending at a cut point of `kind` whose translation is whole (given
 // in `phonemes`); 0 when there is none. A longer prefix never translates shorter, so a binary
 // search over the cut points finds it in a few translations.
 size_t longestWholePrefix(std::string_view rest, CutKind kind, std::string& phonemes) {
-  const size_t limit = rest.size() < MaxPieceText ? rest.size() : MaxPieceText;
-  size_t points[MaxPieceText + 1];
+  const size_t limit = rest.size() < MaxPassageText ? rest.size() : MaxPassageText;
+  size_t points[MaxPassageText + 1];
   size_t count = 0;
   for (size_t j = 1; j <= limit; ++j) {
     if (isCutPoint(rest, j, kind)) points[count++] = j;
@@ -64,8 +64,8 @@ size_t longestWholePrefix(std::string_view rest, CutKind kind, std::string& phon
 }  // namespace
 
 bool translatesWhole(std::string_view text, std::string* phonemes) {
-  if (text.size() > MaxPieceText) return false;
-  char request[MaxPieceText + 1];
+  if (text.size() > MaxPassageText) return false;
+  char request[MaxPassageText + 1];
   std::memcpy(request, text.data(), text.size());
   request[text.size()] = '\0';
   uint8_t buffer[RequestBufferSize];
@@ -74,26 +74,26 @@ bool translatesWhole(std::string_view text, std::string* phonemes) {
   if (outcome != SpeakOutcome::Spoken || cut) return false;
   const void* end = std::memchr(buffer, TextEnd, RequestBufferSize);
   const size_t length = static_cast<const uint8_t*>(end) - buffer;
-  if (length > MaxPiecePhonemes) return false;
+  if (length > MaxPassagePhonemes) return false;
   if (phonemes != nullptr) phonemes->assign(reinterpret_cast<const char*>(buffer), length);
   return true;
 }
 
-Piece nextEnglishPiece(std::string_view text, size_t& position) {
-  // Blanks between pieces carry nothing; the first piece keeps the text as it stands.
+Passage nextEnglishPassage(std::string_view text, size_t& position) {
+  // Blanks between passages carry nothing; the first passage keeps the text as it stands.
   if (position > 0) {
     while (position < text.size() && isBlank(text[position])) ++position;
   }
-  Piece piece;
+  Passage passage;
   if (position >= text.size()) {
     // The empty text is one request all the same, which translates to a blank.
-    if (text.empty()) translatesWhole(text, &piece.phonemes);
+    if (text.empty()) translatesWhole(text, &passage.phonemes);
     position = text.size();
-    return piece;
+    return passage;
   }
   const std::string_view rest = text.substr(position);
   size_t length = 0;
-  // Each search leaves the translation of its longest whole piece, so no piece is translated
+  // Each search leaves the translation of its longest whole passage, so no passage is translated
   // again by its speaker.
   std::string phonemes;
   if (translatesWhole(rest, &phonemes)) {
@@ -105,18 +105,18 @@ Piece nextEnglishPiece(std::string_view text, size_t& position) {
     }
   }
   if (length > 0) {
-    piece.text.assign(rest.substr(0, length));
-    piece.phonemes = std::move(phonemes);
+    passage.text.assign(rest.substr(0, length));
+    passage.phonemes = std::move(phonemes);
     position += length;
-    return piece;
+    return passage;
   }
   // A word too long for the engine even alone: as much of it as translates whole, then on
-  // behind the word. The first piece keeps its leading blanks, so the word may begin behind
+  // behind the word. The first passage keeps its leading blanks, so the word may begin behind
   // some.
   size_t word = 0;
   while (word < rest.size() && isBlank(rest[word])) ++word;
   while (word < rest.size() && !isBlank(rest[word])) ++word;
-  size_t low = 1, high = word < MaxPieceText ? word : MaxPieceText;
+  size_t low = 1, high = word < MaxPassageText ? word : MaxPassageText;
   size_t best = 0;
   while (low <= high) {
     const size_t mid = low + (high - low) / 2;
@@ -127,29 +127,29 @@ Piece nextEnglishPiece(std::string_view text, size_t& position) {
       high = mid - 1;
     }
   }
-  piece.text.assign(rest.substr(0, best));
-  piece.phonemes = std::move(phonemes);
-  piece.cut = true;
+  passage.text.assign(rest.substr(0, best));
+  passage.phonemes = std::move(phonemes);
+  passage.cut = true;
   position += word;
-  return piece;
+  return passage;
 }
 
-Piece nextPhoneticPiece(std::string_view text, size_t& position) {
-  Piece piece;
+Passage nextPhoneticPassage(std::string_view text, size_t& position) {
+  Passage passage;
   // Empty lines carry nothing.
   while (position < text.size() && (text[position] == '\n' || text[position] == '\r')) ++position;
   if (position >= text.size()) {
     position = text.size();
-    return piece;
+    return passage;
   }
   size_t lineEnd = text.find('\n', position);
   if (lineEnd == std::string_view::npos) lineEnd = text.size();
   std::string_view line = text.substr(position, lineEnd - position);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() <= MaxRequestText) {
-    piece.text.assign(line);
+    passage.text.assign(line);
     position = lineEnd;
-    return piece;
+    return passage;
   }
   // Too long for one request: cut after the last pause mark or before the last space that fits.
   size_t cut = 0;
@@ -165,10 +165,10 @@ Piece nextPhoneticPiece(std::string_view text, size_t& position) {
     }
   }
   if (cut == 0) cut = MaxRequestText;
-  piece.text.assign(line.substr(0, cut));
-  piece.cut = true;
+  passage.text.assign(line.substr(0, cut));
+  passage.cut = true;
   position += cut;
-  return piece;
+  return passage;
 }
 
 }  // namespace lofivox

@@ -1,4 +1,4 @@
-// Whole texts of any length, already folded (text/TextFolding.h), cut into pieces that the
+// Whole texts of any length, already folded (text/TextFolding.h), cut into passages that the
 // engine takes whole. Shared by both programs. Tested by tests/Passages_test.cpp.
 #pragma once
 
@@ -8,24 +8,24 @@
 
 namespace lofivox {
 
-// Longest piece handed to the engine: its translator keeps its end marker in the working copy.
-constexpr size_t MaxPieceText = 253;
-// Longest phoneme text of a piece: short enough to go back in as phonetic text.
-constexpr size_t MaxPiecePhonemes = 254;
+// Longest passage handed to the engine: its translator keeps its end marker in the working copy.
+constexpr size_t MaxPassageText = 253;
+// Longest phoneme text of a passage: short enough to go back in as phonetic text.
+constexpr size_t MaxPassagePhonemes = 254;
 
-struct Piece {
+struct Passage {
   std::string text;
-  std::string phonemes;  // English pieces: the translation of `text`, without its end byte
+  std::string phonemes;  // English passages: the translation of `text`, without its end byte
   bool cut = false;      // a word too long for the engine: only its first part is in `text`
 };
 
-// The next piece of English text from `position` on (which it advances); text already folded.
-// An empty piece with position at the end means the text is done.
-Piece nextEnglishPiece(std::string_view text, size_t& position);
+// The next passage of English text from `position` on (which it advances); text already folded.
+// An empty passage with position at the end means the text is done.
+Passage nextEnglishPassage(std::string_view text, size_t& position);
 
-// The next piece of phoneme text: one line, cut at its last punctuation mark or space that
-// fits when it is too long (then `cut` is set and the rest of the line is the next piece).
-Piece nextPhoneticPiece(std::string_view text, size_t& position);
+// The next passage of phoneme text: one line, cut at its last punctuation mark or space that
+// fits when it is too long (then `cut` is set and the rest of the line is the next passage).
+Passage nextPhoneticPassage(std::string_view text, size_t& position);
 
 // True when the translation of `text` is whole and short enough; `phonemes` receives it.
 bool translatesWhole(std::string_view text, std::string* phonemes = nullptr);

@@ -1,4 +1,4 @@
-// The reading path: normalised words to phoneme text pieces, packed sentence by sentence.
+// The reading path: normalised words to phoneme text passages, packed sentence by sentence.
 #include "reading/ReadingPath.h"
 
 #include <iterator>
@@ -25,10 +25,10 @@ const char* const LetterNames[26] = {
 // clang-format on
 
 // Room in the phoneme list: the stages after the parser add entries (stop releases, glides,
-// phrase markers), and a piece must leave them room in the 256 entries.
-constexpr int MaxPieceEntries = 200;
+// phrase markers), and a passage must leave them room in the 256 entries.
+constexpr int MaxPassageEntries = 200;
 
-// Longest stretch of inline phoneme text without a blank that is spoken: a piece takes it
+// Longest stretch of inline phoneme text without a blank that is spoken: a passage takes it
 // whole with room to spare.
 constexpr size_t LongestInlinePart = 120;
 
@@ -95,7 +95,7 @@ char markOf(Pause p) {
   }
 }
 
-// One spoken word ready for a piece.
+// One spoken word ready for a passage.
 struct Said {
   std::string phonemes;  // with its pause mark
   int word;
@@ -105,18 +105,18 @@ struct Said {
 };
 
 struct Packer {
-  std::vector<ReadingPiece>& pieces;
-  ReadingPiece current;
+  std::vector<ReadingPassage>& passages;
+  ReadingPassage current;
   int entries = 0;
 
   bool fits(size_t bytes, int moreEntries) const {
     const size_t joined = current.phonemes.empty() ? bytes : current.phonemes.size() + 1 + bytes;
-    return joined <= MaxPiecePhonemes && entries + moreEntries <= MaxPieceEntries;
+    return joined <= MaxPassagePhonemes && entries + moreEntries <= MaxPassageEntries;
   }
   void flush() {
     if (current.phonemes.empty()) return;
-    pieces.push_back(std::move(current));
-    current = ReadingPiece();
+    passages.push_back(std::move(current));
+    current = ReadingPassage();
     entries = 0;
   }
   void add(const Said* first, const Said* last) {
@@ -139,7 +139,7 @@ struct Packer {
     if (fits(bytes, more)) return add(first, last);
     flush();
     if (fits(bytes, more)) return add(first, last);
-    if (level == Pause::None) {  // a single word too long for a piece alone: never so, but safe
+    if (level == Pause::None) {  // a single word too long for a passage alone: never so, but safe
       return add(first, last);
     }
     const Pause weaker = level == Pause::Sentence ? Pause::Comma : Pause::None;
@@ -209,7 +209,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
   for (const SpokenWord& w : normalized.words) {
     const int word = firstWord + w.word;
     reading.words[word] = {from + w.textStart, from + w.textEnd};
-    // The phoneme text of the word, in parts a piece can take: inline phoneme text may hold
+    // The phoneme text of the word, in parts a passage can take: inline phoneme text may hold
     // blanks, and each blank-separated part is placed on its own.
     std::vector<std::string> parts;
     if (w.phonemes) {
@@ -279,7 +279,7 @@ constexpr size_t WordsBeforeRelease = 64;
 
 Reading readText(std::string_view text, const Dictionary& dictionary) {
   Reading reading;
-  Packer packer{reading.pieces, {}, 0};
+  Packer packer{reading.passages, {}, 0};
   size_t unsayable = 0;
   std::vector<Said> said;
   std::unordered_map<std::string, std::string> pronounced;  // word -> its phonemes
@@ -306,10 +306,10 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
                               " that the voice cannot say (other scripts, emoji or bytes that "
                               "are not UTF-8) left out");
   }
-  if (reading.pieces.empty()) {
-    ReadingPiece blank;
+  if (reading.passages.empty()) {
+    ReadingPassage blank;
     translatesWhole("", &blank.phonemes);
-    reading.pieces.push_back(std::move(blank));
+    reading.passages.push_back(std::move(blank));
   }
   return reading;
 }

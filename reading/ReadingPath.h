@@ -1,5 +1,5 @@
 // The reading path: text through the normaliser, then each word through inline phonemes, the
-// dictionaries or the letter rules, into phoneme text pieces that the engine takes whole,
+// dictionaries or the letter rules, into phoneme text passages that the engine takes whole,
 // each knowing which input word every stretch of its phonemes says. Tested by
 // tests/ReadingPath_test.cpp.
 #pragma once
@@ -14,7 +14,7 @@ namespace lofivox {
 class Dictionary;
 struct RenderOptions;
 
-struct ReadingPiece {
+struct ReadingPassage {
   std::string phonemes;           // phoneme text, without its end byte; at most 254 bytes
   std::vector<int> segmentWords;  // for each blank-separated stretch of `phonemes`, the input
                                   // word it says (-1 for none)
@@ -26,9 +26,9 @@ struct WordPlace {
 };
 
 struct Reading {
-  std::vector<ReadingPiece> pieces;  // never empty: the empty text is one blank piece
-  std::vector<WordPlace> words;      // by input word index
-  std::vector<std::string> notices;  // what was not spoken, one sentence each
+  std::vector<ReadingPassage> passages;  // never empty: the empty text is one blank passage
+  std::vector<WordPlace> words;          // by input word index
+  std::vector<std::string> notices;      // what was not spoken, one sentence each
 };
 
 Reading readText(std::string_view text, const Dictionary& dictionary);

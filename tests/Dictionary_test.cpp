@@ -43,7 +43,7 @@ std::string rulesSay(const std::string& word) {
   std::string text;
   size_t position = 0;
   do {
-    text += nextEnglishPiece(word, position).phonemes;
+    text += nextEnglishPassage(word, position).phonemes;
   } while (position < word.size());
   const size_t first = text.find_first_not_of(' ');
   const size_t last = text.find_last_not_of(' ');

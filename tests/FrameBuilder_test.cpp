@@ -248,8 +248,8 @@ TEST_F(FrameBuilderTest, TimedChunksFallWhereRenderedOnesDo) {
   ClassicState rendered;
   beginImage(rendered.output.image);
   beginImage(s.output.image);
-  beginPiece(rendered);
-  beginPiece(s);
+  beginPassage(rendered);
+  beginPassage(s);
   for (const RenderChunk& chunk : chunks) {
     SCOPED_TRACE(chunk.count);
     renderChunk(rendered, chunk);

@@ -1,4 +1,4 @@
-// Tests of whole-text handling: the cutting into engine-sized pieces.
+// Tests of whole-text handling: the cutting into engine-sized passages.
 #include "reading/Passages.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,15 @@
 namespace lofivox {
 namespace {
 
-std::vector<Piece> englishPieces(const std::string& text) {
-  std::vector<Piece> pieces;
+std::vector<Passage> englishPassages(const std::string& text) {
+  std::vector<Passage> passages;
   size_t position = 0;
   do {
-    Piece piece = nextEnglishPiece(text, position);
-    if (piece.text.empty() && position > 0) break;
-    pieces.push_back(piece);
+    Passage passage = nextEnglishPassage(text, position);
+    if (passage.text.empty() && position > 0) break;
+    passages.push_back(passage);
   } while (position < text.size());
-  return pieces;
+  return passages;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -28,16 +28,16 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-TEST(EnglishPiecesTest, ShortTextIsOnePieceAsItStands) {
-  const std::vector<Piece> pieces = englishPieces("Can you hear me now?");
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_EQ(pieces[0].text, "Can you hear me now?");
-  EXPECT_FALSE(pieces[0].cut);
-  EXPECT_EQ(englishPieces("").size(), 1u);  // the empty text is one (silent) request
+TEST(EnglishPassagesTest, ShortTextIsOnePassageAsItStands) {
+  const std::vector<Passage> passages = englishPassages("Can you hear me now?");
+  ASSERT_EQ(passages.size(), 1u);
+  EXPECT_EQ(passages[0].text, "Can you hear me now?");
+  EXPECT_FALSE(passages[0].cut);
+  EXPECT_EQ(englishPassages("").size(), 1u);  // the empty text is one (silent) request
 }
 
-// Every piece translates whole, and together the pieces hold every word of the text in order.
-TEST(EnglishPiecesTest, LongTextsAreCutWithoutLosingAWord) {
+// Every passage translates whole, and together the passages hold every word of the text in order.
+TEST(EnglishPassagesTest, LongTextsAreCutWithoutLosingAWord) {
   const std::string texts[] = {
       repeat("This is a sentence of moderate length. ", 12),
       repeat("Commas, like these, come next when a sentence runs long, ", 8),
@@ -47,43 +47,43 @@ TEST(EnglishPiecesTest, LongTextsAreCutWithoutLosingAWord) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 40));
     std::string joined;
-    for (const Piece& piece : englishPieces(text)) {
-      EXPECT_FALSE(piece.cut);
-      EXPECT_TRUE(translatesWhole(piece.text)) << piece.text;
-      EXPECT_LE(piece.text.size(), MaxPieceText);
+    for (const Passage& passage : englishPassages(text)) {
+      EXPECT_FALSE(passage.cut);
+      EXPECT_TRUE(translatesWhole(passage.text)) << passage.text;
+      EXPECT_LE(passage.text.size(), MaxPassageText);
       if (!joined.empty()) joined += ' ';
-      joined += piece.text;
+      joined += passage.text;
     }
     EXPECT_EQ(joined, text);
   }
 }
 
-TEST(EnglishPiecesTest, SentenceEndsComeBeforeCommasAndCommasBeforeWordBreaks) {
+TEST(EnglishPassagesTest, SentenceEndsComeBeforeCommasAndCommasBeforeWordBreaks) {
   const std::string text = "Short one. " + repeat("and then, a long run of words ", 12);
-  const std::vector<Piece> pieces = englishPieces(text);
-  ASSERT_GE(pieces.size(), 2u);
-  EXPECT_EQ(pieces[0].text, "Short one.");
-  EXPECT_EQ(pieces[1].text.back(), ',');
+  const std::vector<Passage> passages = englishPassages(text);
+  ASSERT_GE(passages.size(), 2u);
+  EXPECT_EQ(passages[0].text, "Short one.");
+  EXPECT_EQ(passages[1].text.back(), ',');
 }
 
-TEST(EnglishPiecesTest, AWordTooLongEvenAloneIsCutAndSaidSo) {
+TEST(EnglishPassagesTest, AWordTooLongEvenAloneIsCutAndSaidSo) {
   const std::string text = "before " + std::string(300, '7') + " after";
-  const std::vector<Piece> pieces = englishPieces(text);
-  ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_EQ(pieces[0].text, "before");
-  EXPECT_TRUE(pieces[1].cut);
-  EXPECT_TRUE(translatesWhole(pieces[1].text));
-  EXPECT_GT(pieces[1].text.size(), 10u);
-  EXPECT_EQ(pieces[2].text, "after");
+  const std::vector<Passage> passages = englishPassages(text);
+  ASSERT_EQ(passages.size(), 3u);
+  EXPECT_EQ(passages[0].text, "before");
+  EXPECT_TRUE(passages[1].cut);
+  EXPECT_TRUE(translatesWhole(passages[1].text));
+  EXPECT_GT(passages[1].text.size(), 10u);
+  EXPECT_EQ(passages[2].text, "after");
 }
 
 // Former bugs.
-// A text that begins with a blank and then a word too long for the engine gave an empty piece
+// A text that begins with a blank and then a word too long for the engine gave an empty passage
 // without moving on, so that cutting the text never ended.
-TEST(EnglishPiecesTest, ALeadingBlankBeforeAWordTooLongStillMovesOn) {
+TEST(EnglishPassagesTest, ALeadingBlankBeforeAWordTooLongStillMovesOn) {
   struct Case {
     std::string text;
-    size_t position;  // where the next piece begins: behind the long word
+    size_t position;  // where the next passage begins: behind the long word
   };
   const Case cases[] = {
       {" " + std::string(102, '6') + " \t end", 103},
@@ -92,39 +92,39 @@ TEST(EnglishPiecesTest, ALeadingBlankBeforeAWordTooLongStillMovesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 4));
     size_t position = 0;
-    const Piece piece = nextEnglishPiece(c.text, position);
-    EXPECT_TRUE(piece.cut);
-    EXPECT_TRUE(translatesWhole(piece.text));
-    EXPECT_GT(piece.text.size(), 10u);
+    const Passage passage = nextEnglishPassage(c.text, position);
+    EXPECT_TRUE(passage.cut);
+    EXPECT_TRUE(translatesWhole(passage.text));
+    EXPECT_GT(passage.text.size(), 10u);
     EXPECT_EQ(position, c.position);
   }
 }
 
-TEST(PhoneticPiecesTest, OneLineEachAndLongLinesCutAtAPauseOrSpace) {
+TEST(PhoneticPassagesTest, OneLineEachAndLongLinesCutAtAPauseOrSpace) {
   const std::string longLine = repeat("AA4 ", 60) + "," + repeat("IY ", 30);
   const std::string text = "/HEH4LOW\r\n\nAA\n" + longLine;
-  std::vector<Piece> pieces;
+  std::vector<Passage> passages;
   size_t position = 0;
   while (position < text.size()) {
-    Piece piece = nextPhoneticPiece(text, position);
-    if (piece.text.empty()) break;
-    pieces.push_back(piece);
+    Passage passage = nextPhoneticPassage(text, position);
+    if (passage.text.empty()) break;
+    passages.push_back(passage);
   }
-  ASSERT_EQ(pieces.size(), 4u);
-  EXPECT_EQ(pieces[0].text, "/HEH4LOW");
-  EXPECT_EQ(pieces[1].text, "AA");
-  EXPECT_TRUE(pieces[2].cut);
-  EXPECT_LE(pieces[2].text.size(), 254u);
-  EXPECT_EQ(pieces[2].text.back(), 'Y');  // the last space that fits comes right after it
-  EXPECT_EQ(pieces[2].text + pieces[3].text, longLine);
+  ASSERT_EQ(passages.size(), 4u);
+  EXPECT_EQ(passages[0].text, "/HEH4LOW");
+  EXPECT_EQ(passages[1].text, "AA");
+  EXPECT_TRUE(passages[2].cut);
+  EXPECT_LE(passages[2].text.size(), 254u);
+  EXPECT_EQ(passages[2].text.back(), 'Y');  // the last space that fits comes right after it
+  EXPECT_EQ(passages[2].text + passages[3].text, longLine);
 }
 
-TEST(ApiTest, TranslateGivesOneLinePerPiece) {
+TEST(ApiTest, TranslateGivesOneLinePerPassage) {
   std::string problem;
   const std::vector<std::string> lines = translate(repeat("Hello there. ", 30), &problem);
   EXPECT_GT(lines.size(), 1u);
   EXPECT_TRUE(problem.empty());
-  for (const std::string& line : lines) EXPECT_LE(line.size(), MaxPiecePhonemes);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), MaxPassagePhonemes);
 }
 
 // Former bugs.

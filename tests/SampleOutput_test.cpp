@@ -125,7 +125,7 @@ TEST_F(SampleOutputTest, PendingValuesAndKindCarryIntoTheNextUtterance) {
   freeImage(out.image);
 
   beginImage(out.image);
-  beginPiece(s);  // the next piece: only the clock starts again
+  beginPassage(s);  // the next passage: only the clock starts again
   EXPECT_EQ(out.position, 0);
   EXPECT_EQ(out.previousKind, VoicedNoiseSet);
   EXPECT_EQ(emitSamples(out, FrameSamples, five_), 200);  // looked up after the voiced noise bit

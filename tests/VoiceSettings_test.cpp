@@ -115,7 +115,7 @@ TEST_F(VoiceSettingsTest, RepeatedScalingDoesNotAccumulate) {
 
 TEST_F(VoiceSettingsTest, EngineResetScalesWithTheVoice) {
   s.voice.mouth = 255;
-  beginPiece(s);
+  beginPassage(s);
   EXPECT_EQ(formants.f1[ph::AA], 52);
   s = ClassicState{};
   EXPECT_EQ(s.voice.mouth, 128);

@@ -103,7 +103,7 @@ TEST_F(WaveImageTest, MovedImageKeepsItsBlockAndLeavesNoneBehind) {
   EXPECT_EQ(sampleCount(other), 1001u);
 }
 
-// A piece's image leaves the engine whole, without a copy; no image is open after it.
+// A passage's image leaves the engine whole, without a copy; no image is open after it.
 TEST_F(WaveImageTest, TakenImageIsTheCallersAndNoneIsLeftOpen) {
   const size_t n = WaveImageCapacity + 5;  // past the first block
   for (size_t i = 0; i < n; ++i) putSample(image, static_cast<uint8_t>(i));

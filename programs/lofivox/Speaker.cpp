@@ -25,7 +25,7 @@ SpeakOutcome Speaker::speakText(const char* text) {
   if (outcome != SpeakOutcome::Spoken) return outcome;
   if (!phoneticInput) printPhonemics(stdout, buffer);
   setInput(engine_, buffer);
-  beginPiece(voice_);
+  beginPassage(voice_);
   if (!preparePhonemes(engine_)) return SpeakOutcome::PhonemesRefused;
   ChunkCursor cursor;
   RenderChunk chunk;

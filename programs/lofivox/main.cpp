@@ -37,21 +37,21 @@ void speakUtterance(Speaker& speaker, const char* text) {
   play(speaker);
 }
 
-// A whole text of any length: each piece is one request, all of them in one image, so the text
+// A whole text of any length: each passage is one request, all of them in one image, so the text
 // is heard as one utterance.
 void speakWholeText(Speaker& speaker, const std::string& text) {
   const std::string folded = foldEnglishText(text);
   speaker.beginUtterance();
   size_t position = 0;
   do {
-    const Piece piece = nextEnglishPiece(folded, position);
-    if (piece.text.empty() && position > 0) break;
-    if (piece.cut) {
+    const Passage passage = nextEnglishPassage(folded, position);
+    if (passage.text.empty() && position > 0) break;
+    if (passage.cut) {
       std::fprintf(stderr, "lofivox: a word too long to speak was cut short: %s...\n",
-                   piece.text.c_str());
+                   passage.text.c_str());
       failed = true;
     }
-    report(speaker.speakText(piece.text.c_str()));
+    report(speaker.speakText(passage.text.c_str()));
   } while (position < folded.size());
   play(speaker);
 }

@@ -22,14 +22,14 @@ std::string trimmedGaps(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-// The letter rules alone, piece by piece as the classic path reads a text: no normaliser and
+// The letter rules alone, passage by passage as the classic path reads a text: no normaliser and
 // no dictionary, whatever the library's translate does by default.
 std::string rules(const std::string& word) {
   const std::string folded = lofivox::foldEnglishText(word);
   std::string phonemes;
   size_t position = 0;
   do {
-    phonemes += lofivox::nextEnglishPiece(folded, position).phonemes;
+    phonemes += lofivox::nextEnglishPassage(folded, position).phonemes;
   } while (position < folded.size());
   return trimmedGaps(phonemes);
 }

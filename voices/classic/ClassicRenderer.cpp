@@ -1,4 +1,4 @@
-// The classic voice behind the voice seam: each chunk rendered into the piece's image as it
+// The classic voice behind the voice seam: each chunk rendered into the passage's image as it
 // comes, its entries' spans read from where its frames begin.
 #include "voices/classic/ClassicRenderer.h"
 
@@ -37,9 +37,9 @@ class ClassicRenderer final : public VoiceRenderer {
   ClassicRenderer(const RenderOptions& options, FrameRecord record)
       : state_(classicStateFor(options.voice)), frames_(record.classicFrames) {}
 
-  void beginPiece(int64_t) override {
-    lofivox::beginPiece(state_);
-    // One image serves every piece in turn: each starts it again from its first sample.
+  void beginPassage(int64_t) override {
+    lofivox::beginPassage(state_);
+    // One image serves every passage in turn: each starts it again from its first sample.
     WaveImage& image = state_.output.image;
     if (image.start == nullptr) {
       beginImage(image);
@@ -55,13 +55,13 @@ class ClassicRenderer final : public VoiceRenderer {
     ++chunkNumber_;
   }
 
-  size_t pieceLength() const override { return sampleCount(state_.output.image); }
+  size_t passageLength() const override { return sampleCount(state_.output.image); }
 
-  const uint8_t* pieceSamples(size_t from, size_t) override {
+  const uint8_t* passageSamples(size_t from, size_t) override {
     return state_.output.image.start + WaveHeaderSize + from;
   }
 
-  void endPiece() override {}
+  void endPassage() override {}
 
  private:
   void recordFrames() {

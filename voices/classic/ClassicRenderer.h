@@ -18,7 +18,7 @@ std::unique_ptr<VoiceRenderer> makeClassicRenderer(const RenderOptions& options,
 ClassicState classicStateFor(const Voice& voice);
 
 // Where each entry of the chunk just rendered or timed sounds, from the frame starts: samples
-// from the piece's start, where an entry whose frames lie past the last frame sounded ends at
+// from the passage's start, where an entry whose frames lie past the last frame sounded ends at
 // `chunkEnd`.
 void classicSpans(const ClassicState& s, const RenderChunk& chunk, int64_t chunkEnd,
                   EntrySpan* spans);

@@ -28,7 +28,7 @@ struct FrameTables {
 // not copied, since its image owns a heap block.
 struct ClassicState {
   VoiceSettings voice;                                // the four voice bytes
-  PhonemeFormants formants = InitialPhonemeFormants;  // rows scaled for the voice every piece
+  PhonemeFormants formants = InitialPhonemeFormants;  // rows scaled for the voice every passage
   FrameTables frames{};                               // never cleared between chunks
   uint8_t frameCount = 0;                             // frames of the last chunk, 0..255
   int32_t frameStartSample[FrameCount]{};  // where the sound of each frame of the last chunk

@@ -170,7 +170,7 @@ void applyAmplitudeCurve(FrameTables& t) {
   }
 }
 
-void beginPiece(ClassicState& s) {
+void beginPassage(ClassicState& s) {
   scaleFormants(s.formants, s.voice.mouth, s.voice.throat);
   s.output.position = 0;
 }

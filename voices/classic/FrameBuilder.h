@@ -40,8 +40,8 @@ enum FrameField : uint8_t {
 uint8_t getFrameValue(const FrameTables& t, uint8_t field, uint8_t frame);        // others read 0
 void setFrameValue(FrameTables& t, uint8_t field, uint8_t frame, uint8_t value);  // others: none
 
-// Starts a piece: the formants scaled for the voice bytes, the output clock back at 0.
-void beginPiece(ClassicState& s);
+// Starts a passage: the formants scaled for the voice bytes, the output clock back at 0.
+void beginPassage(ClassicState& s);
 
 // Renders the chunk through the frame stages and the generator into the sample output;
 // s.frameCount and s.frameStartSample then tell where its frames sound.
@@ -49,7 +49,7 @@ void renderChunk(ClassicState& s, const RenderChunk& chunk);
 
 // The same frame stages and the same clock, without a sample: s.frameCount,
 // s.frameStartSample and the output clock end as renderChunk leaves them (samples counted
-// from the piece's start), the image and pending values untouched.
+// from the passage's start), the image and pending values untouched.
 void timeChunk(ClassicState& s, const RenderChunk& chunk);
 
 // The stages of renderChunk, exposed for tests. buildFrames returns the frame count.

@@ -32,8 +32,8 @@ void handOverBits(SampleOutput& out, const uint8_t* bytes, int firstBit, int bit
   }
 }
 
-// Samples the output holds: those of the image, or those its clock has passed since the piece
-// began (the clock starts each piece at 0 and each handover writes every sample it passes).
+// Samples the output holds: those of the image, or those its clock has passed since the passage
+// began (the clock starts each passage at 0 and each handover writes every sample it passes).
 template <bool Play>
 int32_t samplesSoFar(const SampleOutput& out) {
   if constexpr (Play) {

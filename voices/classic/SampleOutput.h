@@ -24,10 +24,10 @@ enum OutputKind : uint8_t {
 constexpr uint8_t SilenceLevel = 128;
 
 // The clock, the values of the last handover and the image they are written into. Pending
-// values carry over between pieces and utterances; they start at silence, so that the first
+// values carry over between passages and utterances; they start at silence, so that the first
 // handover writes no click.
 struct SampleOutput {
-  int32_t position = 0;  // time units since the piece began; 50 to a sample
+  int32_t position = 0;  // time units since the passage began; 50 to a sample
   // The values of the last handover, not yet written.
   uint8_t pendingSamples[HandoverValues] = {SilenceLevel, SilenceLevel, SilenceLevel, SilenceLevel,
                                             SilenceLevel};

@@ -1,5 +1,5 @@
 // The four voice bytes and the per-phoneme formant tables, scaled for the voice at every
-// piece. Tested by tests/VoiceSettings_test.cpp.
+// passage. Tested by tests/VoiceSettings_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@ void applyPitchContour(FrameTables& t, uint8_t delta, uint8_t framesBuilt);
 // them: the index in the image of each frame's first sample.
 void generateSamples(ClassicState& s, uint8_t frameCount);
 
-// The generator's clock alone: s.frameStartSample (in samples since the piece began) and the
+// The generator's clock alone: s.frameStartSample (in samples since the passage began) and the
 // output clock end as generateSamples leaves them, without a sample mixed or written.
 void countSamples(ClassicState& s, uint8_t frameCount);
 

@@ -1,6 +1,6 @@
 // The clear voice behind the voice seam: each chunk timed by the classic voice's clock (its
 // frame stages and generator counted, no sample made), then spoken frame by frame as the
-// piece's samples are taken, so that it holds little more than the samples being handed out.
+// passage's samples are taken, so that it holds little more than the samples being handed out.
 #include "voices/clear/ClearRenderer.h"
 
 #include <algorithm>
@@ -14,14 +14,14 @@ namespace lofivox::clear {
 
 namespace {
 
-// One chunk of the piece as the clear voice speaks it: its entries (from `firstEntry` on in
-// the piece's entries) over sample ranges from the chunk's start.
+// One chunk of the passage as the clear voice speaks it: its entries (from `firstEntry` on in
+// the passage's entries) over sample ranges from the chunk's start.
 struct ClearChunk {
   size_t firstEntry;
   int entryCount;
   int32_t length;  // samples
   int number;      // chunks of the rendering before it
-  int64_t start;   // where it starts in the piece's samples
+  int64_t start;   // where it starts in the passage's samples
 };
 
 // The clear voice's samples as the seam hands them out: 16-bit little-endian bytes, in place
@@ -44,8 +44,8 @@ class ClearRenderer final : public VoiceRenderer {
                                   options.amplitude)),
         track_(record.clearFrames) {}
 
-  void beginPiece(int64_t base) override {
-    lofivox::beginPiece(timing_);
+  void beginPassage(int64_t base) override {
+    lofivox::beginPassage(timing_);
     base_ = base;
     entries_.clear();
     chunks_.clear();
@@ -77,9 +77,9 @@ class ClearRenderer final : public VoiceRenderer {
     chunkStart_ = chunkEnd;
   }
 
-  size_t pieceLength() const override { return static_cast<size_t>(chunkStart_); }
+  size_t passageLength() const override { return static_cast<size_t>(chunkStart_); }
 
-  const uint8_t* pieceSamples(size_t from, size_t to) override {
+  const uint8_t* passageSamples(size_t from, size_t to) override {
     if (to > windowStart_ + window_.size()) {
       // What was handed out goes first: the window then holds the rest of the last frame spoken.
       window_.erase(window_.begin(), window_.begin() + static_cast<ptrdiff_t>(from - windowStart_));
@@ -98,8 +98,8 @@ class ClearRenderer final : public VoiceRenderer {
   }
 
   // The tracks of the chunks not reached yet, when they are recorded: a rendering stopped
-  // within a piece keeps the track of the whole piece.
-  void endPiece() override {
+  // within a passage keeps the track of the whole passage.
+  void endPassage() override {
     while (track_ != nullptr && nextChunk_ < chunks_.size()) startChunk(chunks_[nextChunk_++]);
   }
 
@@ -114,15 +114,15 @@ class ClearRenderer final : public VoiceRenderer {
   ClearVoice voice_;
   std::vector<ClearFrameRow>* track_;  // null: not recorded
   int chunkNumber_ = 0;                // chunks of the rendering before the next one
-  // The piece being spoken:
+  // The passage being spoken:
   int64_t base_ = 0;  // samples of the rendering before it
   std::vector<TrackEntry> entries_;
   std::vector<ClearChunk> chunks_;
-  int64_t chunkStart_ = 0;       // where the next chunk starts in the piece's samples
+  int64_t chunkStart_ = 0;       // where the next chunk starts in the passage's samples
   std::vector<int16_t> window_;  // the samples from windowStart_ on
   size_t windowStart_ = 0;
   size_t nextChunk_ = 0;   // the first chunk not started yet
-  bool speaking_ = false;  // a chunk of this piece is started
+  bool speaking_ = false;  // a chunk of this passage is started
 };
 
 }  // namespace
