@@ -95,8 +95,8 @@ char markOf(Pause p) {
   }
 }
 
-// One spoken word ready for a passage.
-struct Said {
+// One spoken word as phoneme text, ready for a passage.
+struct PhonemeWord {
   std::string phonemes;  // with its pause mark
   int word;
   int segments;
@@ -104,7 +104,8 @@ struct Said {
   Pause pause;
 };
 
-struct Packer {
+// Packs words into passages, sentence by sentence where they fit.
+struct PassagePacker {
   std::vector<ReadingPassage>& passages;
   ReadingPassage current;
   int entries = 0;
@@ -119,8 +120,8 @@ struct Packer {
     current = ReadingPassage();
     entries = 0;
   }
-  void add(const Said* first, const Said* last) {
-    for (const Said* s = first; s != last; ++s) {
+  void add(const PhonemeWord* first, const PhonemeWord* last) {
+    for (const PhonemeWord* s = first; s != last; ++s) {
       if (!current.phonemes.empty()) current.phonemes += ' ';
       current.phonemes += s->phonemes;
       for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
@@ -129,10 +130,10 @@ struct Packer {
   }
   // A run of words that should stay together if it can: whole, else cut at its weaker
   // breaks (commas, then words).
-  void place(const Said* first, const Said* last, Pause level) {
+  void place(const PhonemeWord* first, const PhonemeWord* last, Pause level) {
     size_t bytes = 0;
     int more = 0;
-    for (const Said* s = first; s != last; ++s) {
+    for (const PhonemeWord* s = first; s != last; ++s) {
       bytes += s->phonemes.size() + (s == first ? 0 : 1);
       more += s->entries + 1;
     }
@@ -143,8 +144,8 @@ struct Packer {
       return add(first, last);
     }
     const Pause weaker = level == Pause::Sentence ? Pause::Comma : Pause::None;
-    const Said* start = first;
-    for (const Said* s = first; s != last; ++s) {
+    const PhonemeWord* start = first;
+    for (const PhonemeWord* s = first; s != last; ++s) {
       if (s->pause >= weaker || weaker == Pause::None) {
         place(start, s + 1, weaker);
         start = s + 1;
@@ -199,7 +200,7 @@ size_t blockEnd(std::string_view text, size_t from) {
 
 // The words of one block, offsets and word numbers counted from the text's start.
 void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& dictionary,
-               Reading& reading, std::vector<Said>& said, size_t& unsayable,
+               Reading& reading, std::vector<PhonemeWord>& said, size_t& unsayable,
                std::unordered_map<std::string, std::string>& pronounced) {
   const NormalizedText normalized = normalizeText(
       text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
@@ -251,7 +252,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
       parts.emplace_back();
     }
     for (size_t k = 0; k < parts.size(); ++k) {
-      Said s;
+      PhonemeWord s;
       s.phonemes = std::move(parts[k]);
       int segments = 1;
       for (char c : s.phonemes) segments += c == ' ';
@@ -279,9 +280,9 @@ constexpr size_t WordsBeforeRelease = 64;
 
 Reading readText(std::string_view text, const Dictionary& dictionary) {
   Reading reading;
-  Packer packer{reading.passages, {}, 0};
+  PassagePacker packer{reading.passages, {}, 0};
   size_t unsayable = 0;
-  std::vector<Said> said;
+  std::vector<PhonemeWord> said;
   std::unordered_map<std::string, std::string> pronounced;  // word -> its phonemes
   for (size_t from = 0; from < text.size();) {
     const size_t to = blockEnd(text, from);
