@@ -65,7 +65,7 @@ int estimateEntries(std::string_view text) {
       ++i;
       continue;
     }
-    const uint8_t a = flagsA(static_cast<uint8_t>(p)), b = flagsB(static_cast<uint8_t>(p));
+    const uint8_t a = classFlags(static_cast<uint8_t>(p)), b = mannerFlags(static_cast<uint8_t>(p));
     entries += 1;
     if (a & Stop) entries += 2;
     if (a & Diphthong) entries += 1;

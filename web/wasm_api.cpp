@@ -30,13 +30,13 @@ enum Voice : int {
 
 // What lofivox_output_size and lofivox_copy_output hand out.
 enum Output : int {
-  OutputWave = 0,         // the RIFF/WAVE image
-  OutputPhonemes = 1,     // the phoneme text of every passage, one line each, newline-ended
-  OutputTimings = 2,      // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
-  OutputFrames = 3,       // FrameFields little-endian int32 per frame row, in FrameRow's order
-  OutputError = 4,        // the first problem met, else a warning, one sentence; empty for none
-  OutputInventory = 5,    // JSON: [[number, name, owner, flagsA, flagsB], ...] for every row;
-                          // independent of the renderings
+  OutputWave = 0,       // the RIFF/WAVE image
+  OutputPhonemes = 1,   // the phoneme text of every passage, one line each, newline-ended
+  OutputTimings = 2,    // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
+  OutputFrames = 3,     // FrameFields little-endian int32 per frame row, in FrameRow's order
+  OutputError = 4,      // the first problem met, else a warning, one sentence; empty for none
+  OutputInventory = 5,  // JSON: [[number, name, owner, classFlags, mannerFlags], ...] for every
+                        // row; independent of the renderings
   OutputClearFrames = 6,  // the clear voice's track: ClearFrameFields little-endian float64
                           // per update, in ClearFrameRow's order; empty in the classic voice
   OutputCount
@@ -120,7 +120,7 @@ std::vector<uint8_t> buildInventory() {
   for (int p = 0; p < lofivox::PhonemeCount; ++p) {
     const uint8_t number = static_cast<uint8_t>(p);
     std::string owner;
-    if (*lofivox::phonemeName(number) == '\0' && lofivox::flagsA(number) != 0) {
+    if (*lofivox::phonemeName(number) == '\0' && lofivox::classFlags(number) != 0) {
       for (int q = p - 1; q >= 0 && owner.empty(); --q) {
         owner = lofivox::phonemeName(static_cast<uint8_t>(q));
       }
@@ -130,8 +130,8 @@ std::vector<uint8_t> buildInventory() {
     appendJsonString(out, lofivox::phonemeName(number));
     out.push_back(',');
     appendJsonString(out, owner);
-    appendText(out, "," + std::to_string(lofivox::flagsA(number)) + "," +
-                        std::to_string(lofivox::flagsB(number)) + "]");
+    appendText(out, "," + std::to_string(lofivox::classFlags(number)) + "," +
+                        std::to_string(lofivox::mannerFlags(number)) + "]");
   }
   out.push_back(']');
   return out;

@@ -238,7 +238,7 @@ double fadedAt(const EntryState* before, const EntryState& e, const EntryState* 
 
 // A diphthong's second part: the glide that the phoneme stages insert after it.
 bool isOffGlide(uint8_t vowel, uint8_t glide) {
-  return (flagsA(vowel) & Diphthong) && (glide == ph::WX || glide == ph::YX);
+  return (classFlags(vowel) & Diphthong) && (glide == ph::WX || glide == ph::YX);
 }
 
 // A diphthong moves all the time: from its vowel's target, over the vowel's later part and the
@@ -421,7 +421,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   const PhraseEnd end = phraseEndOf(entries, count);
   double phraseEnd = length;
   for (int i = count - 1; i >= 0; --i) {
-    if (flagsB(entries[i].phoneme) & Punctuation) {
+    if (mannerFlags(entries[i].phoneme) & Punctuation) {
       phraseEnd = entries[i].start;
       break;
     }
