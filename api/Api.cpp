@@ -179,7 +179,8 @@ std::string refusalMessage(const PhonemeInput& input, int passage) {
 SpeakOutcome request(const Passage& passage, bool phonetic, uint8_t (&buffer)[RequestBufferSize]) {
   if (passage.text.find('\0') != std::string::npos) return SpeakOutcome::PhonemesRefused;
   if (phonetic) return makeRequest(passage.text.c_str(), true, buffer);
-  std::memcpy(buffer, passage.phonemes.data(), passage.phonemes.size());  // at most 254 bytes
+  std::memcpy(buffer, passage.phonemes.data(),
+              passage.phonemes.size());  // at most MaxRequestText bytes
   buffer[passage.phonemes.size()] = TextEnd;
   return SpeakOutcome::Spoken;
 }

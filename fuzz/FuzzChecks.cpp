@@ -136,7 +136,7 @@ void checkWaveBytes(const std::vector<uint8_t>& image) {
 }
 
 int findTextEnd(const uint8_t* text) {
-  const void* end = std::memchr(text, TextEnd, PhonemeTextSize);
+  const void* end = std::memchr(text, TextEnd, RequestBufferSize);
   return end ? static_cast<int>(static_cast<const uint8_t*>(end) - text) : -1;
 }
 

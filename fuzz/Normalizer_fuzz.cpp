@@ -17,6 +17,7 @@
 #include "phonemes/PhonemeParser.h"
 #include "reading/Passages.h"
 #include "reading/ReadingPath.h"
+#include "translator/Request.h"
 #include "voices/classic/ClassicState.h"
 #include "voices/classic/FrameBuilder.h"
 
@@ -66,14 +67,14 @@ void checkPassages(std::string_view text) {
     ClassicState voice;
   } speaking;
   for (const ReadingPassage& passage : reading.passages) {
-    FUZZ_CHECK(passage.phonemes.size() <= MaxPassagePhonemes);
+    FUZZ_CHECK(passage.phonemes.size() <= MaxRequestText);
     size_t blanks = 0;
     for (char c : passage.phonemes) blanks += c == ' ';
     FUZZ_CHECK(passage.segmentWords.size() == blanks + 1 ||
                passage.phonemes.find_first_not_of(' ') == std::string::npos);
     for (int w : passage.segmentWords)
       FUZZ_CHECK(w >= -1 && w < static_cast<int>(reading.words.size()));
-    uint8_t buffer[PhonemeTextSize];
+    uint8_t buffer[RequestBufferSize];
     passage.phonemes.copy(reinterpret_cast<char*>(buffer), passage.phonemes.size());
     buffer[passage.phonemes.size()] = TextEnd;
     FUZZ_CHECK(fuzz::phonemeTextParses(buffer));

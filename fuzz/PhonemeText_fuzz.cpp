@@ -70,17 +70,17 @@ void speakOne(Speaking& s, const uint8_t* request) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Speaking s;
   // The request buffer keeps its older bytes behind each new text, as a caller's buffer does.
-  uint8_t request[PhonemeTextSize] = {};
+  uint8_t request[RequestBufferSize] = {};
   size_t start = 0;
   for (int u = 0; u < MaxUtterances && start <= size; ++u) {
     const void* found = std::memchr(data + start, TextEnd, size - start);
     const size_t end = found ? static_cast<const uint8_t*>(found) - data : size;
     const size_t n = end - start;
-    if (n < PhonemeTextSize) {
+    if (n < RequestBufferSize) {
       std::memcpy(request, data + start, n);
       request[n] = TextEnd;
     } else {
-      std::memcpy(request, data + start, PhonemeTextSize);
+      std::memcpy(request, data + start, RequestBufferSize);
     }
     speakOne(s, request);
     start = end + 1;

@@ -18,7 +18,8 @@ struct PhonemeEngine {
   PhonemeList list{};  // the list stages'
 };
 
-// Copies phoneme text through its first TextEnd (at most 256 bytes) into engine.input.
+// Copies phoneme text through its first TextEnd (at most RequestBufferSize bytes) into
+// engine.input.
 void setInput(PhonemeEngine& engine, const uint8_t* text);
 
 // Parses engine.input into the list and runs the stages after the parser; false when the

@@ -10,11 +10,12 @@
 namespace lofivox {
 
 constexpr uint8_t TextEnd = 155;  // ends phoneme text
-constexpr int PhonemeTextSize = 256;
+// The request buffer: one request's text, its end byte and a 0 byte; the parser's input.
+constexpr int RequestBufferSize = 256;
 
 // The parser's input and what it made of it last.
 struct PhonemeInput {
-  uint8_t text[PhonemeTextSize] = {};  // phoneme text through its TextEnd, filled by setInput
+  uint8_t text[RequestBufferSize] = {};  // phoneme text through its TextEnd, filled by setInput
   int refusedAt = -1;  // position in `text` of the character the last parse refused; -1 after
                        // a success
 };

@@ -7,6 +7,7 @@
 
 #include "phonemes/PhonemeParser.h"
 #include "translator/Request.h"
+#include "translator/RuleTranslator.h"
 
 namespace lofivox {
 
@@ -41,8 +42,8 @@ bool isCutPoint(std::string_view rest, size_t j, CutKind kind) {
 // in `phonemes`); 0 when there is none. A longer prefix never translates shorter, so a binary
 // search over the cut points finds it in a few translations.
 size_t longestWholePrefix(std::string_view rest, CutKind kind, std::string& phonemes) {
-  const size_t limit = rest.size() < MaxPassageText ? rest.size() : MaxPassageText;
-  size_t points[MaxPassageText + 1];
+  const size_t limit = rest.size() < MaxTranslatedText ? rest.size() : MaxTranslatedText;
+  size_t points[MaxTranslatedText + 1];
   size_t count = 0;
   for (size_t j = 1; j <= limit; ++j) {
     if (isCutPoint(rest, j, kind)) points[count++] = j;
@@ -64,8 +65,8 @@ size_t longestWholePrefix(std::string_view rest, CutKind kind, std::string& phon
 }  // namespace
 
 bool translatesWhole(std::string_view text, std::string* phonemes) {
-  if (text.size() > MaxPassageText) return false;
-  char request[MaxPassageText + 1];
+  if (text.size() > MaxTranslatedText) return false;
+  char request[MaxTranslatedText + 1];
   std::memcpy(request, text.data(), text.size());
   request[text.size()] = '\0';
   uint8_t buffer[RequestBufferSize];
@@ -74,7 +75,7 @@ bool translatesWhole(std::string_view text, std::string* phonemes) {
   if (outcome != SpeakOutcome::Spoken || cut) return false;
   const void* end = std::memchr(buffer, TextEnd, RequestBufferSize);
   const size_t length = static_cast<const uint8_t*>(end) - buffer;
-  if (length > MaxPassagePhonemes) return false;
+  if (length > MaxRequestText) return false;
   if (phonemes != nullptr) phonemes->assign(reinterpret_cast<const char*>(buffer), length);
   return true;
 }
@@ -116,7 +117,7 @@ Passage nextEnglishPassage(std::string_view text, size_t& position) {
   size_t word = 0;
   while (word < rest.size() && isBlank(rest[word])) ++word;
   while (word < rest.size() && !isBlank(rest[word])) ++word;
-  size_t low = 1, high = word < MaxPassageText ? word : MaxPassageText;
+  size_t low = 1, high = word < MaxTranslatedText ? word : MaxTranslatedText;
   size_t best = 0;
   while (low <= high) {
     const size_t mid = low + (high - low) / 2;

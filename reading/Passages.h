@@ -8,10 +8,8 @@
 
 namespace lofivox {
 
-// Longest passage handed to the engine: its translator keeps its end marker in the working copy.
-constexpr size_t MaxPassageText = 253;
-// Longest phoneme text of a passage: short enough to go back in as phonetic text.
-constexpr size_t MaxPassagePhonemes = 254;
+// A passage's text is at most MaxTranslatedText bytes (English) or MaxRequestText (phoneme
+// text), and so is an English passage's phoneme text.
 
 struct Passage {
   std::string text;

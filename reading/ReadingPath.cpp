@@ -10,6 +10,7 @@
 #include "normalizer/Normalizer.h"
 #include "phonemes/PhonemeTable.h"
 #include "reading/Passages.h"
+#include "translator/Request.h"
 
 namespace lofivox {
 
@@ -25,7 +26,7 @@ const char* const LetterNames[26] = {
 // clang-format on
 
 // Room in the phoneme list: the stages after the parser add entries (stop releases, glides,
-// phrase markers), and a passage must leave them room in the 256 entries.
+// phrase markers), and a passage must leave them room in the PhonemeListSize entries.
 constexpr int MaxPassageEntries = 200;
 
 // Longest stretch of inline phoneme text without a blank that is spoken: a passage takes it
@@ -112,7 +113,7 @@ struct PassagePacker {
 
   bool fits(size_t bytes, int moreEntries) const {
     const size_t joined = current.phonemes.empty() ? bytes : current.phonemes.size() + 1 + bytes;
-    return joined <= MaxPassagePhonemes && entries + moreEntries <= MaxPassageEntries;
+    return joined <= MaxRequestText && entries + moreEntries <= MaxPassageEntries;
   }
   void flush() {
     if (current.phonemes.empty()) return;

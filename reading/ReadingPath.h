@@ -15,7 +15,7 @@ class Dictionary;
 struct RenderOptions;
 
 struct ReadingPassage {
-  std::string phonemes;           // phoneme text, without its end byte; at most 254 bytes
+  std::string phonemes;  // phoneme text, without its end byte; at most MaxRequestText bytes
   std::vector<int> segmentWords;  // for each blank-separated stretch of `phonemes`, the input
                                   // word it says (-1 for none)
 };

@@ -190,7 +190,7 @@ TEST(ChunkingTest, PhraseEndsAndStretches) {
 TEST(ChunkingTest, GlottalStopAtACutKeepsTheStretches) {
   PhonemeEngine e;
   const std::string text = "IY1 UH1.......";
-  uint8_t bytes[PhonemeTextSize] = {};
+  uint8_t bytes[RequestBufferSize] = {};
   text.copy(reinterpret_cast<char*>(bytes), text.size());
   bytes[text.size()] = TextEnd;
   setInput(e, bytes);

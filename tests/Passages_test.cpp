@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "translator/Request.h"
+#include "translator/RuleTranslator.h"
 
 namespace lofivox {
 namespace {
@@ -50,7 +52,7 @@ TEST(EnglishPassagesTest, LongTextsAreCutWithoutLosingAWord) {
     for (const Passage& passage : englishPassages(text)) {
       EXPECT_FALSE(passage.cut);
       EXPECT_TRUE(translatesWhole(passage.text)) << passage.text;
-      EXPECT_LE(passage.text.size(), MaxPassageText);
+      EXPECT_LE(passage.text.size(), MaxTranslatedText);
       if (!joined.empty()) joined += ' ';
       joined += passage.text;
     }
@@ -124,7 +126,7 @@ TEST(ApiTest, TranslateGivesOneLinePerPassage) {
   const std::vector<std::string> lines = translate(repeat("Hello there. ", 30), &problem);
   EXPECT_GT(lines.size(), 1u);
   EXPECT_TRUE(problem.empty());
-  for (const std::string& line : lines) EXPECT_LE(line.size(), MaxPassagePhonemes);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), MaxRequestText);
 }
 
 // Former bugs.

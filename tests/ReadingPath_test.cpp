@@ -13,6 +13,7 @@
 #include "phonemes/PhonemeParser.h"
 #include "reading/Passages.h"
 #include "text/TextFolding.h"
+#include "translator/Request.h"
 
 using namespace lofivox;
 
@@ -56,7 +57,7 @@ TEST(ReadingPath, InlinePhonemes) {
   std::string phrase;
   for (int i = 0; i < 80; ++i) phrase += "AA4 ";
   for (const std::string& passage : reading("[[" + phrase + "]]").phonemes) {
-    EXPECT_LE(passage.size(), MaxPassagePhonemes);
+    EXPECT_LE(passage.size(), MaxRequestText);
   }
   const RenderResult tooLong = reading("[[" + std::string(300, 'S') + "]] ok");
   ASSERT_EQ(tooLong.notices.size(), 1u);
@@ -87,11 +88,11 @@ TEST(ReadingPath, PassagesFitTheEngineAndParse) {
   const Reading reading = readText(text, Dictionary());
   EXPECT_GT(reading.passages.size(), 5u);
   for (const ReadingPassage& passage : reading.passages) {
-    ASSERT_LE(passage.phonemes.size(), MaxPassagePhonemes);
+    ASSERT_LE(passage.phonemes.size(), MaxRequestText);
     size_t blanks = 0;
     for (char c : passage.phonemes) blanks += c == ' ';
     EXPECT_EQ(passage.segmentWords.size(), blanks + 1);
-    uint8_t buffer[PhonemeTextSize];
+    uint8_t buffer[RequestBufferSize];
     passage.phonemes.copy(reinterpret_cast<char*>(buffer), passage.phonemes.size());
     buffer[passage.phonemes.size()] = TextEnd;
     PhonemeEngine e;

@@ -96,7 +96,7 @@ def main():
     out.write("// Textures are checked by tests/Noise_test.cpp.\n")
     out.write('#include "voices/classic/Noise.h"\n\nnamespace lofivox {\n\n')
     out.write("// clang-format off\n")
-    out.write("const uint8_t NoisePatterns[5][256] = {\n")
+    out.write("const uint8_t NoisePatterns[5][NoisePatternBytes] = {\n")
     for number, (fixed, share, mean_run, longest) in enumerate(PATTERNS, start=1):
         row = generate(fixed, share, mean_run, longest, rng)
         assert row[:FIXED_BYTES] == fixed

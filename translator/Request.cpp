@@ -9,6 +9,7 @@
 namespace lofivox {
 
 const char* describe(SpeakOutcome outcome) {
+  static_assert(MaxRequestText == 254, "the message below names the longest request text");
   switch (outcome) {
     case SpeakOutcome::Spoken:
       return "spoken";

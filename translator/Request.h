@@ -2,12 +2,16 @@
 // phoneme text already. Tested by tests/Request_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "phonemes/PhonemeParser.h"
 
 namespace lofivox {
 
-constexpr int RequestBufferSize = 256;
-constexpr int MaxRequestText = 254;  // text, end byte and 0 byte fit in 256
+// The longest request text: with its end byte and a 0 byte it fills the request buffer. The
+// phoneme text of a passage is held to it too, so that it can go back in as phonetic text.
+constexpr size_t MaxRequestText = RequestBufferSize - 2;
 
 enum class SpeakOutcome : uint8_t {
   Spoken,             // handed to the engine and rendered

@@ -68,7 +68,8 @@ void voiced(ClassicState& s, uint8_t row, uint8_t frame) {
   const uint8_t levels[2] = {VoicedClearLevel, VoicedSetLevel};
   const uint8_t position = s.voicedNoisePosition;
   // The bytes up to the row's end, then those from its start.
-  const int beforeEnd = count < 256 - position ? count : 256 - position;
+  const int rowLeft = NoisePatternBytes - position;
+  const int beforeEnd = count < rowLeft ? count : rowLeft;
   handOverBits<Play>(s.output, NoisePatterns[row] + position, 0, beforeEnd * 8, kinds, levels);
   handOverBits<Play>(s.output, NoisePatterns[row], 0, (count - beforeEnd) * 8, kinds, levels);
   s.voicedNoisePosition = static_cast<uint8_t>(position + count);

@@ -8,7 +8,10 @@
 
 namespace lofivox {
 
-extern const uint8_t NoisePatterns[5][256];  // row r is pattern r + 1; generated, see the file
+// A pattern's bytes: one for each value of the 8-bit position that reads it.
+constexpr int NoisePatternBytes = 256;
+
+extern const uint8_t NoisePatterns[5][NoisePatternBytes];  // row r is pattern r + 1; generated
 extern const uint8_t NoiseLevels[5];
 
 // Plays the noise of a frame whose NoiseFlags byte is `noiseByte`: an unvoiced stretch (which

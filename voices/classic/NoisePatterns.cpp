@@ -7,7 +7,7 @@
 namespace lofivox {
 
 // clang-format off
-const uint8_t NoisePatterns[5][256] = {
+const uint8_t NoisePatterns[5][NoisePatternBytes] = {
   // Pattern 1: 40.7 % set, mean run 1.78, longest run 6
   {
      56, 132, 107,  25, 198,  99,  24, 134, 115, 152, 198, 177,  28, 202,  49, 140,  // 0..15

@@ -17,7 +17,7 @@ namespace lofivox {
 
 // Entry i is the integer nearest to 127 * sin(2 pi i / 256).
 // clang-format off
-constexpr int8_t SineTable[256] = {
+constexpr int8_t SineTable[PhaseSteps] = {
      0,    3,    6,    9,   12,   16,   19,   22,   25,   28,   31,   34,   37,   40,   43,   46,  // 0..15
     49,   51,   54,   57,   60,   63,   65,   68,   71,   73,   76,   78,   81,   83,   85,   88,  // 16..31
     90,   92,   94,   96,   98,  100,  102,  104,  106,  107,  109,  111,  112,  113,  115,  116,  // 32..47
@@ -37,7 +37,7 @@ constexpr int8_t SineTable[256] = {
 };
 
 // The third formant's wave: low for the first half of the period, high for the second.
-constexpr int8_t RectangleTable[256] = {
+constexpr int8_t RectangleTable[PhaseSteps] = {
   -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112,  // 0..15
   -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112,  // 16..31
   -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112, -112,  // 32..47
@@ -83,14 +83,14 @@ constexpr int RectangleBias = 112 * (FastWeights - 1);
 constexpr int LoudestSum = 2 * SineBias + RectangleBias;
 
 struct WaveProducts {
-  uint16_t sine[FastWeights][256];       // SineTable[i] * weight + SineBias
-  uint16_t rectangle[FastWeights][256];  // RectangleTable[i] * weight + RectangleBias
+  uint16_t sine[FastWeights][PhaseSteps];       // SineTable[i] * weight + SineBias
+  uint16_t rectangle[FastWeights][PhaseSteps];  // RectangleTable[i] * weight + RectangleBias
 };
 
 constexpr WaveProducts buildWaveProducts() {
   WaveProducts p{};
   for (int w = 0; w < FastWeights; ++w) {
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < PhaseSteps; ++i) {
       p.sine[w][i] = static_cast<uint16_t>(SineTable[i] * w + SineBias);
       p.rectangle[w][i] = static_cast<uint16_t>(RectangleTable[i] * w + RectangleBias);
     }
@@ -295,8 +295,9 @@ inline void handOverStep(SampleOutput& out, OutputCursor& c, PendingStep& pendin
 // 4, and four values are always mixed and written (the rest of them is scratch until the
 // next handover overwrites it).
 constexpr uint8_t VoicedStepUnits = 162;
-constexpr int StretchValues = 4;  // values written per handover, of which 3 or 4 count
-constexpr int MaxStretch = 256;   // steps up to an event: an 8-bit counter runs out within 256
+constexpr int StretchValues = 4;   // values written per handover, of which 3 or 4 count
+constexpr int CounterSteps = 256;  // an 8-bit counter at 0 runs this many before it is 0 again
+constexpr int MaxStretch = CounterSteps;  // steps up to an event: every counter runs out by then
 
 // Indexed by the clock's units past its last sample (0..49): the samples that a voiced step
 // after a voiced step writes, and the units past the last sample afterwards.
@@ -318,11 +319,11 @@ static_assert(StretchClock.samples[0] == 3 && StretchClock.samples[TimeUnitsPerS
               "a voiced step after a voiced step writes 3 or 4 samples, never 5");
 
 // Steps from now on up to and including the first that one of the three counters (steps,
-// period, cut) ends. An 8-bit counter at 0 runs 256 steps: it wraps before it reaches 0 again.
+// period, cut) ends. An 8-bit counter at 0 runs CounterSteps: it wraps before it reaches 0 again.
 // The cut counts only when the frame has voiced noise.
 inline int stepsToEvent(uint8_t stepCounter, uint8_t periodCounter, uint8_t cutCounter,
                         uint8_t noise) {
-  const auto stepsLeft = [](uint8_t counter) { return counter == 0 ? 256 : int{counter}; };
+  const auto stepsLeft = [](uint8_t counter) { return counter == 0 ? CounterSteps : int{counter}; };
   int steps = std::min(stepsLeft(stepCounter), stepsLeft(periodCounter));
   if (noise != 0) steps = std::min(steps, stepsLeft(cutCounter));
   return steps;

@@ -8,8 +8,11 @@
 
 namespace lofivox {
 
-extern const int8_t SineTable[256];
-extern const int8_t RectangleTable[256];
+// An 8-bit phase's steps per period: the wave tables hold one entry for each.
+constexpr int PhaseSteps = 256;
+
+extern const int8_t SineTable[PhaseSteps];
+extern const int8_t RectangleTable[PhaseSteps];
 
 // delta +1 (period: falling voice) or 255 (-1, question: rising voice); the ramp is held
 // within the period range (periodInRange).
