@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "api/SampleLevel.h"
 #include "lofivox/lofivox.h"
 #include "voices/VoiceRenderer.h"
 
@@ -14,12 +15,12 @@ namespace {
 // of no generator steps: silence of no length, so nothing would be heard at all.
 // clang-format off
 constexpr std::array<ValueLimits, 5> VoiceValueLimits = {{
-  // name         minimum  maximum  normal
-  {"speed",       1,       255,     72},   // generator steps per frame
-  {"pitch",       0,       255,     64},   // glottal period
-  {"mouth",       0,       255,     128},  // first formant factor
-  {"throat",      0,       255,     128},  // second formant factor
-  {"amplitude",   0,       200,     100},  // percent of the voice's normal level
+  // name         minimum  maximum           normal
+  {"speed",       1,       255,              72},               // generator steps per frame
+  {"pitch",       0,       255,              64},               // glottal period
+  {"mouth",       0,       255,              128},              // first formant factor
+  {"throat",      0,       255,              128},              // second formant factor
+  {"amplitude",   0,       LargestAmplitude, NormalAmplitude},  // percent of the normal level
 }};
 // clang-format on
 

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int ExitOk = 0, ExitFailure = 1, ExitUsage = 2;
 constexpr char Version[] = "lofivox-cli 0.1.0";
-constexpr int LargestAmplitude = 200;
 
 struct Options {
   std::vector<std::string> words;
@@ -80,6 +79,14 @@ bool parseInteger(const char* text, long& value) {
 }
 
 // -s, -p and -a: an integer, held inside its range with one warning.
+// The amplitude's limits as the library gives them (the same for every voice).
+ValueLimits amplitudeLimits() {
+  for (const ValueLimits& limits : valueLimits()) {
+    if (std::string(limits.name) == "amplitude") return limits;
+  }
+  return {"amplitude", 0, 0, 0};
+}
+
 bool parseClamped(const std::string& name, const char* text, long low, long high, long& value) {
   if (!parseInteger(text, value)) return false;
   if (value < low || value > high) {
@@ -156,12 +163,15 @@ int takeValue(int code, const char* value, Options& o) {
       }
       o.pitch = pitchForLevel(static_cast<int>(number));
       break;
-    case 'a':
-      if (!parseClamped("-a", value, 0, LargestAmplitude, number)) {
-        return usageError("-a takes an amplitude from 0 to 200, not '" + v + "'");
+    case 'a': {
+      const ValueLimits amplitude = amplitudeLimits();
+      if (!parseClamped("-a", value, amplitude.minimum, amplitude.maximum, number)) {
+        return usageError("-a takes an amplitude from " + std::to_string(amplitude.minimum) +
+                          " to " + std::to_string(amplitude.maximum) + ", not '" + v + "'");
       }
       o.amplitude = static_cast<int>(number);
       break;
+    }
     case SpeedOption:
     case PitchOption:
     case MouthOption:
