@@ -360,7 +360,7 @@ std::vector<uint8_t> waveHeader(int64_t samples, SampleFormat format) {
       samples <= 0 ? 0 : (samples >= Largest / bytesPerSample ? Largest : samples * bytesPerSample);
   std::vector<uint8_t> header(WaveHeaderSize);
   writeWaveHeader(header.data(), static_cast<uint32_t>(length),
-                  static_cast<int>(8 * bytesPerSample), SampleRate);
+                  static_cast<int>(8 * bytesPerSample), SampleRateHz);
   return header;
 }
 

@@ -87,7 +87,7 @@ const SentenceSet& sentenceSet() {
 
 // The counters of one run over `sentences` sentences that stand for `samples` of audio.
 void reportAudio(benchmark::State& state, int64_t sentences, int64_t samples) {
-  const double seconds = static_cast<double>(samples) / SampleRate;
+  const double seconds = static_cast<double>(samples) / SampleRateHz;
   state.SetBytesProcessed(state.iterations() * samples);
   state.counters["audio_s"] = seconds;
   state.counters["realtime"] =
@@ -131,7 +131,7 @@ void BM_Render(benchmark::State& state) {
   ClassicState voice;
   WaveImage& image = voice.output.image;
   beginImage(image);
-  setSampleRate(image, SampleRate);
+  setSampleRate(image, SampleRateHz);
   int64_t samples = 0;
   for (auto _ : state) {
     samples = 0;

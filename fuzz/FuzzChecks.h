@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "voices/classic/ClassicState.h"
 #include "voices/classic/WaveImage.h"
@@ -63,7 +64,7 @@ template <typename Render>
 void renderIntoCheckedImage(ClassicState& voice, Render render) {
   WaveImage& image = voice.output.image;
   beginImage(image);
-  setSampleRate(image, SampleRate);
+  setSampleRate(image, SampleRateHz);
   const bool spoken = render();
   if (!spoken) FUZZ_CHECK(sampleCount(image) == 0);
   checkOpenImage(image);

@@ -31,7 +31,7 @@ constexpr double Pi = 3.14159265358979323846;
 // |H| of an impulse response at a frequency (a plain DFT).
 double magnitudeAt(const std::vector<double>& h, double frequency) {
   double re = 0, im = 0;
-  const double w = 2 * Pi * frequency / ClearSampleRate;
+  const double w = 2 * Pi * frequency / SampleRateHz;
   for (size_t n = 0; n < h.size(); ++n) {
     re += h[n] * std::cos(w * static_cast<double>(n));
     im -= h[n] * std::sin(w * static_cast<double>(n));
@@ -196,12 +196,12 @@ double measuredF0(const std::vector<double>& x) {
   // Highest normalised autocorrelation between 60 and 400 Hz.
   double best = -1;
   int bestLag = 0;
-  for (int lag = ClearSampleRate / 400; lag < ClearSampleRate / 60; ++lag) {
+  for (int lag = SampleRateHz / 400; lag < SampleRateHz / 60; ++lag) {
     double c = 0, e = 0;
     for (size_t i = 0; i + lag < x.size(); ++i) c += x[i] * x[i + lag], e += x[i] * x[i];
     if (c / e > best) best = c / e, bestLag = lag;
   }
-  return static_cast<double>(ClearSampleRate) / bestLag;
+  return static_cast<double>(SampleRateHz) / bestLag;
 }
 
 TEST(ClearVoice, SustainedVowelHasItsFormantsAndPitch) {
@@ -226,8 +226,7 @@ TEST(ClearVoice, SustainedVowelHasItsFormantsAndPitch) {
 TEST(ClearVoice, NoClickAtUpdatesOfASlowGlide) {
   // IY gliding to AA over a second: the formants move a little at every update.
   const std::vector<int16_t> s = renderEntries({{ph::IY, 0, 0, 22050}, {ph::AA, 0, 22050, 44100}});
-  const int period =
-      static_cast<int>(ClearSampleRate / convertEngineUnits(64, 128, 128, 100).f0Base);
+  const int period = static_cast<int>(SampleRateHz / convertEngineUnits(64, 128, 128, 100).f0Base);
   // Four periods on each side: the breath noise on the pulses' edges makes their steps differ
   // by several per cent, so that fewer periods may all fall short of the one at the update.
   for (int n = 4 * period + 1; n + 4 * period < static_cast<int>(s.size()); n += UpdateSamples) {

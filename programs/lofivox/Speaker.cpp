@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "lofivox/lofivox.h"
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
@@ -35,7 +36,7 @@ SpeakOutcome Speaker::speakText(const char* text) {
 
 void Speaker::beginUtterance() {
   beginImage(voice_.output.image);
-  setSampleRate(voice_.output.image, SampleRate);
+  setSampleRate(voice_.output.image, SampleRateHz);
 }
 
 bool Speaker::finishUtterance(std::string& error) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "lofivox/lofivox.h"
 #include "voices/classic/FrameBuilder.h"
 #include "voices/classic/WaveImage.h"
 
@@ -43,7 +44,7 @@ class ClassicRenderer final : public VoiceRenderer {
     WaveImage& image = state_.output.image;
     if (image.start == nullptr) {
       beginImage(image);
-      setSampleRate(image, SampleRate);
+      setSampleRate(image, SampleRateHz);
     }
     image.writePosition = image.start + WaveHeaderSize;
   }

@@ -13,7 +13,6 @@
 namespace lofivox {
 
 constexpr size_t WaveImageCapacity = 65536;  // first block; doubled whenever it fills
-constexpr int SampleRate = 22050;
 
 // The largest image whose two 32-bit size fields still hold its length (about 54 hours of
 // sound); samples beyond it are dropped.

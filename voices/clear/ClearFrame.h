@@ -3,11 +3,12 @@
 // ranges are checked by tests/ClearVoice_test.cpp.
 #pragma once
 
+#include "lofivox/lofivox.h"  // SampleRateHz, the rate of every voice of lofivox
+
 namespace lofivox::clear {
 
-constexpr int ClearSampleRate = 22050;  // Hz, the rate of every voice of lofivox
-constexpr int UpdateSamples = 96;       // samples between two frames: 4.4 ms
-constexpr int CascadeFormants = 6;      // F1..F6 in the cascade; F2..F6 also in the parallel branch
+constexpr int UpdateSamples = 96;   // samples between two frames: 4.4 ms
+constexpr int CascadeFormants = 6;  // F1..F6 in the cascade; F2..F6 also in the parallel branch
 
 // Limits that keep every resonator well inside the band.
 constexpr double LowestFormant = 150;             // Hz

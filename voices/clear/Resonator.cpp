@@ -11,7 +11,7 @@ namespace lofivox::clear {
 
 namespace {
 
-constexpr double Nyquist = ClearSampleRate / 2.0;
+constexpr double Nyquist = SampleRateHz / 2.0;
 constexpr double Pi = 3.14159265358979323846;
 
 double clampFrequency(double f) {
@@ -25,7 +25,7 @@ double clampBandwidth(double bw) {
 
 // The pole pair at radius exp(-pi bw T) and angle 2 pi f T: b = 2 r cos, c = -r^2.
 Coefficients polePair(double frequency, double bandwidth) {
-  const double r = expNegative(Pi * clampBandwidth(bandwidth) / ClearSampleRate);
+  const double r = expNegative(Pi * clampBandwidth(bandwidth) / SampleRateHz);
   const double cosine = cosHalfTurns(clampFrequency(frequency) / Nyquist);
   const double b = 2.0 * r * cosine;
   const double c = -(r * r);

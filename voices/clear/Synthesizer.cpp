@@ -46,7 +46,7 @@ constexpr uint32_t LcgMultiplier = 1664525u, LcgIncrement = 1013904223u;
 // The sum of two uniform values in -32768..32767 to unit variance: sqrt(6) / 65536.
 constexpr double NoiseScale = 2.449489742783178 / 65536.0;
 // cos of 3 kHz at 22050 Hz, the frequency at which the tilt is stated.
-constexpr double TiltHalfTurns = 3000.0 / (ClearSampleRate / 2.0);
+constexpr double TiltHalfTurns = 3000.0 / (SampleRateHz / 2.0);
 constexpr double OutputScale = 5000.0;       // a vowel at 60 dB peaks near -6 dBFS
 constexpr double SinusoidalBandwidth = 200;  // Hz, of the low-pass that rounds the pulses
 // The sources' levels against the voicing, so that one dB scale serves every amplitude: set so
@@ -191,7 +191,7 @@ void Synthesizer::setTargets(const ClearFrame& frame, int samples) {
       Held& held = parallelAt_[k];
       if (frame.f[k] != held.frequency || frame.b[k] != held.bandwidth) {
         Coefficients c = peakResonatorCoefficients(frame.f[k], frame.b[k]);
-        c.a /= 2.0 * sinHalfTurns(frame.f[k] / ClearSampleRate);
+        c.a /= 2.0 * sinHalfTurns(frame.f[k] / SampleRateHz);
         held = {frame.f[k], frame.b[k], c};
       }
       if (parallelOn_) {
@@ -351,7 +351,7 @@ inline __attribute__((always_inline)) void Synthesizer::segmentBody(const B& bra
   double af = af_.value(), ab = ab_.value();
   const double df0 = f0_.step(), dav = av_.step(), davs = avs_.step(), dah = ah_.step();
   const double daf = af_.step(), dab = ab_.step();
-  constexpr double SamplePeriod = 1.0 / ClearSampleRate;
+  constexpr double SamplePeriod = 1.0 / SampleRateHz;
   const double scale = OutputScale * gain_;
   for (int start = 0; start < samples; start += GlideBlock) {
     const int end = samples - start < GlideBlock ? samples : start + GlideBlock;

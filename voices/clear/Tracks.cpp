@@ -11,7 +11,7 @@ namespace lofivox::clear {
 
 namespace {
 
-constexpr double SamplesPerMs = ClearSampleRate / 1000.0;
+constexpr double SamplesPerMs = SampleRateHz / 1000.0;
 constexpr double ShortestTransitionMs = 3;  // a boundary value is never reached in a step
 
 // Cross-fade lengths of the amplitudes at a boundary, ms.
