@@ -30,13 +30,13 @@ enum Voice : int {
 
 // What lofivox_output_size and lofivox_copy_output hand out.
 enum Output : int {
-  OutputWave = 0,       // the RIFF/WAVE image
-  OutputPhonemes = 1,   // the phoneme text of every passage, one line each, newline-ended
-  OutputTimings = 2,    // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
-  OutputFrames = 3,     // FrameFields little-endian int32 per frame row, in FrameRow's order
-  OutputError = 4,      // the first problem met, else a warning, one sentence; empty for none
-  OutputInventory = 5,  // JSON: [[number, name, owner, classFlags, mannerFlags], ...] for every
-                        // row; independent of the renderings
+  OutputWave = 0,         // the RIFF/WAVE image
+  OutputPhonemes = 1,     // the phoneme text of every passage, one line each, newline-ended
+  OutputTimings = 2,      // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
+  OutputFrames = 3,       // FrameFields little-endian int32 per frame row, in FrameRow's order
+  OutputError = 4,        // the first problem met, else a warning, one sentence; empty for none
+  OutputInventory = 5,    // JSON: [[number, name, owner, classFlags, mannerFlags], ...] for every
+                          // row; independent of the renderings
   OutputClearFrames = 6,  // the clear voice's track: ClearFrameFields little-endian float64
                           // per update, in ClearFrameRow's order; empty in the classic voice
   OutputCount
