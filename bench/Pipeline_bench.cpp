@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Speaker.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "translator/Request.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 using namespace lofivox;
 
@@ -87,7 +87,7 @@ const SentenceSet& sentenceSet() {
 
 // The counters of one run over `sentences` sentences that stand for `samples` of audio.
 void reportAudio(benchmark::State& state, int64_t sentences, int64_t samples) {
-  const double seconds = static_cast<double>(samples) / SampleRate;
+  const double seconds = static_cast<double>(samples) / SampleRateHz;
   state.SetBytesProcessed(state.iterations() * samples);
   state.counters["audio_s"] = seconds;
   state.counters["realtime"] =
@@ -131,12 +131,12 @@ void BM_Render(benchmark::State& state) {
   ClassicState voice;
   WaveImage& image = voice.output.image;
   beginImage(image);
-  setSampleRate(image, SampleRate);
+  setSampleRate(image, SampleRateHz);
   int64_t samples = 0;
   for (auto _ : state) {
     samples = 0;
     for (const Sentence& s : set.sentences) {
-      beginPiece(voice);
+      beginPassage(voice);
       image.writePosition = image.start + WaveHeaderSize;
       ChunkCursor cursor;
       RenderChunk chunk;
@@ -160,7 +160,7 @@ void BM_RenderWave(benchmark::State& state) {
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.samples);
 }
 
-// The whole path for the set as one text, which the library cuts into pieces itself.
+// The whole path for the set as one text, which the library cuts into passages itself.
 void BM_RenderWaveWholeText(benchmark::State& state) {
   const SentenceSet& set = sentenceSet();
   const RenderOptions options;
@@ -170,7 +170,7 @@ void BM_RenderWaveWholeText(benchmark::State& state) {
   reportAudio(state, static_cast<int64_t>(set.sentences.size()), set.wholeTextSamples);
 }
 
-// Cutting the whole text into pieces alone (each cut is found by translating prefixes).
+// Cutting the whole text into passages alone (each cut is found by translating prefixes).
 void BM_Translate_WholeText(benchmark::State& state) {
   const SentenceSet& set = sentenceSet();
   for (auto _ : state) {

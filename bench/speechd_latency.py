@@ -4,7 +4,7 @@ server's own audio output does not blur it): from the end of a SPEAK's text to t
 audio block, and from STOP to 703. Runs sd_lofivox and, as the peer, espeak-ng's module.
 
 usage: bench/speechd_latency.py [SD_LOFIVOX] [RUNS]
-  (default build/speechd/sd_lofivox, 21 runs; the peer is
+  (default build/sd_lofivox, 21 runs; the peer is
   /usr/lib/speech-dispatcher-modules/sd_espeak-ng, from speech-dispatcher-espeak-ng)"""
 
 import os
@@ -15,7 +15,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from speechd_harness import Module  # noqa: E402
 
-SD_LOFIVOX = sys.argv[1] if len(sys.argv) > 1 else "build/speechd/sd_lofivox"
+SD_LOFIVOX = sys.argv[1] if len(sys.argv) > 1 else "build/sd_lofivox"
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 21
 PEER = ["/usr/lib/speech-dispatcher-modules/sd_espeak-ng",
         "/etc/speech-dispatcher/modules/espeak-ng.conf"]

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from speechd_harness import PrivateServer  # noqa: E402
 
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SD_LOFIVOX = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/speechd/sd_lofivox")
+SD_LOFIVOX = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/sd_lofivox")
 CLI = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else "build/lofivox-cli")
 RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 11
 

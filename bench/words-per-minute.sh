@@ -5,7 +5,7 @@
 #
 # usage: bench/words-per-minute.sh [BUILD_DIR] [WPM...]
 #   default rates: 80 100 125 150 175 200 250 300 350 400 450
-# The speed mapping (app/Voices.cpp) was fitted from the same measurement with --speed:
+# The speed mapping (api/Voices.cpp) was fitted from the same measurement with --speed:
 #   bash bench/words-per-minute.sh build --fit
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,7 +42,7 @@ printf '%6s %6s %9s %9s %7s\n' "-s" speed seconds measured error
 for wpm in "${rates[@]}"; do
   "$cli" -s "$wpm" -w "$work/s.wav" -f "$sentences"
   s=$(seconds_of "$work/s.wav")
-  # The speed byte as speedForWordsPerMinute (app/Voices.cpp) computes it.
+  # The speed byte as speedForWordsPerMinute (api/Voices.cpp) computes it.
   speed=$(awk -v w="$wpm" 'BEGIN { printf "%d", (72 + 6.05) * 175 / w - 6.05 + 0.5 }')
   line=$(awk -v w="$wpm" -v s="$s" -v n="$words" -v sp="$speed" 'BEGIN {
     m = n / (s / 60); e = (m - w) / w * 100;

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
+#include "text/TextFolding.h"
 
 namespace lofivox {
 
 namespace {
 
-// Longer phoneme text than the letter rules give any word would not fit the engine's pieces.
+// Longer phoneme text than the letter rules give any word would not fit the engine's passages.
 constexpr size_t MaxEntryPhonemes = 120;
 // A plural or possessive built on an entry adds at most this much (IXZ).
 constexpr size_t LongestEnding = 3;

@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lofivox/lofivox.h"
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox::fuzz {
 
@@ -56,12 +57,12 @@ void checkImageBytes(const uint8_t* image, size_t length) {
   FUZZ_CHECK(std::memcmp(image + 36, "data", 4) == 0);
   FUZZ_CHECK(le32(image + 4) == length - 8);
   FUZZ_CHECK(le32(image + 40) == length - WaveHeaderSize);
-  FUZZ_CHECK(le32(image + 24) == static_cast<uint32_t>(SampleRate));
+  FUZZ_CHECK(le32(image + 24) == static_cast<uint32_t>(SampleRateHz));
   // 8-bit (the classic voice) or 16-bit (the clear voice) mono, the byte rate to match.
   const uint32_t blockAlign = image[32] | (image[33] << 8);
   const uint32_t bits = image[34] | (image[35] << 8);
   FUZZ_CHECK((blockAlign == 1 && bits == 8) || (blockAlign == 2 && bits == 16));
-  FUZZ_CHECK(le32(image + 28) == static_cast<uint32_t>(SampleRate) * blockAlign);
+  FUZZ_CHECK(le32(image + 28) == static_cast<uint32_t>(SampleRateHz) * blockAlign);
   FUZZ_CHECK((length - WaveHeaderSize) % blockAlign == 0);
 }
 
@@ -136,7 +137,7 @@ void checkWaveBytes(const std::vector<uint8_t>& image) {
 }
 
 int findTextEnd(const uint8_t* text) {
-  const void* end = std::memchr(text, TextEnd, PhonemeTextSize);
+  const void* end = std::memchr(text, TextEnd, RequestBufferSize);
   return end ? static_cast<int>(static_cast<const uint8_t*>(end) - text) : -1;
 }
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
-#include "render/ClassicState.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/WaveImage.h"
 
 // Aborts with the file, line and condition when `condition` is false.
 #define FUZZ_CHECK(condition)                                                     \
@@ -63,7 +64,7 @@ template <typename Render>
 void renderIntoCheckedImage(ClassicState& voice, Render render) {
   WaveImage& image = voice.output.image;
   beginImage(image);
-  setSampleRate(image, SampleRate);
+  setSampleRate(image, SampleRateHz);
   const bool spoken = render();
   if (!spoken) FUZZ_CHECK(sampleCount(image) == 0);
   checkOpenImage(image);

@@ -4,8 +4,8 @@
 // text is lost); every word gets one part of speech, and its reading for it is said whenever
 // its reading without one is (no word lost to its tag), is phoneme text the engine takes, and
 // differs from that reading only for a homograph read by its part of speech; the tagger gives
-// any words, of any bytes, one tag each; every piece must fit the engine, parse, and know the
-// word of each of its stretches; and the first pieces must render into a whole image.
+// any words, of any bytes, one tag each; every passage must fit the engine, parse, and know
+// the word of each of its stretches; and the first passages must render into a whole image.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ReadingPath.h"
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/TableSearch.h"
 #include "fuzz/FuzzChecks.h"
@@ -22,15 +20,18 @@
 #include "normalizer/Tokenizer.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "reading/Passages.h"
+#include "reading/ReadingPath.h"
 #include "tagger/Tagger.h"
+#include "translator/Request.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 using namespace lofivox;
 
 namespace {
 
-constexpr size_t RenderedPieces = 2;  // keeps one input's run short
+constexpr size_t RenderedPassages = 2;  // keeps one input's run short
 
 bool isWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
@@ -88,31 +89,31 @@ void checkRawTags(std::string_view text) {
   FUZZ_CHECK(tagSentence(words).size() == words.size());
 }
 
-void checkPieces(std::string_view text) {
+void checkPassages(std::string_view text) {
   const Reading reading = readText(text, Dictionary());
-  FUZZ_CHECK(!reading.pieces.empty());
+  FUZZ_CHECK(!reading.passages.empty());
   size_t rendered = 0;
-  // The pieces are spoken one after the other on one engine and voice, as a rendering does.
+  // The passages are spoken one after the other on one engine and voice, as a rendering does.
   struct {
     PhonemeEngine engine;
     ClassicState voice;
   } speaking;
-  for (const ReadingPiece& piece : reading.pieces) {
-    FUZZ_CHECK(piece.phonemes.size() <= MaxPiecePhonemes);
+  for (const ReadingPassage& passage : reading.passages) {
+    FUZZ_CHECK(passage.phonemes.size() <= MaxRequestText);
     size_t blanks = 0;
-    for (char c : piece.phonemes) blanks += c == ' ';
-    FUZZ_CHECK(piece.segmentWords.size() == blanks + 1 ||
-               piece.phonemes.find_first_not_of(' ') == std::string::npos);
-    for (int w : piece.segmentWords)
+    for (char c : passage.phonemes) blanks += c == ' ';
+    FUZZ_CHECK(passage.segmentWords.size() == blanks + 1 ||
+               passage.phonemes.find_first_not_of(' ') == std::string::npos);
+    for (int w : passage.segmentWords)
       FUZZ_CHECK(w >= -1 && w < static_cast<int>(reading.words.size()));
-    uint8_t buffer[PhonemeTextSize];
-    piece.phonemes.copy(reinterpret_cast<char*>(buffer), piece.phonemes.size());
-    buffer[piece.phonemes.size()] = TextEnd;
+    uint8_t buffer[RequestBufferSize];
+    passage.phonemes.copy(reinterpret_cast<char*>(buffer), passage.phonemes.size());
+    buffer[passage.phonemes.size()] = TextEnd;
     FUZZ_CHECK(fuzz::phonemeTextParses(buffer));
-    if (rendered++ < RenderedPieces) {
+    if (rendered++ < RenderedPassages) {
       fuzz::renderIntoCheckedImage(speaking.voice, [&] {
         setInput(speaking.engine, buffer);
-        beginPiece(speaking.voice);
+        beginPassage(speaking.voice);
         const bool spoken = preparePhonemes(speaking.engine);
         FUZZ_CHECK(spoken);
         fuzz::checkChunks(speaking.engine.list);
@@ -131,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkWords(text, normalized);
   checkTags(normalized);
   checkRawTags(text);
-  checkPieces(text);
+  checkPassages(text);
   return 0;
 }

@@ -1,8 +1,8 @@
 // Arbitrary phoneme text through the parser, the phoneme stages, the chunking and the classic
 // voice. The input is split at its TextEnd bytes into several texts, spoken one after the
-// other on one engine and one voice, as the pieces of a rendering are, so that the state each
+// other on one engine and one voice, as the passages of a rendering are, so that the state each
 // leaves behind (stale list entries, frames, pending samples, the request buffer's old bytes)
-// meets the next. A piece of 256 bytes or more fills the buffer without a TextEnd, which the
+// meets the next. A passage of 256 bytes or more fills the buffer without a TextEnd, which the
 // parser must refuse.
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,9 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/WaveImage.h"
 
 using namespace lofivox;
 
@@ -47,7 +47,7 @@ bool preparesAlike(const PhonemeEngine& engine) {
 void speakOne(Speaking& s, const uint8_t* request) {
   const int textEnd = fuzz::findTextEnd(request);
   setInput(s.engine, request);
-  beginPiece(s.voice);
+  beginPassage(s.voice);
   const bool accepted = preparePhonemes(s.engine);
   if (textEnd < 0) FUZZ_CHECK(!accepted);
   if (accepted) {
@@ -70,17 +70,17 @@ void speakOne(Speaking& s, const uint8_t* request) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Speaking s;
   // The request buffer keeps its older bytes behind each new text, as a caller's buffer does.
-  uint8_t request[PhonemeTextSize] = {};
+  uint8_t request[RequestBufferSize] = {};
   size_t start = 0;
   for (int u = 0; u < MaxUtterances && start <= size; ++u) {
     const void* found = std::memchr(data + start, TextEnd, size - start);
     const size_t end = found ? static_cast<const uint8_t*>(found) - data : size;
     const size_t n = end - start;
-    if (n < PhonemeTextSize) {
+    if (n < RequestBufferSize) {
       std::memcpy(request, data + start, n);
       request[n] = TextEnd;
     } else {
-      std::memcpy(request, data + start, PhonemeTextSize);
+      std::memcpy(request, data + start, RequestBufferSize);
     }
     speakOne(s, request);
     start = end + 1;

@@ -30,8 +30,8 @@ constexpr std::string_view CutWord =
 // Each phoneme text that the translator made parses, and fits the engine's buffer.
 void checkTranslations(const std::vector<std::string>& pieces) {
   for (const std::string& piece : pieces) {
-    FUZZ_CHECK(piece.size() < PhonemeTextSize);
-    uint8_t text[PhonemeTextSize];
+    FUZZ_CHECK(piece.size() < RequestBufferSize);
+    uint8_t text[RequestBufferSize];
     piece.copy(reinterpret_cast<char*>(text), piece.size());
     text[piece.size()] = TextEnd;
     FUZZ_CHECK(fuzz::phonemeTextParses(text));

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/Speaker.h"
 #include "fuzz/FuzzChecks.h"
 #include "phonemes/PhonemeParser.h"
-#include "sound/WaveImage.h"
+#include "programs/lofivox/Speaker.h"
+#include "voices/classic/WaveImage.h"
 
 using namespace lofivox;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/FuzzChecks.h"
-#include "speechd/Module.h"
-#include "speechd/Protocol.h"
+#include "programs/sd_lofivox/Module.h"
+#include "programs/sd_lofivox/Protocol.h"
 
 using namespace lofivox::speechd;
 

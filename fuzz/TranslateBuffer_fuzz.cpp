@@ -14,10 +14,10 @@ using namespace lofivox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // On the heap and exactly 256 bytes, so that a step past either end is caught.
-  const auto buffer = std::make_unique<uint8_t[]>(PhonemeTextSize);
-  const auto again = std::make_unique<uint8_t[]>(PhonemeTextSize);
-  std::memcpy(buffer.get(), data, size < PhonemeTextSize ? size : PhonemeTextSize);
-  std::memcpy(again.get(), buffer.get(), PhonemeTextSize);
+  const auto buffer = std::make_unique<uint8_t[]>(RequestBufferSize);
+  const auto again = std::make_unique<uint8_t[]>(RequestBufferSize);
+  std::memcpy(buffer.get(), data, size < RequestBufferSize ? size : RequestBufferSize);
+  std::memcpy(again.get(), buffer.get(), RequestBufferSize);
 
   bool cut = false;
   FUZZ_CHECK(translateText(buffer.get(), &cut) == 1);

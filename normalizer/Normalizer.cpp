@@ -12,7 +12,7 @@ NormalizedText normalizeText(std::string_view input, const WordKnown& known) {
   out.tokens = tokens.size();
   out.unsayable = tokenized.unsayable;
   out.words.reserve(tokens.size() + tokens.size() / 2);
-  Speech speech(tokens, out.words, &known);
+  WordWriter writer(tokens, out.words, &known);
   const std::span<const TokenKind> kinds = tokenKinds();
   for (size_t i = 0; i < tokens.size();) {
     bool digit = false, nonLetter = tokens[i].phonemes;
@@ -28,14 +28,14 @@ NormalizedText normalizeText(std::string_view input, const WordKnown& known) {
       }
       count = kind.match(tokens, i);
       if (count > 0) {
-        kind.expand(tokens, i, count, speech);
+        kind.expand(tokens, i, count, writer);
         break;
       }
     }
     // The pause behind each token read goes onto the last word said for it or before it.
     for (size_t k = i; k < i + count; ++k) {
       Pause p = tokens[k].pause;
-      if (tokens[k].period && !speech.periodOwned(k) && p < Pause::Sentence) p = Pause::Sentence;
+      if (tokens[k].period && !writer.periodOwned(k) && p < Pause::Sentence) p = Pause::Sentence;
       for (size_t w = out.words.size(); w-- > 0;) {
         if (out.words[w].word <= static_cast<int>(k)) {
           if (out.words[w].pause < p) out.words[w].pause = p;

@@ -20,10 +20,10 @@ namespace lofivox {
 
 using Tokens = std::vector<Token>;
 
-Speech::Speech(const Tokens& t, std::vector<SpokenWord>& w, const WordKnown* known)
+WordWriter::WordWriter(const Tokens& t, std::vector<SpokenWord>& w, const WordKnown* known)
     : tokens(t), words(w), owned(t.size(), false), knownWords(known) {}
 
-void Speech::say(std::string_view text, size_t token) {
+void WordWriter::say(std::string_view text, size_t token) {
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && text[i] == ' ') ++i;
@@ -41,7 +41,7 @@ void Speech::say(std::string_view text, size_t token) {
   }
 }
 
-void Speech::sayPhonemes(std::string_view phonemes, size_t token) {
+void WordWriter::sayPhonemes(std::string_view phonemes, size_t token) {
   SpokenWord w;
   w.text.assign(phonemes);
   w.phonemes = true;
@@ -51,11 +51,11 @@ void Speech::sayPhonemes(std::string_view phonemes, size_t token) {
   words.push_back(std::move(w));
 }
 
-void Speech::pause(Pause p) {
+void WordWriter::pause(Pause p) {
   if (!words.empty() && words.back().pause < p) words.back().pause = p;
 }
 
-void Speech::ownPeriod(size_t token) {
+void WordWriter::ownPeriod(size_t token) {
   owned[token] = true;
 }
 
@@ -83,7 +83,7 @@ const Token* after(const Tokens& t, size_t i) {
 
 // A period after an abbreviation also ends the sentence when a capitalised word or nothing
 // follows it.
-void periodEndsSentenceIfCapitalFollows(const Tokens& t, size_t i, Speech& out) {
+void periodEndsSentenceIfCapitalFollows(const Tokens& t, size_t i, WordWriter& out) {
   const Token* next = tokenAt(t, i + 1);
   if (next != nullptr && !isCapitalized(next->text)) out.ownPeriod(i);
 }
@@ -159,7 +159,7 @@ unsigned valueOf(std::string_view digits) {
 size_t matchInlinePhonemes(const Tokens& t, size_t i) {
   return t[i].phonemes ? 1 : 0;
 }
-void expandInlinePhonemes(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandInlinePhonemes(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.sayPhonemes(t[i].text, i);
 }
 
@@ -170,7 +170,7 @@ void expandInlinePhonemes(const Tokens& t, size_t i, size_t, Speech& out) {
 size_t matchWebAddress(const Tokens& t, size_t i) {
   return isEmailAddress(t[i].text) || isWebAddress(t[i].text) ? 1 : 0;
 }
-void expandWebAddress(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandWebAddress(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(webWords(t[i].text), i);
 }
 
@@ -181,19 +181,19 @@ void expandWebAddress(const Tokens& t, size_t i, size_t, Speech& out) {
 size_t matchFilePath(const Tokens& t, size_t i) {
   return isFilePath(t[i].text) ? 1 : 0;
 }
-void expandFilePath(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandFilePath(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(filePathWords(t[i].text, out.known()), i);
 }
 
 // -- Command-line flags -----------------------------------------------------------------------
 // Before words and signs: "-v", "-xzf", "--dry-run", "--prefix=/usr/local".
 
-void sayPlain(std::string_view s, const Tokens& t, size_t i, Speech& out);
+void sayPlain(std::string_view s, const Tokens& t, size_t i, WordWriter& out);
 
 size_t matchFlag(const Tokens& t, size_t i) {
   return isFlag(t[i].text, t[i].lineStart) ? 1 : 0;
 }
-void expandFlag(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandFlag(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   out.say(flagWords(s, out.known()), i);
   const size_t equals = s.find('=');
@@ -240,7 +240,7 @@ size_t matchVersion(const Tokens& t, size_t i) {
   const std::string& s = t[i].text;
   return isIpAddress(s) || isVersion(s) || versionSuffix(s) != std::string::npos ? 1 : 0;
 }
-void expandVersion(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandVersion(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   if (isIpAddress(s)) return out.say(ipAddressWords(s), i);
   const size_t suffix = versionSuffix(s);
@@ -260,7 +260,7 @@ size_t matchNumericDate(const Tokens& t, size_t i) {
   unsigned y, m, d;
   return parseIsoDate(t[i].text, y, m, d) || parseSlashDate(t[i].text, y, m, d) ? 1 : 0;
 }
-void expandNumericDate(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandNumericDate(const Tokens& t, size_t i, size_t, WordWriter& out) {
   unsigned y = 0, m = 0, d = 0;
   if (!parseIsoDate(t[i].text, y, m, d)) parseSlashDate(t[i].text, y, m, d);
   out.say(dateWords(y, m, d), i);
@@ -290,7 +290,7 @@ size_t matchClockTime(const Tokens& t, size_t i) {
   }
   return 0;
 }
-void expandClockTime(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandClockTime(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   const std::string& s = t[i].text;
   if (count == 1) {
     out.say(timeWords(s), i);
@@ -323,7 +323,7 @@ size_t matchRatio(const Tokens& t, size_t i) {
              ? 1
              : 0;
 }
-void expandRatio(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandRatio(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   const size_t colon = s.find(':');
   out.say(numberWords(s.substr(0, colon)) + " to " + numberWords(s.substr(colon + 1)), i);
@@ -341,7 +341,7 @@ size_t matchMoney(const Tokens& t, size_t i) {
              ? 2
              : 1;
 }
-void expandMoney(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandMoney(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   if (count == 2) {
     // "$1.2 million": the scale is said before the currency; the number reads the sum's
     // token, "million dollars" the scale's.
@@ -397,7 +397,7 @@ size_t matchPhone(const Tokens& t, size_t i) {
   }
   return isPhoneNumber(s) ? 1 : 0;
 }
-void sayPhoneGroups(const Tokens& t, size_t i, Speech& out) {
+void sayPhoneGroups(const Tokens& t, size_t i, WordWriter& out) {
   std::vector<std::string_view> groups;
   const std::string& s = t[i].text;
   if (!digitGroups(s, groups)) {
@@ -413,7 +413,7 @@ void sayPhoneGroups(const Tokens& t, size_t i, Speech& out) {
     if (k + 1 < groups.size()) out.pause(Pause::Comma);
   }
 }
-void expandPhone(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandPhone(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   if (count == 2) {
     out.say(digitWords(t[i].text, true), i);
     out.pause(Pause::Comma);
@@ -449,7 +449,7 @@ size_t matchRange(const Tokens& t, size_t i) {
   // "$10-20": the currency written once.
   return startsWithCurrency(left) && isNumber(right) ? 1 : 0;
 }
-void expandRange(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandRange(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   const size_t dash = s.find('-', 1);
   const std::string left = s.substr(0, dash), right = s.substr(dash + 1);
@@ -469,7 +469,7 @@ size_t matchPercent(const Tokens& t, size_t i) {
   const std::string& s = t[i].text;
   return s.size() > 1 && s.back() == '%' && isNumber(s.substr(0, s.size() - 1)) ? 1 : 0;
 }
-void expandPercent(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandPercent(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   out.say(numberWordsOf(s.substr(0, s.size() - 1)) + " percent", i);
 }
@@ -492,7 +492,7 @@ std::string decadeWords(std::string_view s) {
 size_t matchDecade(const Tokens& t, size_t i) {
   return decadeWords(t[i].text).empty() ? 0 : 1;
 }
-void expandDecade(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandDecade(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(decadeWords(t[i].text), i);
 }
 
@@ -530,7 +530,7 @@ size_t matchMeasure(const Tokens& t, size_t i) {
   if (next == nullptr) return 0;
   return isQuantity(s) && !unitWords(next->text, false).empty() ? 2 : 0;
 }
-void expandMeasure(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandMeasure(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   const std::string& s = t[i].text;
   const bool singular = describesNoun(t, i, i + count - 1);
   if (count == 1) {
@@ -559,7 +559,7 @@ void expandMeasure(const Tokens& t, size_t i, size_t count, Speech& out) {
 size_t matchProduct(const Tokens& t, size_t i) {
   return productWords(t[i].text).empty() ? 0 : 1;
 }
-void expandProduct(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandProduct(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(productWords(t[i].text), i);
 }
 
@@ -570,7 +570,7 @@ void expandProduct(const Tokens& t, size_t i, size_t, Speech& out) {
 size_t matchFeetInches(const Tokens& t, size_t i) {
   return feetInchesWords(t[i].text).empty() ? 0 : 1;
 }
-void expandFeetInches(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandFeetInches(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(feetInchesWords(t[i].text, describesNoun(t, i, i)), i);
 }
 
@@ -658,7 +658,7 @@ Sum sumAt(const Tokens& t, size_t i) {
 size_t matchSum(const Tokens& t, size_t i) {
   return sumAt(t, i).length;
 }
-void sayTerm(const Tokens& t, size_t i, bool range, Speech& out) {
+void sayTerm(const Tokens& t, size_t i, bool range, WordWriter& out) {
   const std::string& s = t[i].text;
   if (isVariable(t[i])) return out.say(spellLetters(s), i);
   if (range && !rangeEnd(s).empty()) return out.say(rangeEnd(s), i);
@@ -672,7 +672,7 @@ void sayTerm(const Tokens& t, size_t i, bool range, Speech& out) {
   }
   out.say(numberWordsOf(s), i);
 }
-void expandSum(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandSum(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   const Sum sum = sumAt(t, i);
   size_t op = 0;
   for (size_t k = i; k < i + count;) {
@@ -701,7 +701,7 @@ size_t matchLoneOperator(const Tokens& t, size_t i) {
   return s == "-" || s == "<" || s == ">" || s == "<=" || s == ">=" || s == "!=" || s == "==" ? 1
                                                                                               : 0;
 }
-void expandLoneOperator(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandLoneOperator(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   if (s == "-") {
     // A dash kept between numbers that make no sum pauses as a dash does; a quoted one ("-"
@@ -765,7 +765,7 @@ size_t matchFraction(const Tokens& t, size_t i) {
     return 2;
   return parseFraction(t[i].text, n, d) ? 1 : 0;
 }
-void expandFraction(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandFraction(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   unsigned n = 0, d = 0;
   if (count == 2) {
     // "5 1/2": "five and a half".
@@ -802,7 +802,7 @@ size_t matchOrdinal(const Tokens& t, size_t i) {
                                                 : "th";
   return suffix == want ? 1 : 0;
 }
-void expandOrdinal(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandOrdinal(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   std::string plain;
   for (char c : s.substr(0, s.size() - 2)) {
@@ -820,7 +820,7 @@ void expandOrdinal(const Tokens& t, size_t i, size_t, Speech& out) {
 size_t matchYear(const Tokens& t, size_t i) {
   return isYear(t[i].text) ? 1 : 0;
 }
-void expandYear(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandYear(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(yearWords(valueOf(t[i].text)), i);
 }
 
@@ -831,7 +831,7 @@ void expandYear(const Tokens& t, size_t i, size_t, Speech& out) {
 size_t matchNumber(const Tokens& t, size_t i) {
   return isNumber(t[i].text) ? 1 : 0;
 }
-void expandNumber(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandNumber(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   if (isDigits(s) && s.size() > 15) {
     for (size_t k = 0; k < s.size(); k += 3) {
@@ -859,7 +859,7 @@ bool isCode(std::string_view s) {
 size_t matchCode(const Tokens& t, size_t i) {
   return isCode(t[i].text) ? 1 : 0;
 }
-void expandCode(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandCode(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   for (size_t k = 0; k < s.size(); k += 4) {
     for (char c : s.substr(k, 4)) {
@@ -888,7 +888,7 @@ size_t matchMonthDay(const Tokens& t, size_t i) {
   if (next == nullptr || t[i].pause != Pause::None || dayWords(next->text).empty()) return 0;
   return 2;
 }
-void expandMonthDay(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandMonthDay(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(monthName(monthNumber(t[i].text)), i);
   out.ownPeriod(i);
   out.say(dayWords(t[i + 1].text), i + 1);
@@ -903,7 +903,7 @@ size_t matchDayMonth(const Tokens& t, size_t i) {
   const unsigned m = monthNumber(next->text);
   return m != 0 && (next->text == monthName(m) || next->period) ? 2 : 0;
 }
-void expandDayMonth(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandDayMonth(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say("the " + dayWords(t[i].text) + " of", i);
   out.say(monthName(monthNumber(t[i + 1].text)), i + 1);
   if (t[i + 1].period) periodEndsSentenceIfCapitalFollows(t, i + 1, out);
@@ -953,7 +953,7 @@ size_t matchDayRange(const Tokens& t, size_t i) {
   const bool abbreviated = x != rangeDayName(x) || end->text != rangeDayName(end->text);
   return (days || months) && (abbreviated || word->text == "-") ? 3 : 0;
 }
-void expandDayRange(const Tokens& t, size_t i, size_t count, Speech& out) {
+void expandDayRange(const Tokens& t, size_t i, size_t count, WordWriter& out) {
   if (count == 1) {
     std::string_view a, b;
     splitDayRange(t[i].text, a, b);
@@ -1008,7 +1008,7 @@ size_t matchWeekday(const Tokens& t, size_t i) {
   if (!k.period && k.pause != Pause::Comma) return 0;
   return !alsoWord || (k.pause <= Pause::Comma && startsDate(t, i + 1)) ? 1 : 0;
 }
-void expandWeekday(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandWeekday(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(weekdayName(weekdayNumber(t[i].text)), i);
   if (startsDate(t, i + 1)) {
     out.ownPeriod(i);  // "Sun. Mar. 3" is one date
@@ -1064,7 +1064,7 @@ size_t matchAbbreviation(const Tokens& t, size_t i) {
   const Token* next = after(t, i);
   return t[i].period || (next != nullptr && isYear(next->text)) ? 1 : 0;
 }
-void expandAbbreviation(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandAbbreviation(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const Abbreviation* a = abbreviationFor(t, i);
   if (a == nullptr) {
     out.say(monthName(monthNumber(t[i].text)), i);
@@ -1113,7 +1113,7 @@ size_t matchRoman(const Tokens& t, size_t i) {
     return isRegnalName(prev->text) ? 1 : 0;
   return v <= 40 && isWord(prev->text) && !isAllCaps(prev->text) ? 1 : 0;
 }
-void expandRoman(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandRoman(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const unsigned v = romanValue(t[i].text);
   if (countsWithRoman(before(t, i)->text)) {
     out.say(cardinalWords(v), i);
@@ -1146,7 +1146,7 @@ size_t matchSign(const Tokens& t, size_t i) {
   if (s[0] == '#' && s.size() > 1 && isNumber(s.substr(1))) return 1;
   return 0;
 }
-void expandSign(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandSign(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   if (isAbout(t, i)) {
     out.say(s.size() > 1 ? "about " + numberWordsOf(s.substr(1)) : "about", i);
@@ -1175,7 +1175,7 @@ size_t matchSlashCompound(const Tokens& t, size_t i) {
   if (isPlainInteger(a) && isPlainInteger(b)) return parseFraction(s, n, d) ? 0 : 1;  // "50/50"
   return isWord(a) && isWord(b) ? 1 : 0;
 }
-void expandSlashCompound(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandSlashCompound(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   if (s == "24/7") return out.say("twenty four seven", i);
   if (s == "w/o" || s == "W/O") return out.say("without", i);
@@ -1204,7 +1204,7 @@ size_t matchDottedLetters(const Tokens& t, size_t i) {
   }
   return 1;
 }
-void expandDottedLetters(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandDottedLetters(const Tokens& t, size_t i, size_t, WordWriter& out) {
   out.say(spellLetters(t[i].text), i);
   periodEndsSentenceIfCapitalFollows(t, i, out);
 }
@@ -1230,7 +1230,7 @@ bool isMixed(std::string_view s) {
 size_t matchMixed(const Tokens& t, size_t i) {
   return isMixed(t[i].text) ? 1 : 0;
 }
-void expandMixed(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandMixed(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   size_t a = 0;
   while (a < s.size()) {
@@ -1281,11 +1281,11 @@ size_t matchWords(const Tokens& t, size_t i) {
              : 0;
 }
 
-void sayLetterRun(const Tokens& t, size_t i, std::string_view run, Speech& out) {
+void sayLetterRun(const Tokens& t, size_t i, std::string_view run, WordWriter& out) {
   out.say(identifierWords(run, afterDeterminer(t, i), out.known()), i);
 }
 
-void expandWords(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandWords(const Tokens& t, size_t i, size_t, WordWriter& out) {
   const std::string& s = t[i].text;
   if (s == "A") {
     // The letter when it is spelled among letters or named ("an A"), else the article.
@@ -1316,7 +1316,7 @@ size_t matchAnything(const Tokens&, size_t) {
 }
 
 // Any text of the token `i` (the token itself, or what follows a flag's '='), run by run.
-void sayPlain(std::string_view s, const Tokens& t, size_t i, Speech& out) {
+void sayPlain(std::string_view s, const Tokens& t, size_t i, WordWriter& out) {
   auto identifierSign = [&](size_t at) {  // "snake_case": the underscore joins two names
     return at > 0 && at + 1 < s.size() && s[at] == '_' &&
            (isLetter(s[at - 1]) || isDigit(s[at - 1])) &&
@@ -1371,7 +1371,7 @@ void sayPlain(std::string_view s, const Tokens& t, size_t i, Speech& out) {
   }
 }
 
-void expandAnything(const Tokens& t, size_t i, size_t, Speech& out) {
+void expandAnything(const Tokens& t, size_t i, size_t, WordWriter& out) {
   sayPlain(t[i].text, t, i, out);
 }
 

@@ -14,10 +14,10 @@
 namespace lofivox {
 
 // Where a row writes its words.
-class Speech {
+class WordWriter {
  public:
-  Speech(const std::vector<Token>& tokens, std::vector<SpokenWord>& words,
-         const WordKnown* known = nullptr);
+  WordWriter(const std::vector<Token>& tokens, std::vector<SpokenWord>& words,
+             const WordKnown* known = nullptr);
 
   // Words separated by blanks, all reading token `token`.
   void say(std::string_view words, size_t token);
@@ -52,7 +52,7 @@ struct TokenKind {
   // How many tokens from `i` on the row reads; 0 when it does not fit.
   size_t (*match)(const std::vector<Token>& tokens, size_t i);
   // Says those `count` tokens.
-  void (*expand)(const std::vector<Token>& tokens, size_t i, size_t count, Speech& out);
+  void (*expand)(const std::vector<Token>& tokens, size_t i, size_t count, WordWriter& out);
 };
 
 // The rows in the order they are tried; the last one matches every token.

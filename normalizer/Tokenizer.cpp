@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/TextPieces.h"
+#include "text/TextFolding.h"
 #include "normalizer/Abbreviations.h"
 
 namespace lofivox {

@@ -39,7 +39,7 @@ PhraseEnd phraseEndFrom(const PhonemeList& list, int k) {
     if (p == EndMarker) break;
     if (p == PhraseMarker) return end;
     if (isBreathPause(list, k)) return PhraseEnd::Breath;
-    if (flagsB(p) & Punctuation) end = markKind(p);
+    if (mannerFlags(p) & Punctuation) end = markKind(p);
   }
   return end;
 }
@@ -86,7 +86,7 @@ bool nextChunk(const PhonemeList& list, ChunkCursor& cursor, RenderChunk& chunk)
       ++cursor.stretch;
     } else {
       chunk.stretch[i] =
-          (flagsB(p) & Punctuation) ? int16_t{-1} : static_cast<int16_t>(cursor.stretch);
+          (mannerFlags(p) & Punctuation) ? int16_t{-1} : static_cast<int16_t>(cursor.stretch);
     }
     chunk.frames += length;
   }

@@ -14,7 +14,7 @@ constexpr int MaxChunkFrames = 255;                   // the classic frame curso
 
 // How the phrase a chunk belongs to ends.
 enum class PhraseEnd : uint8_t {
-  None,      // the piece ends without a mark
+  None,      // the passage ends without a mark
   Period,    // "." in phoneme text: a statement
   Question,  // "?"
   Comma,     // ","
@@ -30,7 +30,7 @@ struct RenderChunk {
   uint8_t length[RenderChunkSize];      // the classic voice's frames
   uint8_t source[RenderChunkSize];      // the phoneme before the context rewrites
   uint8_t firstFrame[RenderChunkSize];  // frames of the entries before it in the chunk
-  int16_t stretch[RenderChunkSize];     // the blank-separated stretch of the piece it says
+  int16_t stretch[RenderChunkSize];     // the blank-separated stretch of the passage it says
                                         // (word gaps counted from 0), -1 for a pause or mark
   int count = 0;                        // entries
   int frames = 0;                       // their summed length, 0..255

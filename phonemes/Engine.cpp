@@ -17,8 +17,8 @@ constexpr uint8_t LastPositionFiller = 32;
 }  // namespace
 
 void setInput(PhonemeEngine& engine, const uint8_t* text) {
-  const void* end = std::memchr(text, TextEnd, PhonemeTextSize);
-  const size_t n = end ? static_cast<const uint8_t*>(end) - text + 1 : PhonemeTextSize;
+  const void* end = std::memchr(text, TextEnd, RequestBufferSize);
+  const size_t n = end ? static_cast<const uint8_t*>(end) - text + 1 : RequestBufferSize;
   std::memcpy(engine.input.text, text, n);
 }
 

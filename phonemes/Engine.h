@@ -11,14 +11,15 @@
 namespace lofivox {
 
 // The phoneme stages' state of one rendering, one member per stage; as constructed, it is the
-// program-start state. The list carries stale entries behind its EndMarker from piece to
-// piece, as the stages expect.
+// program-start state. The list carries stale entries behind its EndMarker from passage to
+// passage, as the stages expect.
 struct PhonemeEngine {
   PhonemeInput input;  // the parser's: phoneme text and the last refused position
   PhonemeList list{};  // the list stages'
 };
 
-// Copies phoneme text through its first TextEnd (at most 256 bytes) into engine.input.
+// Copies phoneme text through its first TextEnd (at most RequestBufferSize bytes) into
+// engine.input.
 void setInput(PhonemeEngine& engine, const uint8_t* text);
 
 // Parses engine.input into the list and runs the stages after the parser; false when the

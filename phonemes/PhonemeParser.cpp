@@ -32,8 +32,8 @@ bool parsePhonemeText(PhonemeInput& input, PhonemeList& list) {
   const uint8_t* const text = input.text;
   std::memset(list.stress, 0, sizeof list.stress);
   // Text without its end byte is refused before anything is read past the buffer.
-  if (std::memchr(text, TextEnd, PhonemeTextSize) == nullptr) {
-    input.refusedAt = PhonemeTextSize;
+  if (std::memchr(text, TextEnd, RequestBufferSize) == nullptr) {
+    input.refusedAt = RequestBufferSize;
     return false;
   }
 
@@ -70,6 +70,20 @@ bool parsePhonemeText(PhonemeInput& input, PhonemeList& list) {
     input.refusedAt = t;
     return false;
   }
+}
+
+std::string describeRefusedPhonemes(const PhonemeInput& input) {
+  static_assert(RequestBufferSize == 256, "the message below names the buffer's size");
+  const int at = input.refusedAt;
+  if (at < 0 || at >= RequestBufferSize) return "phoneme text refused: no end within 256 bytes";
+  std::string message = "phoneme text refused at character " + std::to_string(at + 1);
+  const uint8_t c = input.text[at];
+  if (c >= 33 && c < 127) {
+    message += std::string(" ('") + static_cast<char>(c) + "')";
+  } else {
+    message += " (byte " + std::to_string(c) + ")";
+  }
+  return message;
 }
 
 }  // namespace lofivox

@@ -13,7 +13,7 @@ constexpr uint8_t Fri = Fricative, Liq = Liquid, Nas = Nasal, Alv = Alveolar, Pu
 // Lengths marked "—" in the inventory (never read) are stored as 0.
 // clang-format off
 constexpr PhonemeRow PhonemeTable[PhonemeCount] = {
-  // name       first flag set                  second flag set  stressed unstressed
+  // name       class flags                     manner flags     stressed unstressed
   {' ', '*', 0,                               0,               0,  0},  //  0 (space)
   {'.', '*', 0,                               Pun,             18, 18}, //  1 .
   {'?', '*', 0,                               Pun,             18, 18}, //  2 ?

@@ -27,9 +27,9 @@ enum : uint8_t {
 // clang-format on
 }  // namespace ph
 
-// First flag set (all eight bits used):
+// The class flags (all eight bits used):
 //   7 Vowel  6 Consonant  5 GlideY  4 Diphthong  3 Closure  2 Voiced  1 Stop  0 UnvoicedStop
-enum PhonemeFlagsA : uint8_t {
+enum ClassFlags : uint8_t {
   Vowel = 0x80,
   Consonant = 0x40,
   GlideY = 0x20,     // takes the glide YX after a diphthong; keeps K and G in their front form
@@ -40,9 +40,9 @@ enum PhonemeFlagsA : uint8_t {
   UnvoicedStop = 0x01,
 };
 
-// Second flag set (bits 7, 6 and 1 unused):
+// The manner flags, one place and the pause marks among them (bits 7, 6 and 1 unused):
 //   5 Fricative  4 Liquid  3 Nasal  2 Alveolar  0 Punctuation
-enum PhonemeFlagsB : uint8_t {
+enum MannerFlags : uint8_t {
   Fricative = 0x20,
   Liquid = 0x10,
   Nasal = 0x08,
@@ -54,8 +54,8 @@ enum PhonemeFlagsB : uint8_t {
 struct PhonemeRow {
   char nameChar1;
   char nameChar2;
-  uint8_t flagsA;
-  uint8_t flagsB;            // rows 0..79
+  uint8_t classFlags;
+  uint8_t mannerFlags;       // rows 0..79
   uint8_t stressedLength;    // frames, rows 0..79
   uint8_t unstressedLength;  // frames, rows 0..79
 };
@@ -64,11 +64,11 @@ extern const PhonemeRow PhonemeTable[PhonemeCount];
 
 // Lookups that are safe for any byte: markers and numbers past the inventory have no flags
 // and no length, which is what every stage expects of the EndMarker and PhraseMarker.
-inline uint8_t flagsA(uint8_t p) {
-  return p < PhonemeCount ? PhonemeTable[p].flagsA : 0;
+inline uint8_t classFlags(uint8_t p) {
+  return p < PhonemeCount ? PhonemeTable[p].classFlags : 0;
 }
-inline uint8_t flagsB(uint8_t p) {
-  return p < PhonemeCount ? PhonemeTable[p].flagsB : 0;
+inline uint8_t mannerFlags(uint8_t p) {
+  return p < PhonemeCount ? PhonemeTable[p].mannerFlags : 0;
 }
 inline uint8_t stressedLength(uint8_t p) {
   return p < PhonemeCount ? PhonemeTable[p].stressedLength : 0;

@@ -20,13 +20,13 @@ constexpr int NoPosition = -1;
 // before the EndMarker, or anything else, it is released.
 bool isReleased(const PhonemeList& list, int i) {
   const uint8_t p = list.phoneme[i];
-  if (!(flagsA(p) & UnvoicedStop)) return true;
+  if (!(classFlags(p) & UnvoicedStop)) return true;
   int j = i + 1;
   while (j < PhonemeListSize && list.phoneme[j] == ph::Space) ++j;
   if (j >= PhonemeListSize) return true;
   const uint8_t next = list.phoneme[j];
   if (next == EndMarker) return true;
-  return !((flagsA(next) & Closure) || next == ph::SlashH || next == ph::SlashX);
+  return !((classFlags(next) & Closure) || next == ph::SlashH || next == ph::SlashX);
 }
 
 // Inserts the stop's two parts behind it with their table lengths and the stop's stress. A
@@ -48,7 +48,7 @@ bool addStopParts(PhonemeList& list, int i) {
 void expandPlosives(PhonemeList& list) {
   int i = 0;
   while (i < PhonemeListSize && list.phoneme[i] != EndMarker) {
-    const bool isStop = flagsA(list.phoneme[i]) & Stop;
+    const bool isStop = classFlags(list.phoneme[i]) & Stop;
     if (isStop && isReleased(list, i) && addStopParts(list, i)) {
       i += 3;  // behind the two new parts; the entry there existed before the insert
     } else {
@@ -96,7 +96,7 @@ void insertPauses(PhonemeList& list) {
       // A phrase's own first entry is never cut off, and a full list takes no marker: the
       // walk goes on as if no limit had been reached.
     }
-    if (p != PhraseMarker && (flagsB(p) & Punctuation)) {
+    if (p != PhraseMarker && (mannerFlags(p) & Punctuation)) {
       if (insertPhoneme(list, static_cast<uint8_t>(c + 1), PhraseMarker, 0, 0)) {
         s = 0;
         c = c + 2;

@@ -33,9 +33,9 @@ bool isStressed(const PhonemeList& list, uint8_t p) {
 // Rule 1: every diphthong gets its glide; UW after an alveolar is fronted to UX.
 void addDiphthongGlide(PhonemeList& list, uint8_t p) {
   const uint8_t current = phonemeAt(list, p);
-  const uint8_t glide = (flagsA(current) & GlideY) ? ph::YX : ph::WX;
+  const uint8_t glide = (classFlags(current) & GlideY) ? ph::YX : ph::WX;
   insertPhoneme(list, static_cast<uint8_t>(p + 1), glide, 0, list.stress[p]);
-  if (current == ph::UW && (flagsB(previousPhoneme(list, p)) & Alveolar))
+  if (current == ph::UW && (mannerFlags(previousPhoneme(list, p)) & Alveolar))
     phonemeAt(list, p) = ph::UX;
 }
 
@@ -52,7 +52,7 @@ void separateStressedVowels(PhonemeList& list, uint8_t p) {
   if (!isStressed(list, p) || nextPhoneme(list, p, 1) != ph::Space) return;
   const uint8_t second = static_cast<uint8_t>(p + 2);
   if (phonemeAt(list, second) == EndMarker) return;
-  if ((flagsA(phonemeAt(list, second)) & Vowel) && isStressed(list, second)) {
+  if ((classFlags(phonemeAt(list, second)) & Vowel) && isStressed(list, second)) {
     insertPhoneme(list, second, ph::Q, 0, 0);
   }
 }
@@ -68,14 +68,14 @@ void rewriteR(PhonemeList& list, uint8_t p) {
   } else if (p > 0 && previous == ph::D) {
     phonemeAt(list, before) = ph::J;
     insertPhoneme(list, p, ph::JPart, 0, list.stress[before]);
-  } else if (flagsA(previous) & Vowel) {
+  } else if (classFlags(previous) & Vowel) {
     phonemeAt(list, p) = ph::RX;
   }
 }
 
 // Rule 5: L after a vowel becomes LX.
 void rewriteL(PhonemeList& list, uint8_t p) {
-  if (flagsA(previousPhoneme(list, p)) & Vowel) phonemeAt(list, p) = ph::LX;
+  if (classFlags(previousPhoneme(list, p)) & Vowel) phonemeAt(list, p) = ph::LX;
 }
 
 // Rule 6: S after G becomes Z. Rule 8 has already turned a G before S into GX, so this only
@@ -87,13 +87,13 @@ void rewriteS(PhonemeList& list, uint8_t p) {
 // Rule 7: K keeps its front form only before an entry with GlideY.
 void rewriteK(PhonemeList& list, uint8_t p) {
   const uint8_t next = nextPhoneme(list, p, 1);
-  if (next == EndMarker || !(flagsA(next) & GlideY)) phonemeAt(list, p) = ph::KX;
+  if (next == EndMarker || !(classFlags(next) & GlideY)) phonemeAt(list, p) = ph::KX;
 }
 
 // Rule 8: G likewise, except directly before the EndMarker, where it stays G.
 void rewriteG(PhonemeList& list, uint8_t p) {
   const uint8_t next = nextPhoneme(list, p, 1);
-  if (next != EndMarker && !(flagsA(next) & GlideY)) phonemeAt(list, p) = ph::GX;
+  if (next != EndMarker && !(classFlags(next) & GlideY)) phonemeAt(list, p) = ph::GX;
 }
 
 // Rule 9: an unvoiced stop after S becomes its voiced partner, twelve rows before it. Returns
@@ -115,21 +115,21 @@ void addAffricatePart(PhonemeList& list, uint8_t p) {
 // Rule 11: T or D after a vowel becomes the flap DX before an unstressed vowel, or before any
 // vowel of the next word.
 void flapAlveolarStop(PhonemeList& list, uint8_t p) {
-  if (!(flagsA(previousPhoneme(list, p)) & Vowel)) return;
+  if (!(classFlags(previousPhoneme(list, p)) & Vowel)) return;
   const uint8_t next = nextPhoneme(list, p, 1);
   if (next != ph::Space) {
-    if ((flagsA(next) & Vowel) && !isStressed(list, static_cast<uint8_t>(p + 1)))
+    if ((classFlags(next) & Vowel) && !isStressed(list, static_cast<uint8_t>(p + 1)))
       phonemeAt(list, p) = ph::DX;
   } else {
     const uint8_t afterNext = nextPhoneme(list, p, 2);
-    if (afterNext != EndMarker && (flagsA(afterNext) & Vowel)) phonemeAt(list, p) = ph::DX;
+    if (afterNext != EndMarker && (classFlags(afterNext) & Vowel)) phonemeAt(list, p) = ph::DX;
   }
 }
 
 // Tries the rules in order on the entry at p; the first whose opening condition holds decides.
 void rewriteEntry(PhonemeList& list, uint8_t p) {
   const uint8_t current = phonemeAt(list, p);
-  const uint8_t a = flagsA(current);
+  const uint8_t a = classFlags(current);
   if (a & Diphthong) return addDiphthongGlide(list, p);
   if (current == ph::UL || current == ph::UM || current == ph::UN) {
     return splitSyllabicConsonant(list, p);
@@ -150,7 +150,7 @@ void rewriteEntry(PhonemeList& list, uint8_t p) {
     default:
       break;
   }
-  if (flagsA(phonemeAt(list, p)) & UnvoicedStop) {
+  if (classFlags(phonemeAt(list, p)) & UnvoicedStop) {
     if (voiceStopAfterS(list, p)) return;
     return flapAlveolarStop(list, p);  // a T that stayed T
   }

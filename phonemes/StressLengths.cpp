@@ -28,7 +28,7 @@ uint8_t phonemeAt(const PhonemeList& list, int k) {
 }
 
 bool isUnvoicedFricative(uint8_t p) {
-  return (flagsB(p) & Fricative) && !(flagsA(p) & Voiced);
+  return (mannerFlags(p) & Fricative) && !(classFlags(p) & Voiced);
 }
 
 // Pass A, one mark: lengthen every entry from the vowel at v up to the mark at mark - 1,
@@ -48,7 +48,7 @@ void lengthenBeforePunctuation(PhonemeList& list) {
   int x = 0;
   for (;;) {
     while (x < PhonemeListSize && list.phoneme[x] != EndMarker &&
-           !(flagsB(list.phoneme[x]) & Punctuation)) {
+           !(mannerFlags(list.phoneme[x]) & Punctuation)) {
       ++x;
     }
     if (x >= PhonemeListSize || list.phoneme[x] == EndMarker) return;
@@ -56,7 +56,7 @@ void lengthenBeforePunctuation(PhonemeList& list) {
     do {
       --x;
       if (x <= 0) return;
-    } while (!(flagsA(list.phoneme[x]) & Vowel));
+    } while (!(classFlags(list.phoneme[x]) & Vowel));
     lengthenBeforeMark(list, x, mark);
     x = mark + 1;
   }
@@ -67,14 +67,16 @@ void lengthenBeforePunctuation(PhonemeList& list) {
 void adjustVowel(PhonemeList& list, int i) {
   uint8_t& length = list.length[i];
   const uint8_t next = phonemeAt(list, i + 1);
-  const uint8_t nextFlags = next == EndMarker ? uint8_t{Consonant | UnvoicedStop} : flagsA(next);
+  const uint8_t nextFlags =
+      next == EndMarker ? uint8_t{Consonant | UnvoicedStop} : classFlags(next);
   if (nextFlags & Consonant) {
     if (nextFlags & Voiced) {
       length = lengthened(length + length / 4 + 1);
     } else if (nextFlags & UnvoicedStop) {
       length = static_cast<uint8_t>(length - length / 8);
     }
-  } else if ((next == ph::RX || next == ph::LX) && (flagsA(phonemeAt(list, i + 2)) & Consonant)) {
+  } else if ((next == ph::RX || next == ph::LX) &&
+             (classFlags(phonemeAt(list, i + 2)) & Consonant)) {
     length = static_cast<uint8_t>(length - 1);
   }
 }
@@ -82,7 +84,7 @@ void adjustVowel(PhonemeList& list, int i) {
 // Pass B, case 2: a nasal before a stop, and that stop, get fixed lengths.
 void adjustNasal(PhonemeList& list, int i) {
   const uint8_t next = phonemeAt(list, i + 1);
-  if (next != EndMarker && (flagsA(next) & Stop)) {
+  if (next != EndMarker && (classFlags(next) & Stop)) {
     list.length[i] = 5;
     list.length[static_cast<uint8_t>(i + 1)] = 6;
   }
@@ -94,7 +96,7 @@ void adjustStopRun(PhonemeList& list, int i) {
   while (j < PhonemeListSize && list.phoneme[j] == ph::Space) ++j;
   if (j >= PhonemeListSize) return;
   const uint8_t next = list.phoneme[j];
-  if (next == EndMarker || !(flagsA(next) & Stop)) return;
+  if (next == EndMarker || !(classFlags(next) & Stop)) return;
   list.length[j] = static_cast<uint8_t>(list.length[j] / 2 + 1);
   list.length[i] = static_cast<uint8_t>(list.length[i] / 2 + 1);
 }
@@ -102,7 +104,7 @@ void adjustStopRun(PhonemeList& list, int i) {
 // Pass B, case 4: a liquid right after a stop loses 2.
 void adjustLiquid(PhonemeList& list, int i) {
   const uint8_t previous = i == 0 ? uint8_t{ph::Space} : list.phoneme[i - 1];
-  if (flagsA(previous) & Stop) {
+  if (classFlags(previous) & Stop) {
     list.length[i] = static_cast<uint8_t>(list.length[i] - 2);
   }
 }
@@ -113,13 +115,13 @@ void adjustLiquid(PhonemeList& list, int i) {
 void adjustByNeighbours(PhonemeList& list) {
   for (int i = 0; i < PhonemeListSize && list.phoneme[i] != EndMarker; ++i) {
     const uint8_t p = list.phoneme[i];
-    if (flagsA(p) & Vowel) {
+    if (classFlags(p) & Vowel) {
       adjustVowel(list, i);
-    } else if (flagsB(p) & Nasal) {
+    } else if (mannerFlags(p) & Nasal) {
       adjustNasal(list, i);
-    } else if (flagsA(p) & Stop) {
+    } else if (classFlags(p) & Stop) {
       adjustStopRun(list, i);
-    } else if (flagsB(p) & Liquid) {
+    } else if (mannerFlags(p) & Liquid) {
       adjustLiquid(list, i);
     }
   }
@@ -130,10 +132,10 @@ void adjustByNeighbours(PhonemeList& list) {
 // A consonant right before a stressed vowel takes the vowel's stress plus 1 (8 gives 9).
 void copyStress(PhonemeList& list) {
   for (int i = 0; i < PhonemeListSize && list.phoneme[i] != EndMarker; ++i) {
-    if (!(flagsA(list.phoneme[i]) & Consonant)) continue;
+    if (!(classFlags(list.phoneme[i]) & Consonant)) continue;
     const uint8_t next = phonemeAt(list, i + 1);
     const uint8_t stress = list.stress[static_cast<uint8_t>(i + 1)];
-    if (next != EndMarker && (flagsA(next) & Vowel) && isStressed(stress)) {
+    if (next != EndMarker && (classFlags(next) & Vowel) && isStressed(stress)) {
       list.stress[i] = static_cast<uint8_t>(stress + 1);
     }
   }

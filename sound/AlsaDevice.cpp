@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "sound/SoundDevice.h"
-#include "sound/WaveImage.h"
+#include "sound/WaveHeader.h"
 
 namespace lofivox {
 

@@ -16,8 +16,8 @@
 #include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 // Memory that runs out on purpose: while `allocationsLeft` is positive, each allocation
 // counts it down, and the one that reaches zero throws std::bad_alloc.
@@ -108,7 +108,7 @@ TEST(PiecesTest, ShortPiecesCarryTheTimingsThatStartInThem) {
     next += static_cast<int64_t>(p.samples);
     for (const PhonemeTiming& t : got.timings[i]) {
       EXPECT_GE(t.startSample, p.firstSample);
-      // Only an entry of no sound at the very end of the engine's piece may start at its end.
+      // Only an entry of no sound at the very end of the engine's passage may start at its end.
       if (t.startSample >= next) {
         EXPECT_EQ(t.startSample, t.endSample);
       }
@@ -234,7 +234,7 @@ TEST(RenderTest, ResultDoesNotDependOnWhatRanBefore) {
   PhonemeEngine engine;
   ClassicState voice;
   setInput(engine, reinterpret_cast<const uint8_t*>("KAET\x9B"));
-  beginPiece(voice);
+  beginPassage(voice);
   ASSERT_TRUE(preparePhonemes(engine));
   ChunkCursor cursor;
   RenderChunk chunk;
@@ -273,8 +273,8 @@ TEST(CancelTest, SinkRepliesEndTheRenderingAfterOnePiece) {
   }
 }
 
-// The clear voice speaks a piece as its audio is handed out; a rendering stopped within it
-// still collects the track of that whole piece, as the rendering stopped there gave it.
+// The clear voice speaks a passage as its audio is handed out; a rendering stopped within it
+// still collects the track of that whole passage, as the rendering stopped there gave it.
 TEST(CancelTest, ClearVoiceStoppedWithinAPieceKeepsItsTrack) {
   RenderOptions options;
   options.voiceName = "clear";

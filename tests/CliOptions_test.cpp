@@ -1,6 +1,6 @@
 // Tests of lofivox-cli's option table against what is made from it (--help, getopt_long's
 // tables) and against the man page, which is written by hand.
-#include "tools/CliOptions.h"
+#include "programs/lofivox-cli/CliOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/TextPieces.h"
 #include "dictionary/GeneratedTable.h"
 #include "dictionary/HandList.h"
 #include "dictionary/TableSearch.h"
@@ -19,6 +18,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/Passages.h"
 
 namespace lofivox {
 namespace {
@@ -44,7 +44,7 @@ std::string rulesSay(const std::string& word) {
   std::string text;
   size_t position = 0;
   do {
-    text += nextEnglishPiece(word, position).phonemes;
+    text += nextEnglishPassage(word, position).phonemes;
   } while (position < word.size());
   const size_t first = text.find_first_not_of(' ');
   const size_t last = text.find_last_not_of(' ');

@@ -10,8 +10,8 @@
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 namespace lofivox {
 namespace {
@@ -52,10 +52,10 @@ Chunks chunksOf(const PhonemeList& list) {
   return out;
 }
 
-// The classic program's request: the voice's piece begun, the text prepared, and each chunk of
+// The classic program's request: the voice's passage begun, the text prepared, and each chunk of
 // it rendered in turn; false, with nothing rendered, when the parser refuses the text.
 bool speakPhonemes(PhonemeEngine& e, ClassicState& s, std::vector<std::string>& chunks) {
-  beginPiece(s);
+  beginPassage(s);
   if (!preparePhonemes(e)) return false;
   ChunkCursor cursor;
   RenderChunk chunk;
@@ -128,7 +128,7 @@ TEST(ChunkingTest, LongPhrasesAreCutWithinBothLimits) {
   }
 }
 
-// How each chunk's phrase ends, whether the chunk ends it, and which stretch of the piece each
+// How each chunk's phrase ends, whether the chunk ends it, and which stretch of the passage each
 // entry says: word gaps count the stretches, a breath pause ends one, marks belong to none.
 TEST(ChunkingTest, PhraseEndsAndStretches) {
   struct Seen {
@@ -190,7 +190,7 @@ TEST(ChunkingTest, PhraseEndsAndStretches) {
 TEST(ChunkingTest, GlottalStopAtACutKeepsTheStretches) {
   PhonemeEngine e;
   const std::string text = "IY1 UH1.......";
-  uint8_t bytes[PhonemeTextSize] = {};
+  uint8_t bytes[RequestBufferSize] = {};
   text.copy(reinterpret_cast<char*>(bytes), text.size());
   bytes[text.size()] = TextEnd;
   setInput(e, bytes);
@@ -246,8 +246,8 @@ TEST(SetInputTest, CopiesThroughTheFirstTextEndOnly) {
   EXPECT_EQ(e.input.text[3], 0);
 }
 
-// Preparing a piece clears the lengths and stresses behind the new list too, but leaves the
-// stale phonemes there; beginning the voice's piece starts its clock again.
+// Preparing a passage clears the lengths and stresses behind the new list too, but leaves the
+// stale phonemes there; beginning the voice's passage starts its clock again.
 TEST(SetInputTest, ResetClearsLengthsAndStressesButNotPhonemes) {
   PhonemeEngine e;
   e.list.phoneme[10] = ph::AA;
@@ -261,7 +261,7 @@ TEST(SetInputTest, ResetClearsLengthsAndStressesButNotPhonemes) {
   EXPECT_EQ(e.list.stress[10], 0);
   ClassicState s;
   s.output.position = 1234;
-  beginPiece(s);
+  beginPassage(s);
   EXPECT_EQ(s.output.position, 0);
 }
 

@@ -1,6 +1,6 @@
 // Tests of the frame builder: frames from the chunk, the transitions and their walk, the pitch
 // lowering and the amplitude curve, the per-phoneme tables they read, and the timing pass.
-#include "render/FrameBuilder.h"
+#include "voices/classic/FrameBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/RenderTables.h"
-#include "render/VoiceSettings.h"
 #include "tests/RenderTestSupport.h"
+#include "voices/classic/RenderTables.h"
+#include "voices/classic/VoiceSettings.h"
 
 namespace lofivox {
 namespace {
@@ -248,8 +248,8 @@ TEST_F(FrameBuilderTest, TimedChunksFallWhereRenderedOnesDo) {
   ClassicState rendered;
   beginImage(rendered.output.image);
   beginImage(s.output.image);
-  beginPiece(rendered);
-  beginPiece(s);
+  beginPassage(rendered);
+  beginPassage(s);
   for (const RenderChunk& chunk : chunks) {
     SCOPED_TRACE(chunk.count);
     renderChunk(rendered, chunk);

@@ -1,6 +1,6 @@
 // Tests of SSML rendered through the library: the same bytes as plain text where the markup
 // asks for nothing, silence for breaks, marks at their sample, voices per segment.
-#include "app/MarkupRender.h"
+#include "api/MarkupRender.h"
 
 #include <gtest/gtest.h>
 

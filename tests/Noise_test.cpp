@@ -1,6 +1,6 @@
 // Tests of the sampled consonants: the texture of the noise patterns, the unvoiced stretches at
 // the tail of a row, and the voiced stretches that read on through a row.
-#include "render/Noise.h"
+#include "voices/classic/Noise.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
-#include "render/RenderTables.h"
 #include "tests/RenderTestSupport.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/RenderTables.h"
 
 namespace lofivox {
 namespace {

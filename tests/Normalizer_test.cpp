@@ -38,8 +38,8 @@ std::string readAlone(const char* kind, const std::string& text) {
   const size_t count = row->match(tokens, 0);
   if (count == 0) return "<no match>";
   std::vector<SpokenWord> words;
-  Speech speech(tokens, words);
-  row->expand(tokens, 0, count, speech);
+  WordWriter writer(tokens, words);
+  row->expand(tokens, 0, count, writer);
   std::string out;
   for (const SpokenWord& w : words) out += (out.empty() ? "" : " ") + w.text;
   return out;

@@ -29,7 +29,7 @@ Set join(std::initializer_list<Set> parts) {
 Set withFlagA(uint8_t flag) {
   Set s;
   for (int p = 0; p < PhonemeCount; ++p) {
-    if (PhonemeTable[p].flagsA & flag) s.insert(p);
+    if (PhonemeTable[p].classFlags & flag) s.insert(p);
   }
   return s;
 }
@@ -37,7 +37,7 @@ Set withFlagA(uint8_t flag) {
 Set withFlagB(uint8_t flag) {
   Set s;
   for (int p = 0; p < PhonemeCount - 1; ++p) {  // the second set exists for rows 0..79
-    if (PhonemeTable[p].flagsB & flag) s.insert(p);
+    if (PhonemeTable[p].mannerFlags & flag) s.insert(p);
   }
   return s;
 }
@@ -54,7 +54,7 @@ TEST(PhonemeTableTest, FlagsMarkExactlyTheirClass) {
     Set expected;
   };
   const Case cases[] = {
-      // First flag set.
+      // Class flags.
       {"Vowel", withFlagA(Vowel), join({vowels, diphthongs, {UL, UM, UN}})},
       {"Consonant", withFlagA(Consonant), join({range(WH, JPart), stopsAndParts, {UM, UN}})},
       {"GlideY", withFlagA(GlideY), {IY, IH, EH, AE, AA, AH, AX, IX, EY, AY, OY}},
@@ -67,7 +67,7 @@ TEST(PhonemeTableTest, FlagsMarkExactlyTheirClass) {
              range(B, GXPart2)})},
       {"Stop", withFlagA(Stop), stopsAndParts},
       {"UnvoicedStop", withFlagA(UnvoicedStop), join({range(P, KXPart2), {UM, UN}})},
-      // Second flag set.
+      // Manner flags.
       {"Fricative", withFlagB(Fricative), {S, SH, F, TH, Z, ZH, V, DH, CH, CHPart, JPart}},
       {"Liquid", withFlagB(Liquid), {R, L, W, Y}},
       {"Nasal", withFlagB(Nasal), {M, N, NX}},
@@ -127,8 +127,8 @@ TEST(PhonemeTableTest, StopPartsFollowTheirStop) {
     SCOPED_TRACE(phonemeName(static_cast<uint8_t>(c.stop)));
     EXPECT_EQ(unstressedLength(static_cast<uint8_t>(c.stop + 1)), c.part1Length);
     EXPECT_EQ(unstressedLength(static_cast<uint8_t>(c.stop + 2)), c.part2Length);
-    EXPECT_EQ(PhonemeTable[c.stop + 1].flagsA, PhonemeTable[c.stop].flagsA);
-    EXPECT_EQ(PhonemeTable[c.stop + 2].flagsB, PhonemeTable[c.stop].flagsB);
+    EXPECT_EQ(PhonemeTable[c.stop + 1].classFlags, PhonemeTable[c.stop].classFlags);
+    EXPECT_EQ(PhonemeTable[c.stop + 2].mannerFlags, PhonemeTable[c.stop].mannerFlags);
   }
 }
 
@@ -149,8 +149,8 @@ TEST(PhonemeTableTest, StarNamesRow43) {
 TEST(PhonemeTableTest, MarkersHaveNoFlagsAndNoLength) {
   for (const uint8_t marker : {EndMarker, PhraseMarker, uint8_t{PhonemeCount}}) {
     SCOPED_TRACE(marker);
-    EXPECT_EQ(flagsA(marker), 0);
-    EXPECT_EQ(flagsB(marker), 0);
+    EXPECT_EQ(classFlags(marker), 0);
+    EXPECT_EQ(mannerFlags(marker), 0);
     EXPECT_EQ(stressedLength(marker), 0);
     EXPECT_EQ(unstressedLength(marker), 0);
     EXPECT_STREQ(phonemeName(marker), "");

@@ -16,7 +16,7 @@ namespace lofivox::testing {
 
 // Copies text into the engine's input with its TextEnd; text must be at most 255 bytes.
 inline void setPhonemeText(PhonemeEngine& engine, std::string_view text) {
-  uint8_t buffer[PhonemeTextSize] = {};
+  uint8_t buffer[RequestBufferSize] = {};
   std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = TextEnd;
   setInput(engine, buffer);

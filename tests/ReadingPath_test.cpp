@@ -1,25 +1,27 @@
 // The reading path: inline phonemes, one pronunciation path for digits and words, the
-// rules-only switch, piece packing and the word of every timing.
-#include "app/ReadingPath.h"
+// rules-only switch, passage packing and the word of every timing.
+#include "reading/ReadingPath.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/TextPieces.h"
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/Passages.h"
+#include "text/TextFolding.h"
+#include "translator/Request.h"
 
 using namespace lofivox;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& pieces) {
+std::string joined(const std::vector<std::string>& passages) {
   std::string out;
-  for (const std::string& p : pieces) out += (out.empty() ? "" : "|") + p;
+  for (const std::string& p : passages) out += (out.empty() ? "" : "|") + p;
   return out;
 }
 
@@ -51,11 +53,11 @@ TEST(ReadingPath, InlinePhonemes) {
   ASSERT_EQ(bad.notices.size(), 1u);
   EXPECT_NE(bad.notices[0].find("QX9"), std::string::npos);
   EXPECT_EQ(joined(bad.phonemes), read("one two"));
-  // A long phrase is placed part by part; a stretch too long for a piece is refused, said so.
+  // A long phrase is placed part by part; a stretch too long for a passage is refused, said so.
   std::string phrase;
   for (int i = 0; i < 80; ++i) phrase += "AA4 ";
-  for (const std::string& piece : reading("[[" + phrase + "]]").phonemes) {
-    EXPECT_LE(piece.size(), MaxPiecePhonemes);
+  for (const std::string& passage : reading("[[" + phrase + "]]").phonemes) {
+    EXPECT_LE(passage.size(), MaxRequestText);
   }
   const RenderResult tooLong = reading("[[" + std::string(300, 'S') + "]] ok");
   ASSERT_EQ(tooLong.notices.size(), 1u);
@@ -67,35 +69,35 @@ TEST(ReadingPath, RulesOnlyIsTheLetterRulesPath) {
   rules.rulesOnly = true;
   for (const char* text : {"Hello, world. 42 is $19.99 [[DHIHS]]!", "", "FBI etc."}) {
     SCOPED_TRACE(text);
-    // Piece for piece what the letter rules make of the folded text.
+    // Passage for passage what the letter rules make of the folded text.
     const std::string folded = foldEnglishText(text);
-    std::vector<std::string> pieces;
+    std::vector<std::string> passages;
     size_t position = 0;
     do {
-      const Piece p = nextEnglishPiece(folded, position);
-      if (p.text.empty() && position >= folded.size() && !pieces.empty()) break;
-      pieces.push_back(p.phonemes);
+      const Passage p = nextEnglishPassage(folded, position);
+      if (p.text.empty() && position >= folded.size() && !passages.empty()) break;
+      passages.push_back(p.phonemes);
     } while (position < folded.size());
-    EXPECT_EQ(reading(text, rules).phonemes, pieces);
+    EXPECT_EQ(reading(text, rules).phonemes, passages);
   }
 }
 
-TEST(ReadingPath, PiecesFitTheEngineAndParse) {
+TEST(ReadingPath, PassagesFitTheEngineAndParse) {
   std::string text;
   for (int i = 0; i < 60; ++i) text += "On 3/14/2025 at 10:30 the price was $1,234.56, or so. ";
   const Reading reading = readText(text, Dictionary());
-  EXPECT_GT(reading.pieces.size(), 5u);
-  for (const ReadingPiece& piece : reading.pieces) {
-    ASSERT_LE(piece.phonemes.size(), MaxPiecePhonemes);
+  EXPECT_GT(reading.passages.size(), 5u);
+  for (const ReadingPassage& passage : reading.passages) {
+    ASSERT_LE(passage.phonemes.size(), MaxRequestText);
     size_t blanks = 0;
-    for (char c : piece.phonemes) blanks += c == ' ';
-    EXPECT_EQ(piece.segmentWords.size(), blanks + 1);
-    uint8_t buffer[PhonemeTextSize];
-    piece.phonemes.copy(reinterpret_cast<char*>(buffer), piece.phonemes.size());
-    buffer[piece.phonemes.size()] = TextEnd;
+    for (char c : passage.phonemes) blanks += c == ' ';
+    EXPECT_EQ(passage.segmentWords.size(), blanks + 1);
+    uint8_t buffer[RequestBufferSize];
+    passage.phonemes.copy(reinterpret_cast<char*>(buffer), passage.phonemes.size());
+    buffer[passage.phonemes.size()] = TextEnd;
     PhonemeEngine e;
     setInput(e, buffer);
-    EXPECT_TRUE(parsePhonemeText(e.input, e.list)) << piece.phonemes;
+    EXPECT_TRUE(parsePhonemeText(e.input, e.list)) << passage.phonemes;
   }
 }
 

@@ -11,9 +11,9 @@
 
 #include "phonemes/Chunk.h"
 #include "phonemes/PhonemeList.h"
-#include "render/ClassicState.h"
-#include "render/SampleOutput.h"
-#include "sound/WaveImage.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/SampleOutput.h"
+#include "voices/classic/WaveImage.h"
 
 namespace lofivox::test {
 

@@ -1,14 +1,14 @@
 // Tests of the timed sample output: the clock steps of the TimeTable, the samples appended per
 // handover one handover behind, and the state carried into the next utterance.
-#include "render/SampleOutput.h"
+#include "voices/classic/SampleOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
 #include "tests/RenderTestSupport.h"
+#include "voices/classic/FrameBuilder.h"
 
 namespace lofivox {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(SampleOutputTest, PendingValuesAndKindCarryIntoTheNextUtterance) {
   freeImage(out.image);
 
   beginImage(out.image);
-  beginPiece(s);  // the next piece: only the clock starts again
+  beginPassage(s);  // the next passage: only the clock starts again
   EXPECT_EQ(out.position, 0);
   EXPECT_EQ(out.previousKind, VoicedNoiseSet);
   EXPECT_EQ(emitSamples(out, FrameSamples, five_), 200);  // looked up after the voiced noise bit

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
-#include "speechd/Engine.h"
-#include "speechd/MessageText.h"
-#include "speechd/Names.h"
+#include "programs/sd_lofivox/Engine.h"
+#include "programs/sd_lofivox/MessageText.h"
+#include "programs/sd_lofivox/Names.h"
 
 using namespace lofivox;
 using namespace lofivox::speechd;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "speechd/Module.h"
-#include "speechd/Protocol.h"
+#include "programs/sd_lofivox/Module.h"
+#include "programs/sd_lofivox/Protocol.h"
 #include "tests/SpeechdRecordingEngine.h"
 
 using namespace lofivox::speechd;

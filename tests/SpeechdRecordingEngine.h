@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "speechd/Engine.h"
+#include "programs/sd_lofivox/Engine.h"
 
 namespace lofivox::speechd {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/VoiceScales.h"
+#include "api/VoiceScales.h"
 #include "markup/PlainMath.h"
 
 namespace lofivox {

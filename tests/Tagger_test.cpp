@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ReadingPath.h"
+#include "reading/ReadingPath.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/TableSearch.h"
 #include "normalizer/Normalizer.h"
@@ -25,12 +25,12 @@ namespace {
 std::string spokenAs(const std::string& text, int word) {
   const Reading reading = readText(text, Dictionary());
   std::string said;
-  for (const ReadingPiece& piece : reading.pieces) {
+  for (const ReadingPassage& passage : reading.passages) {
     size_t start = 0;
-    for (int w : piece.segmentWords) {
-      size_t end = piece.phonemes.find(' ', start);
-      if (end == std::string::npos) end = piece.phonemes.size();
-      if (w == word) said += piece.phonemes.substr(start, end - start);
+    for (int w : passage.segmentWords) {
+      size_t end = passage.phonemes.find(' ', start);
+      if (end == std::string::npos) end = passage.phonemes.size();
+      if (w == word) said += passage.phonemes.substr(start, end - start);
       start = end + 1;
     }
   }

@@ -1,13 +1,13 @@
 // Tests of the voice settings, the 8-bit scaling multiply and the formant tables it rewrites.
-#include "render/VoiceSettings.h"
+#include "voices/classic/VoiceSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/ClassicState.h"
-#include "render/FrameBuilder.h"
+#include "voices/classic/ClassicState.h"
+#include "voices/classic/FrameBuilder.h"
 
 namespace lofivox {
 namespace {
@@ -115,7 +115,7 @@ TEST_F(VoiceSettingsTest, RepeatedScalingDoesNotAccumulate) {
 
 TEST_F(VoiceSettingsTest, EngineResetScalesWithTheVoice) {
   s.voice.mouth = 255;
-  beginPiece(s);
+  beginPassage(s);
   EXPECT_EQ(formants.f1[ph::AA], 52);
   s = ClassicState{};
   EXPECT_EQ(s.voice.mouth, 128);

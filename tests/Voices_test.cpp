@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/SampleLevel.h"
-#include "app/VoiceScales.h"
+#include "api/SampleLevel.h"
+#include "api/VoiceScales.h"
 #include "lofivox/lofivox.h"
 #include "voices/VoiceRenderer.h"
 

@@ -1,11 +1,13 @@
 // Tests of the WAV image: header fields, sizes, growth, ownership and the no-image case.
-#include "sound/WaveImage.h"
+#include "voices/classic/WaveImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "lofivox/lofivox.h"
 
 namespace lofivox {
 namespace {
@@ -23,7 +25,7 @@ class WaveImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     beginImage(image);
-    setSampleRate(image, SampleRate);
+    setSampleRate(image, SampleRateHz);
   }
   void TearDown() override { freeImage(image); }
 
@@ -44,7 +46,7 @@ TEST_F(WaveImageTest, SizesFollowTheSamples) {
   for (int k : {1, 7, 1000}) {
     SCOPED_TRACE(k);
     beginImage(image);
-    setSampleRate(image, SampleRate);
+    setSampleRate(image, SampleRateHz);
     for (int i = 0; i < k; ++i) putSample(image, static_cast<uint8_t>(i));
     finishImage(image);
     EXPECT_EQ(imageLength(image), static_cast<size_t>(k) + 44);
@@ -73,7 +75,7 @@ TEST_F(WaveImageTest, GrowsPastTheFirstBlockWithoutLosingSamples) {
   EXPECT_EQ(field32(image, 4), n + 36);
   EXPECT_EQ(field32(image, 40), n);
   EXPECT_EQ(std::memcmp(image.start, "RIFF", 4), 0);
-  EXPECT_EQ(field32(image, 24), static_cast<uint32_t>(SampleRate));
+  EXPECT_EQ(field32(image, 24), static_cast<uint32_t>(SampleRateHz));
   for (size_t i = 0; i < n; i += 4099) {
     ASSERT_EQ(image.start[44 + i], static_cast<uint8_t>(i * 7)) << i;
   }
@@ -92,7 +94,7 @@ TEST_F(WaveImageTest, MovedImageKeepsItsBlockAndLeavesNoneBehind) {
   EXPECT_EQ(sampleCount(moved), 1000u);
   putSample(moved, 9);
   EXPECT_EQ(moved.start[44 + 1000], 9);
-  EXPECT_EQ(field32(moved, 24), static_cast<uint32_t>(SampleRate));
+  EXPECT_EQ(field32(moved, 24), static_cast<uint32_t>(SampleRateHz));
 
   WaveImage other;
   beginImage(other);
@@ -103,7 +105,7 @@ TEST_F(WaveImageTest, MovedImageKeepsItsBlockAndLeavesNoneBehind) {
   EXPECT_EQ(sampleCount(other), 1001u);
 }
 
-// A piece's image leaves the engine whole, without a copy; no image is open after it.
+// A passage's image leaves the engine whole, without a copy; no image is open after it.
 TEST_F(WaveImageTest, TakenImageIsTheCallersAndNoneIsLeftOpen) {
   const size_t n = WaveImageCapacity + 5;  // past the first block
   for (size_t i = 0; i < n; ++i) putSample(image, static_cast<uint8_t>(i));

@@ -1,6 +1,6 @@
 // Tests of the pitch contour and the waveform generator: the oscillator tables, the ramps before
 // a period and a question mark, and the handovers of voiced steps and periods.
-#include "render/Waveform.h"
+#include "voices/classic/Waveform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "phonemes/PhonemeTable.h"
-#include "render/FrameBuilder.h"
-#include "render/Noise.h"
-#include "render/RenderTables.h"
-#include "render/VoiceSettings.h"
 #include "tests/RenderTestSupport.h"
+#include "voices/classic/FrameBuilder.h"
+#include "voices/classic/Noise.h"
+#include "voices/classic/RenderTables.h"
+#include "voices/classic/VoiceSettings.h"
 
 namespace lofivox {
 namespace {

@@ -5,7 +5,7 @@
 # usage: cli_test.sh LOFIVOX_CLI
 #
 # Where each option is tested:
-#   parsing and first messages   the table below (every option of tools/CliOptions.cpp)
+#   parsing and first messages   the table below (every option of programs/lofivox-cli/CliOptions.cpp)
 #   -s --speed                   durations;  -a  levels;  -p -v  F0 of a sustained vowel
 #   --stdout -w - -w /dev/stdout -f -   streaming;  -w --stdout --raw -x --ipa --trace
 #   --timings --frames           write errors;  -m  SSML;  --help and the man page in

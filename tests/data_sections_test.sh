@@ -15,7 +15,7 @@ allowed=(
   # hands out stay valid for the library's lifetime.
   "(anonymous namespace)::voiceList()::list"
   # Whether the processor has wide vectors: asked once, never changes.
-  "lofivox::klatt::Synthesizer::wideVectorsAvailable()::available"
+  "lofivox::clear::Synthesizer::wideVectorsAvailable()::available"
   # Whether the pronouncing table is mapped from the library file: asked once, never changes.
   "lofivox::releaseGeneratedTable()::fromFile"
   # The sound library's loader: its entry points, loaded once under its own lock.

@@ -45,7 +45,7 @@ big=()
 for i in $(seq 16); do big+=("$(random_text $((bytes / 16)))"); done
 
 # -- lofivox: words as arguments -----------------------------------------------------------
-# lofivox speaks every piece of its text in the default voice into one image: a megabyte of
+# lofivox speaks every passage of its text in the default voice into one image: a megabyte of
 # random bytes is about an hour of sound and three gigabytes of image, a minute of work. It gets
 # the first sixteenth of the big text unless LOFIVOX_HEAVY_TESTS=1 asks for the whole.
 if [ "${LOFIVOX_HEAVY_TESTS:-0}" = 1 ]; then

@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint8_t CopyEnd = 27;   // class 0: closes the working copy
 constexpr int OutputLimit = 120;  // a separator met with more output than this ends the text
-constexpr int BufferSize = 256;   // the caller's buffer; its last byte is kept for TextEnd
 constexpr int Rejected = -1;      // a context test failed
 constexpr int Faulty = -2;        // a context byte the engine cannot interpret
 
@@ -59,7 +58,7 @@ struct Output {
   int count = 0;         // bytes written, 0..255
   bool dropped = false;  // a byte did not fit
   void put(uint8_t byte) {
-    if (count < BufferSize - 1) {
+    if (count < RequestBufferSize - 1) {
       buffer[count++] = byte;
     } else {
       dropped = true;

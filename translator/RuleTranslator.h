@@ -2,14 +2,22 @@
 // tests/RuleTranslator_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "phonemes/PhonemeParser.h"
 
 namespace lofivox {
 
-constexpr uint8_t InputEnd = 91;      // "[": ends English text for the translator
-constexpr int WorkingCopySize = 256;  // the text being translated, with a space before it
+constexpr uint8_t InputEnd = 91;  // "[": ends English text for the translator
+// The text being translated: a space, the request buffer's bytes but its last two, then the
+// byte that closes the copy.
+constexpr int WorkingCopySize = RequestBufferSize;
+// The longest text that translates whole: the working copy holds a space before it, and its
+// InputEnd and closing byte after it.
+constexpr size_t MaxTranslatedText = WorkingCopySize - 3;
 
-// Rewrites the 256-byte buffer (upper-case text, InputEnd, 0) in place into phoneme text
+// Rewrites the request buffer (upper-case text, InputEnd, 0) in place into phoneme text
 // ended by TextEnd. 1 on success, also when the output was cut; 0 on rule data the engine
 // cannot interpret. `outputCut`, when given, tells whether output was lost: text left
 // behind the 121-byte limit (trailing separators do not count) or output past the buffer's

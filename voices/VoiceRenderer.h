@@ -1,7 +1,7 @@
 // The one seam between the phoneme engine and the voices: a voice takes the chunks of each
-// piece, says where each entry sounds, and hands out the piece's samples. A rendering chooses
-// its voice once, by VoiceKind (app/Api.cpp). Tested by tests/Api_test.cpp and
-// tests/Klatt_test.cpp.
+// passage, says where each entry sounds, and hands out the passage's samples. A rendering chooses
+// its voice once, by VoiceKind (api/Api.cpp). Tested by tests/Api_test.cpp and
+// tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ bool parseVoiceKind(std::string_view name, VoiceKind& kind);
 // The sample format each voice writes.
 SampleFormat sampleFormatOf(VoiceKind kind);
 
-// Where one entry of a chunk sounds: samples from its piece's start, end exclusive.
+// Where one entry of a chunk sounds: samples from its passage's start, end exclusive.
 struct EntrySpan {
   int64_t start;
   int64_t end;
@@ -40,28 +40,28 @@ struct FrameRecord {
   std::vector<ClearFrameRow>* clearFrames = nullptr;
 };
 
-// One voice of one rendering, keeping its own state from piece to piece and chunk to chunk.
-// For each piece: beginPiece, speakChunk for every chunk of it in order, pieceLength, then
-// pieceSamples over the piece from its start on, and endPiece.
+// One voice of one rendering, keeping its own state from passage to passage and chunk to chunk.
+// For each passage: beginPassage, speakChunk for every chunk of it in order, passageLength, then
+// passageSamples over the passage from its start on, and endPassage.
 class VoiceRenderer {
  public:
   virtual ~VoiceRenderer() = default;
 
-  // A new piece, whose first sample is `base` samples into the rendering.
-  virtual void beginPiece(int64_t base) = 0;
+  // A new passage, whose first sample is `base` samples into the rendering.
+  virtual void beginPassage(int64_t base) = 0;
 
-  // Takes the next chunk of the piece; spans[i] receives where its entry i sounds.
+  // Takes the next chunk of the passage; spans[i] receives where its entry i sounds.
   virtual void speakChunk(const RenderChunk& chunk, EntrySpan* spans) = 0;
 
-  // The samples of the piece, once all its chunks are taken.
-  virtual size_t pieceLength() const = 0;
+  // The samples of the passage, once all its chunks are taken.
+  virtual size_t passageLength() const = 0;
 
-  // Samples [from, to) of the piece in the voice's format, valid until the next call; each
+  // Samples [from, to) of the passage in the voice's format, valid until the next call; each
   // call starts where the one before ended.
-  virtual const uint8_t* pieceSamples(size_t from, size_t to) = 0;
+  virtual const uint8_t* passageSamples(size_t from, size_t to) = 0;
 
-  // The piece is done, handed out whole or not: the records of chunks not reached are made.
-  virtual void endPiece() = 0;
+  // The passage is done, handed out whole or not: the records of chunks not reached are made.
+  virtual void endPassage() = 0;
 };
 
 }  // namespace lofivox

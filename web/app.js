@@ -109,10 +109,12 @@
   }
   page.render = render;
 
-  // The phoneme inventory, one row per phoneme number: { number, name, owner, flagsA, flagsB }.
+  // The phoneme inventory, one row per phoneme number:
+  // { number, name, owner, classFlags, mannerFlags }.
   function readInventory() {
     return JSON.parse(new TextDecoder().decode(output(page.engine, Output.Inventory)) || '[]')
-      .map(([number, name, owner, flagsA, flagsB]) => ({ number, name, owner, flagsA, flagsB }));
+      .map(([number, name, owner, classFlags, mannerFlags]) =>
+        ({ number, name, owner, classFlags, mannerFlags }));
   }
 
   // ---- The WAV image.
@@ -658,7 +660,7 @@
 
   function nameGroups() {
     const named = page.inventory.filter((r) => r.name && r.name !== ' ');
-    const is = (r, flag) => (r.flagsA & flag) !== 0;
+    const is = (r, flag) => (r.classFlags & flag) !== 0;
     const syllabic = (r) => SyllabicNames.includes(r.name);
     return [
       ['Vowels', named.filter((r) => is(r, Flag.Vowel) && !is(r, Flag.Diphthong) &&
@@ -667,7 +669,7 @@
       ['Consonants', named.filter((r) => is(r, Flag.Consonant) && !is(r, Flag.Stop) && !syllabic(r))],
       ['Stops', named.filter((r) => is(r, Flag.Stop))],
       ['Syllabic', named.filter(syllabic)],
-      ['Pauses', named.filter((r) => (r.flagsB & Flag.Punctuation) !== 0)],
+      ['Pauses', named.filter((r) => (r.mannerFlags & Flag.Punctuation) !== 0)],
     ];
   }
 

@@ -15,7 +15,7 @@ namespace {
 
 // What lofivox_render returns.
 enum RenderStatus : int {
-  RenderSpoken = 0,       // every piece was spoken whole
+  RenderSpoken = 0,       // every passage was spoken whole
   RenderProblem = 1,      // rendered, but something was refused or cut: see OutputError
   RenderBadArgument = 2,  // nothing rendered: text outside memory, a voice byte off 0..255,
                           // speed 0 (as lofivox-cli, the slowest speed is 255), or a voice
@@ -31,12 +31,12 @@ enum Voice : int {
 // What lofivox_output_size and lofivox_copy_output hand out.
 enum Output : int {
   OutputWave = 0,         // the RIFF/WAVE image
-  OutputPhonemes = 1,     // the phoneme text of every piece, one line each, newline-ended
+  OutputPhonemes = 1,     // the phoneme text of every passage, one line each, newline-ended
   OutputTimings = 2,      // JSON: [[name, phoneme, stress, piece, startSample, endSample], ...]
   OutputFrames = 3,       // FrameFields little-endian int32 per frame row, in FrameRow's order
   OutputError = 4,        // the first problem met, else a warning, one sentence; empty for none
-  OutputInventory = 5,    // JSON: [[number, name, owner, flagsA, flagsB], ...] for every row;
-                          // independent of the renderings
+  OutputInventory = 5,    // JSON: [[number, name, owner, classFlags, mannerFlags], ...] for every
+                          // row; independent of the renderings
   OutputClearFrames = 6,  // the clear voice's track: ClearFrameFields little-endian float64
                           // per update, in ClearFrameRow's order; empty in the classic voice
   OutputCount
@@ -120,7 +120,7 @@ std::vector<uint8_t> buildInventory() {
   for (int p = 0; p < lofivox::PhonemeCount; ++p) {
     const uint8_t number = static_cast<uint8_t>(p);
     std::string owner;
-    if (*lofivox::phonemeName(number) == '\0' && lofivox::flagsA(number) != 0) {
+    if (*lofivox::phonemeName(number) == '\0' && lofivox::classFlags(number) != 0) {
       for (int q = p - 1; q >= 0 && owner.empty(); --q) {
         owner = lofivox::phonemeName(static_cast<uint8_t>(q));
       }
@@ -130,8 +130,8 @@ std::vector<uint8_t> buildInventory() {
     appendJsonString(out, lofivox::phonemeName(number));
     out.push_back(',');
     appendJsonString(out, owner);
-    appendText(out, "," + std::to_string(lofivox::flagsA(number)) + "," +
-                        std::to_string(lofivox::flagsB(number)) + "]");
+    appendText(out, "," + std::to_string(lofivox::classFlags(number)) + "," +
+                        std::to_string(lofivox::mannerFlags(number)) + "]");
   }
   out.push_back(']');
   return out;
@@ -148,8 +148,8 @@ void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result)
   outputs[OutputWave] = std::move(wave);
 
   std::vector<uint8_t>& phonemes = outputs[OutputPhonemes];
-  for (const std::string& piece : result.phonemes) {
-    appendText(phonemes, piece);
+  for (const std::string& passage : result.phonemes) {
+    appendText(phonemes, passage);
     phonemes.push_back('\n');
   }
 
@@ -213,7 +213,7 @@ void storeResult(std::vector<uint8_t> wave, const lofivox::RenderResult& result)
 
 extern "C" {
 
-// Renders `length` bytes of English (or, with `phonetic`, phoneme text, one piece per line)
+// Renders `length` bytes of English (or, with `phonetic`, phoneme text, one passage per line)
 // with the four voice bytes; every rendering starts from the engine's program-start state, so
 // a rendering in the page equals one by a freshly started program; `rulesOnly` reads English with
 // the letter rules alone, `voice` is a Voice (a caller that leaves either out passes 0: the whole

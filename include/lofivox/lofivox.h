@@ -62,7 +62,7 @@ struct RenderOptions {
   Voice voice;
   std::string voiceName = "classic";  // which synthesizer: "classic" or "clear"
   int amplitude = 100;                // 0..200; 100 is the voice's normal level
-  bool phonetic = false;              // the text is phoneme text, one piece per line
+  bool phonetic = false;              // the text is phoneme text, one passage per line
   bool ssml = false;                  // the text is SSML markup
   bool rulesOnly = false;             // English goes straight to the letter rules: no normaliser,
                                       // dictionaries or inline phonemes
@@ -77,7 +77,7 @@ struct PhonemeTiming {
   std::string name;  // as phoneme text writes it; "*" for an entry without a name of its own
   int phoneme;       // phoneme number
   int stress;        // 0 unstressed, 1..9
-  int piece;         // which piece of the text (0-based)
+  int piece;         // which passage of the text (0-based)
   int64_t startSample;
   int64_t endSample;  // one past the entry's last sample
   double startMs;
@@ -118,8 +118,8 @@ struct ClearFrameRow {
 
 // How a rendering ended. Values are only appended.
 enum class RenderStatus : uint8_t {
-  Ok,              // every piece was spoken whole
-  TextProblem,     // a piece was refused or a line cut; the rest was spoken
+  Ok,              // every passage was spoken whole
+  TextProblem,     // a passage was refused or a line cut; the rest was spoken
   InvalidOptions,  // a voice value outside its limits or an unknown voice: nothing rendered
   WriteFailed,     // the sink could not take the audio ("the audio could not be written")
   Cancelled,       // stopped on purpose: by the sink's reply or by a CancelToken
@@ -127,11 +127,11 @@ enum class RenderStatus : uint8_t {
 };
 
 struct RenderResult {
-  bool ok = true;                          // every piece was spoken (a cut word still counts)
+  bool ok = true;                          // every passage was spoken (a cut word still counts)
   RenderStatus status = RenderStatus::Ok;  // how it ended; Ok exactly when `ok`
   std::string error;                       // the first problem met, one sentence; empty when ok
   std::string warning;  // something spoken only in part, one sentence: LongWordWarning
-  std::vector<std::string> phonemes;  // the phoneme text of every piece, without its end byte
+  std::vector<std::string> phonemes;  // the phoneme text of every passage, without its end byte
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
   std::vector<std::string> notices;  // what the reading left unsaid or could not use: characters
@@ -165,7 +165,7 @@ bool checkValue(std::string_view voiceName, std::string_view name, long long val
 // checkValue for every voice value of the options, and the voice name itself.
 bool checkOptions(const RenderOptions& options, std::string* error = nullptr);
 
-// Stops a rendering or a playback from any thread: the rendering ends within one piece and
+// Stops a rendering or a playback from any thread: the rendering ends within one passage and
 // its result says Cancelled. One token may serve several renderings; reset() re-arms it.
 class CancelToken {
  public:
@@ -180,7 +180,7 @@ class CancelToken {
 // The one wording of a word too long for the engine, which is spoken as far as it fits.
 constexpr char LongWordWarning[] = "a word too long for the engine was cut short";
 
-// English text to phoneme text, one string per piece (a piece is what the engine takes in one
+// English text to phoneme text, one string per passage (a passage is what the engine takes in one
 // request), read as renderWave reads it by default: normaliser, dictionaries, letter rules.
 // Long texts are cut at sentence ends, then commas, then between words. `error` is cleared:
 // the reading stages never cut a word (phonemePieces with rulesOnly gives the letter rules').
@@ -243,7 +243,7 @@ RenderResult play(std::string_view text, const RenderOptions& options,
 // "name<TAB>description" of each playback device the sound back-end knows.
 std::vector<std::string> playbackDevices();
 
-// The phoneme text of every piece, as renderWave would speak it, without rendering: English
+// The phoneme text of every passage, as renderWave would speak it, without rendering: English
 // (or SSML when options.ssml is set) translated, phoneme text cut into lines. `result`, when
 // given, gets ok, error, warning and notices as a rendering would.
 std::vector<std::string> phonemePieces(std::string_view text, const RenderOptions& options,
@@ -257,15 +257,15 @@ std::string ipaText(std::string_view phonemeText);
 // One entry of the processed phoneme list, after rewriting, stress, lengths and plosives:
 // what the engine is about to render.
 struct TraceEntry {
-  int piece;         // which piece of the text (0-based)
-  int index;         // position in the piece's phoneme list
+  int piece;         // which passage of the text (0-based)
+  int index;         // position in the passage's phoneme list
   int phoneme;       // phoneme number; 0 a word gap, 254 a phrase boundary
   int length;        // frames
   int stress;        // 0 unstressed, 1..9
   std::string name;  // "_" word gap, "|" phrase boundary, "*" an entry without a name
 };
 
-// The processed phoneme list of every piece, without rendering. `result`, when given, gets
+// The processed phoneme list of every passage, without rendering. `result`, when given, gets
 // ok, error and warning as a rendering would.
 std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions& options,
                                       RenderResult* result = nullptr);

@@ -28,7 +28,7 @@ typedef enum lofivox_status {
   LOFIVOX_OK = 0,                  /* done */
   LOFIVOX_ERROR_NULL_ARGUMENT = 1, /* a pointer that must be given was NULL */
   LOFIVOX_ERROR_BAD_VALUE = 2,     /* a voice value outside its limits, or an unknown name */
-  LOFIVOX_ERROR_TEXT = 3,          /* a piece of the text was refused or cut; the rest spoken */
+  LOFIVOX_ERROR_TEXT = 3,          /* a passage of the text was refused or cut; the rest spoken */
   LOFIVOX_ERROR_WRITE = 4,         /* the callback could not take the audio */
   LOFIVOX_CANCELLED = 5,           /* stopped on purpose: by the callback or lofivox_cancel */
   LOFIVOX_ERROR_PLAYBACK = 6,      /* the sound device could not be opened or written */
@@ -75,7 +75,7 @@ typedef struct lofivox_options {
   int mouth;                   /* factor on the first formant */
   int throat;                  /* factor on the second formant */
   int amplitude;               /* 100 is the voice's normal level */
-  int phonetic;                /* nonzero: the text is phoneme text, one piece per line */
+  int phonetic;                /* nonzero: the text is phoneme text, one passage per line */
   int ssml;                    /* nonzero: the text is SSML markup */
   int rules_only;              /* nonzero: English goes straight to the letter rules */
   const char* dictionary_path; /* a user dictionary file; NULL for none */
@@ -127,7 +127,7 @@ typedef struct lofivox_timing {
   const char* name; /* as phoneme text writes it; "*" for an entry without a name */
   int phoneme;      /* phoneme number */
   int stress;       /* 0 unstressed, 1..9 */
-  int piece;        /* which piece of the text (0-based) */
+  int piece;        /* which passage of the text (0-based) */
   int64_t start_sample;
   int64_t end_sample; /* one past the entry's last sample */
   double start_ms;
@@ -167,7 +167,7 @@ typedef enum lofivox_reply {
 
 typedef int (*lofivox_callback)(const lofivox_piece* piece, void* user_data);
 
-/* Stops renderings and playbacks from any thread: they end within one piece with
+/* Stops renderings and playbacks from any thread: they end within one passage with
  * LOFIVOX_CANCELLED. One handle may serve several renderings; reset re-arms it. */
 typedef struct lofivox_cancel lofivox_cancel;
 
@@ -185,7 +185,7 @@ LOFIVOX_API void lofivox_result_free(lofivox_result* result);
 LOFIVOX_API lofivox_status lofivox_result_status(const lofivox_result* result);
 /* The first problem met, one sentence; "" when all went well. */
 LOFIVOX_API const char* lofivox_result_error(const lofivox_result* result);
-/* Phoneme text, one string per piece of the text. */
+/* Phoneme text, one string per passage of the text. */
 LOFIVOX_API size_t lofivox_result_phoneme_count(const lofivox_result* result);
 LOFIVOX_API const char* lofivox_result_phonemes(const lofivox_result* result, size_t index);
 /* The RIFF/WAVE image of lofivox_render_wave; NULL (and size 0) for other calls. */
@@ -203,7 +203,7 @@ LOFIVOX_API lofivox_status lofivox_result_mark(const lofivox_result* result, siz
  * to free, or NULL when nothing was done (a NULL argument, bad values, out of memory). The
  * return value is the status of the call; `cancel` may be NULL. */
 
-/* English text to phoneme text, one string per piece. */
+/* English text to phoneme text, one string per passage. */
 LOFIVOX_API lofivox_status lofivox_translate(const char* text, size_t length,
                                              lofivox_result** result);
 

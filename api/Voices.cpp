@@ -1,0 +1,171 @@
+// The voice list (synthesizers and their presets), voice names such as "classic+croak", and the
+// espeak-ng scales of rate and pitch mapped onto the voice bytes. Tested by
+// tests/Voices_test.cpp.
+#include <iterator>
+#include <string>
+
+#include "api/SampleLevel.h"
+#include "api/VoiceScales.h"
+#include "lofivox/lofivox.h"
+#include "markup/PlainMath.h"
+
+namespace lofivox {
+
+namespace {
+
+// The synthesizers: the name a voice is written with, the RenderOptions::voiceName it selects.
+struct Engine {
+  const char* name;
+  const char* description;
+};
+const Engine Engines[] = {
+    {"classic", "the classic three-formant voice, 8-bit"},  // the default
+    {"clear", "the clear cascade/parallel formant voice, 16-bit"},
+};
+
+// Presets of the four voice bytes for a few distinct characters; they apply to every
+// synthesizer. Pitch stays inside the range the engine's period arithmetic handles at the
+// preset's speed; the fundamental of a stressed AA (tests/voice_f0.py) is in the comments.
+struct Preset {
+  const char* name;
+  const char* description;
+  Voice voice;  // speed pitch mouth throat
+};
+const Preset Presets[] = {
+    // name     description                                   speed pitch mouth throat
+    {"m1", "a deeper, slower man's voice", {80, 74, 120, 118}},      // AA4 at 139 Hz
+    {"f1", "a higher, brighter woman's voice", {70, 54, 140, 146}},  // 252 Hz
+    {"f2", "a high, quick woman's voice", {62, 52, 150, 152}},       // 283 Hz
+    {"child", "a small child's voice", {66, 51, 165, 165}},          // 324 Hz
+    {"croak", "a slow, low, hoarse voice", {92, 86, 108, 104}},      // 110 Hz
+};
+
+// Language names that mean the default voice, as espeak-ng users write them.
+const char* const DefaultVoiceNames[] = {"en", "en-us", "english", "default"};
+
+const Engine* findEngine(std::string_view name) {
+  for (const Engine& engine : Engines) {
+    if (name == engine.name) return &engine;
+  }
+  for (const char* alias : DefaultVoiceNames) {
+    if (name == alias) return &Engines[0];
+  }
+  return nullptr;
+}
+
+const Preset* findPreset(std::string_view name) {
+  for (const Preset& preset : Presets) {
+    if (name == preset.name) return &preset;
+  }
+  return nullptr;
+}
+
+std::string presetNames() {
+  std::string names;
+  for (const Preset& preset : Presets)
+    names += std::string(names.empty() ? "" : ", ") + preset.name;
+  return names;
+}
+
+// The part of the sentence set that does not follow the speed byte (unvoiced fricatives and
+// bursts keep their noise lengths), in speed steps: bench/words-per-minute.sh measured the set
+// at 7.77 s + 1.2843 s per speed step, and 7.77 / 1.2843 = 6.05.
+constexpr double FixedShareInSteps = 6.05;
+constexpr double DefaultSpeed = 72;
+
+// A vowel's period is the pitch byte less its own lowering (its stress and half its first
+// formant: 26 steps for a stressed AA of the default voice); a factor on the fundamental is a
+// factor on that period.
+constexpr double VowelLowering = 26;
+
+}  // namespace
+
+std::vector<VoiceInfo> voices() {
+  std::vector<VoiceInfo> list;
+  for (const Engine& engine : Engines) {
+    list.push_back({engine.name, engine.description, engine.name, Voice{}});
+    for (const Preset& preset : Presets) {
+      list.push_back({std::string(engine.name) + "+" + preset.name, preset.description, engine.name,
+                      preset.voice});
+    }
+  }
+  return list;
+}
+
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error) {
+  const size_t plus = voice.find('+');
+  const bool hasPreset = plus != std::string_view::npos;
+  const std::string_view name = voice.substr(0, plus);
+  // "+croak" alone keeps the synthesizer already chosen.
+  const Engine* engine = nullptr;
+  if (!name.empty() || !hasPreset) {
+    engine = findEngine(name);
+    if (engine == nullptr) {
+      if (error != nullptr) *error = "no voice '" + std::string(name) + "'";
+      return false;
+    }
+  }
+  const Preset* preset = nullptr;
+  if (hasPreset) {
+    preset = findPreset(voice.substr(plus + 1));
+    if (preset == nullptr) {
+      if (error != nullptr) {
+        *error = "no voice preset '" + std::string(voice.substr(plus + 1)) + "'; the presets are " +
+                 presetNames();
+      }
+      return false;
+    }
+  }
+  if (engine != nullptr) options.voiceName = engine->name;
+  options.voice = preset != nullptr ? preset->voice : Voice{};
+  return true;
+}
+
+uint8_t speedForWordsPerMinute(int wordsPerMinute) {
+  const int w = wordsPerMinute < SlowestWordsPerMinute   ? SlowestWordsPerMinute
+                : wordsPerMinute > FastestWordsPerMinute ? FastestWordsPerMinute
+                                                         : wordsPerMinute;
+  // The rendering lasts (steps + fixed share) per word; the default speed speaks at 175.
+  const double steps =
+      (DefaultSpeed + FixedShareInSteps) * DefaultWordsPerMinute / w - FixedShareInSteps;
+  return static_cast<uint8_t>(nearestWhole(steps));
+}
+
+uint8_t pitchForLevel(int level) {
+  const int l = level < LowestPitchLevel    ? LowestPitchLevel
+                : level > HighestPitchLevel ? HighestPitchLevel
+                                            : level;
+  // A level step is an equal step of the vowels' period: it halves over 75 levels, so 0..99
+  // spans the pitch bytes 86..50, about 113..283 Hz on a stressed AA, inside the range the
+  // period arithmetic handles.
+  constexpr double DefaultPeriod = 64 - VowelLowering, LevelsPerOctave = 75;
+  return static_cast<uint8_t>(nearestWhole(
+      VowelLowering + DefaultPeriod * powerOfTwo((DefaultPitchLevel - l) / LevelsPerOctave)));
+}
+
+namespace {
+
+uint8_t byteIn(double value, double low, double high) {
+  const double v = value < low ? low : value > high ? high : value;
+  return static_cast<uint8_t>(nearestWhole(v));
+}
+
+}  // namespace
+
+uint8_t scaledSpeed(uint8_t speed, double rate) {
+  if (!(rate > 0)) return 255;
+  return byteIn((speed + FixedShareInSteps) / rate - FixedShareInSteps, 1, 255);
+}
+
+uint8_t scaledPitch(uint8_t pitch, double factor) {
+  if (!(factor > 0)) return 255;
+  if (pitch <= VowelLowering) return byteIn(pitch / factor, 1, 255);
+  return byteIn(VowelLowering + (pitch - VowelLowering) / factor, 1, 255);
+}
+
+int scaledAmplitude(int amplitude, double factor) {
+  if (!(factor > 0)) return 0;
+  return byteIn(amplitude * factor, 0, LargestAmplitude);
+}
+
+}  // namespace lofivox

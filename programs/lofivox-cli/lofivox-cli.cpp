@@ -1,0 +1,820 @@
+// lofivox-cli: the scriptable front end, a client of the library's public API: speak texts of
+// any length, stream WAV or raw audio, show phoneme text, traces, timings and frames, with
+// espeak-ng's options beside our own (programs/lofivox-cli/CliOptions.cpp). Tested by
+// tests/cli_test.sh and tests/programs_test.sh.
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lofivox/lofivox.h"
+#include "programs/lofivox-cli/CliOptions.h"
+
+using namespace lofivox;
+using namespace lofivox::cli;
+
+namespace {
+
+constexpr int ExitOk = 0, ExitFailure = 1, ExitUsage = 2;
+constexpr char Version[] = "lofivox-cli 0.1.0";
+
+struct Options {
+  std::vector<std::string> words;
+  std::string inputFile;  // "-" is standard input
+  bool readStdin = false;
+  bool phonetic = false;
+  bool ssml = false;
+  std::string device;
+  bool listDevices = false;
+  bool listVoices = false;
+  std::string voicesLanguage;  // --voices=LANG: only the voices of LANG
+  bool quiet = false;
+  std::string wavFile;  // "-" and "/dev/stdout" are standard output
+  bool toStdout = false;
+  bool raw = false;
+  bool phonemes = false;
+  bool ipa = false;
+  bool trace = false;
+  std::string timingsFile;
+  std::string timingsFormat = "json";
+  std::string framesFile;
+  std::string voiceName;
+  // Voice values given one by one; they win over the preset of -v.
+  std::optional<uint8_t> speed, pitch, mouth, throat;
+  int amplitude = 100;
+  bool rulesOnly = false;
+  std::string dictFile;
+  std::vector<DictionaryEntry> dictionaryEntries;  // the config file's, then --dict's
+  std::string wordsFile;
+};
+
+void error(const std::string& message) {
+  std::fprintf(stderr, "lofivox-cli: %s\n", message.c_str());
+}
+
+void warning(const std::string& message) {
+  error("warning: " + message);
+}
+
+int usageError(const std::string& message) {
+  error(message);
+  std::fprintf(stderr, "Try 'lofivox-cli --help'.\n");
+  return ExitUsage;
+}
+
+bool parseInteger(const char* text, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 10);
+  return errno == 0 && end != text && *end == '\0';
+}
+
+// -s, -p and -a: an integer, held inside its range with one warning.
+// The amplitude's limits as the library gives them (the same for every voice).
+ValueLimits amplitudeLimits() {
+  for (const ValueLimits& limits : valueLimits()) {
+    if (std::string(limits.name) == "amplitude") return limits;
+  }
+  return {"amplitude", 0, 0, 0};
+}
+
+bool parseClamped(const std::string& name, const char* text, long low, long high, long& value) {
+  if (!parseInteger(text, value)) return false;
+  if (value < low || value > high) {
+    const long held = value < low ? low : high;
+    warning(name + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high) +
+            "; " + std::to_string(held) + " is used");
+    value = held;
+  }
+  return true;
+}
+
+bool parseByte(const char* text, uint8_t& value) {
+  long number = 0;
+  if (!parseInteger(text, number) || number < 0 || number > 255) return false;
+  value = static_cast<uint8_t>(number);
+  return true;
+}
+
+bool isStandardOutput(const std::string& path) {
+  return path == "-" || path == "/dev/stdout";
+}
+
+// The option as the user wrote it, for messages: "-Z", "--no-such-option".
+std::string writtenOption(int code, char** argv, int index) {
+  if (code > 0 && code < 256) return std::string("-") + static_cast<char>(code);
+  std::string written = index > 0 ? argv[index - 1] : "";
+  const size_t equals = written.find('=');
+  return equals == std::string::npos ? written : written.substr(0, equals);
+}
+
+int takeValue(int code, const char* value, Options& o) {
+  const std::string v = value != nullptr ? value : "";
+  long number = 0;
+  switch (code) {
+    case 'f':
+      o.inputFile = v;
+      break;
+    case 'd':
+      o.device = v;
+      break;
+    case 'w':
+      o.wavFile = v;
+      break;
+    case 'v':
+      o.voiceName = v;
+      break;
+    case TimingsOption:
+      o.timingsFile = v;
+      break;
+    case DictOption:
+      o.dictFile = v;
+      break;
+    case WordsOption:
+      o.wordsFile = v;
+      break;
+    case FramesOption:
+      o.framesFile = v;
+      break;
+    case TimingsFormatOption:
+      if (v != "json" && v != "tsv") {
+        return usageError("--timings-format takes json or tsv, not '" + v + "'");
+      }
+      o.timingsFormat = v;
+      break;
+    case 's':
+      if (!parseClamped("-s", value, SlowestWordsPerMinute, FastestWordsPerMinute, number)) {
+        return usageError("-s takes words per minute, not '" + v + "'");
+      }
+      o.speed = speedForWordsPerMinute(static_cast<int>(number));
+      break;
+    case 'p':
+      if (!parseClamped("-p", value, LowestPitchLevel, HighestPitchLevel, number)) {
+        return usageError("-p takes a pitch level from 0 to 99, not '" + v + "'");
+      }
+      o.pitch = pitchForLevel(static_cast<int>(number));
+      break;
+    case 'a': {
+      const ValueLimits amplitude = amplitudeLimits();
+      if (!parseClamped("-a", value, amplitude.minimum, amplitude.maximum, number)) {
+        return usageError("-a takes an amplitude from " + std::to_string(amplitude.minimum) +
+                          " to " + std::to_string(amplitude.maximum) + ", not '" + v + "'");
+      }
+      o.amplitude = static_cast<int>(number);
+      break;
+    }
+    case SpeedOption:
+    case PitchOption:
+    case MouthOption:
+    case ThroatOption: {
+      const char* name = code == SpeedOption   ? "--speed"
+                         : code == PitchOption ? "--pitch"
+                         : code == MouthOption ? "--mouth"
+                                               : "--throat";
+      uint8_t byte = 0;
+      if (!parseByte(value, byte)) {
+        return usageError(std::string("option ") + name + " takes a number from 0 to 255, not '" +
+                          v + "'");
+      }
+      std::optional<uint8_t>& field = code == SpeedOption   ? o.speed
+                                      : code == PitchOption ? o.pitch
+                                      : code == MouthOption ? o.mouth
+                                                            : o.throat;
+      field = byte;
+      if (code == SpeedOption && byte == 0) return usageError("--speed must be at least 1");
+      break;
+    }
+  }
+  return -1;
+}
+
+int closeStandardOutput();
+
+// Returns -1 when the options are good, else the exit status to leave with.
+int parseOptions(int argc, char** argv, Options& o) {
+  const std::string letters = shortOptions();
+  const std::vector<option> table = longOptions();
+  opterr = 0;
+  int code;
+  while ((code = getopt_long(argc, argv, letters.c_str(), table.data(), nullptr)) != -1) {
+    switch (code) {
+      case 1:  // a word of the text, in its place
+        if (std::strcmp(optarg, "-") == 0) {
+          o.readStdin = true;
+        } else {
+          o.words.push_back(optarg);
+        }
+        break;
+      case '?':
+        if (optopt >= 256) {
+          return usageError("option " + writtenOption(optopt, argv, optind) + " takes no value");
+        }
+        return usageError("unknown option '" + writtenOption(optopt, argv, optind) + "'");
+      case ':':
+        return usageError("option " + writtenOption(optopt, argv, optind) + " needs a value");
+      case 'h':
+        std::fputs(helpText().c_str(), stdout);
+        return closeStandardOutput();
+      case VersionOption:
+        std::puts(Version);
+        return closeStandardOutput();
+      case RulesOnlyOption:
+        o.rulesOnly = true;
+        break;
+      case PhoneticOption:
+        o.phonetic = true;
+        break;
+      case 'm':
+        o.ssml = true;
+        break;
+      case ListDevicesOption:
+        o.listDevices = true;
+        break;
+      case VoicesOption:
+        o.listVoices = true;
+        o.voicesLanguage = optarg != nullptr ? optarg : "";
+        break;
+      case 'q':
+        o.quiet = true;
+        break;
+      case StdoutOption:
+        o.toStdout = true;
+        break;
+      case RawOption:
+        o.raw = true;
+        break;
+      case 'x':
+        o.phonemes = true;
+        break;
+      case IpaOption:
+        o.ipa = true;
+        break;
+      case TraceOption:
+        o.trace = true;
+        break;
+      default: {
+        const int status = takeValue(code, optarg, o);
+        if (status >= 0) return status;
+      }
+    }
+  }
+  for (int i = optind; i < argc; ++i) o.words.push_back(argv[i]);  // behind "--"
+
+  if (isStandardOutput(o.wavFile)) {
+    o.wavFile.clear();
+    if (o.toStdout) return usageError("choose one of -w, --stdout and --raw");
+    o.toStdout = true;
+  }
+  const int outputs = !o.wavFile.empty() + o.toStdout + o.raw;
+  if (outputs > 1) return usageError("choose one of -w, --stdout and --raw");
+  if (o.trace && (outputs > 0 || o.phonemes || o.ipa)) {
+    return usageError(
+        "--trace prints the phoneme list only; it takes no audio output, -x or --ipa");
+  }
+  if (o.phonetic && o.ssml) return usageError("choose one of --phonetic and -m");
+  if (o.inputFile == "-") {
+    o.inputFile.clear();
+    if (o.readStdin) return usageError("give the text once: as TEXT, with -f or as '-'");
+    o.readStdin = true;
+  }
+  const int sources = !o.words.empty() + !o.inputFile.empty() + o.readStdin;
+  if (sources > 1) return usageError("give the text once: as TEXT, with -f or as '-'");
+  return -1;
+}
+
+RenderOptions renderOptions(const Options& o) {
+  RenderOptions options;
+  if (!o.voiceName.empty()) selectVoice(o.voiceName, options);  // checked in main
+  if (o.speed) options.voice.speed = *o.speed;
+  if (o.pitch) options.voice.pitch = *o.pitch;
+  if (o.mouth) options.voice.mouth = *o.mouth;
+  if (o.throat) options.voice.throat = *o.throat;
+  options.amplitude = o.amplitude;
+  options.phonetic = o.phonetic;
+  options.ssml = o.ssml;
+  options.rulesOnly = o.rulesOnly;
+  options.dictionaryEntries = o.dictionaryEntries;
+  options.collectTimings = !o.timingsFile.empty() || !o.wordsFile.empty();
+  options.collectFrames = !o.framesFile.empty();
+  return options;
+}
+
+// The user's dictionaries: the config file's entries when it is there, then --dict's, which
+// win. Bad lines are named; false when --dict's file cannot be read.
+bool readDictionaries(Options& o) {
+  if (o.rulesOnly || o.phonetic) return true;
+  std::vector<std::string> problems;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string path;
+  if (config != nullptr && *config == '/') {
+    path = std::string(config) + "/lofivox/dict.tsv";
+  } else if (home != nullptr && *home != '\0') {
+    path = std::string(home) + "/.config/lofivox/dict.tsv";
+  }
+  struct stat status;
+  if (!path.empty() && stat(path.c_str(), &status) == 0) {
+    readUserDictionary(path, o.dictionaryEntries, problems);
+  }
+  bool ok = true;
+  if (!o.dictFile.empty()) ok = readUserDictionary(o.dictFile, o.dictionaryEntries, problems);
+  for (const std::string& problem : problems) error(problem);
+  return ok;
+}
+
+bool readAll(FILE* file, std::string& text) {
+  char block[65536];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+  return !std::ferror(file);
+}
+
+// The text to speak, from the arguments, a file or standard input.
+bool readText(const Options& o, std::string& text) {
+  if (!o.inputFile.empty()) {
+    FILE* file = std::fopen(o.inputFile.c_str(), "rb");
+    if (file == nullptr) {
+      error("cannot read '" + o.inputFile + "': " + std::strerror(errno));
+      return false;
+    }
+    const bool ok = readAll(file, text);
+    const int readErrno = errno;
+    std::fclose(file);
+    if (!ok) error("cannot read '" + o.inputFile + "': " + std::strerror(readErrno));
+    return ok;
+  }
+  if (o.readStdin || o.words.empty()) {
+    if (!readAll(stdin, text)) {
+      error(std::string("cannot read standard input: ") + std::strerror(errno));
+      return false;
+    }
+    return true;
+  }
+  for (size_t i = 0; i < o.words.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += o.words[i];
+  }
+  return true;
+}
+
+// A text output (phoneme text, trace, timings, frames): every write error is told once, when
+// it is closed.
+struct TextOutput {
+  FILE* file = nullptr;
+  std::string name;  // "standard output" or 'path'
+  bool owned = false;
+};
+
+bool openTextOutput(const std::string& path, TextOutput& out) {
+  if (isStandardOutput(path)) {
+    out = {stdout, "standard output", false};
+    return true;
+  }
+  out = {std::fopen(path.c_str(), "wb"), "'" + path + "'", true};
+  if (out.file == nullptr) error("cannot write " + out.name + ": " + std::strerror(errno));
+  return out.file != nullptr;
+}
+
+bool closeTextOutput(TextOutput& out) {
+  bool ok = !std::ferror(out.file) && std::fflush(out.file) == 0;
+  int problem = errno;
+  if (out.owned && std::fclose(out.file) != 0 && ok) {
+    ok = false;
+    problem = errno;
+  }
+  if (!ok) error("cannot write " + out.name + ": " + std::strerror(problem ? problem : EIO));
+  out.file = nullptr;
+  return ok;
+}
+
+// Standard output as the last text output of the run: its write error, if any, told once.
+int closeStandardOutput() {
+  TextOutput out{stdout, "standard output", false};
+  return closeTextOutput(out) ? ExitOk : ExitFailure;
+}
+
+// Where the phoneme text goes: standard error when the audio goes to standard output.
+FILE* phonemeStream(const Options& o) {
+  return o.toStdout || o.raw ? stderr : stdout;
+}
+
+void printPhonemeLines(const Options& o, const std::vector<std::string>& lines) {
+  FILE* out = phonemeStream(o);
+  for (const std::string& line : lines) {
+    const std::string shown = o.ipa ? ipaText(line) : line;
+    std::fprintf(out, "%s\n", shown.c_str());
+    if (std::ferror(out)) return;  // told once when standard output is closed
+  }
+}
+
+void printTrace(const std::vector<TraceEntry>& entries) {
+  for (const TraceEntry& e : entries) {
+    std::printf("%d %d %d %d %s\n", e.index, e.phoneme, e.length, e.stress, e.name.c_str());
+    if (std::ferror(stdout)) return;
+  }
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The TSV rows of the marks come at their place among the phonemes: before the first phoneme
+// that starts at or after them.
+void writeTsvTimings(FILE* file, const RenderResult& result) {
+  std::fprintf(file,
+               "name\tstress\tstart_ms\tend_ms\tstart_sample\tend_sample\tpiece\tword\t"
+               "text_start\ttext_end\n");
+  size_t mark = 0;
+  auto marksUntil = [&](int64_t sample, int piece) {
+    for (; mark < result.marks.size() && result.marks[mark].sample <= sample; ++mark) {
+      const MarkTiming& m = result.marks[mark];
+      std::fprintf(file, "mark:%s\t-\t%.3f\t%.3f\t%lld\t%lld\t%d\t-1\t-1\t-1\n", m.name.c_str(),
+                   m.ms, m.ms, static_cast<long long>(m.sample), static_cast<long long>(m.sample),
+                   piece);
+    }
+  };
+  for (const PhonemeTiming& t : result.timings) {
+    marksUntil(t.startSample, t.piece);
+    std::fprintf(file, "%s\t%d\t%.3f\t%.3f\t%lld\t%lld\t%d\t%d\t%lld\t%lld\n", t.name.c_str(),
+                 t.stress, t.startMs, t.endMs, static_cast<long long>(t.startSample),
+                 static_cast<long long>(t.endSample), t.piece, t.word,
+                 static_cast<long long>(t.textStart), static_cast<long long>(t.textEnd));
+  }
+  marksUntil(INT64_MAX, result.timings.empty() ? 0 : result.timings.back().piece);
+}
+
+void writeJsonTimings(FILE* file, const RenderResult& result) {
+  std::fprintf(file, "{\"sampleRate\": %d, \"samples\": %lld, \"phonemes\": [", SampleRateHz,
+               static_cast<long long>(result.samples));
+  for (size_t i = 0; i < result.timings.size(); ++i) {
+    const PhonemeTiming& t = result.timings[i];
+    std::fprintf(file,
+                 "%s\n  {\"name\": %s, \"stress\": %d, \"startMs\": %.3f, \"endMs\": %.3f, "
+                 "\"startSample\": %lld, \"endSample\": %lld, \"piece\": %d, \"word\": %d, "
+                 "\"textStart\": %lld, \"textEnd\": %lld}",
+                 i ? "," : "", jsonString(t.name).c_str(), t.stress, t.startMs, t.endMs,
+                 static_cast<long long>(t.startSample), static_cast<long long>(t.endSample),
+                 t.piece, t.word, static_cast<long long>(t.textStart),
+                 static_cast<long long>(t.textEnd));
+  }
+  std::fprintf(file, "\n]");
+  // Marks come only from SSML; a text without them keeps the shape it always had.
+  if (!result.marks.empty()) {
+    std::fprintf(file, ", \"marks\": [");
+    for (size_t i = 0; i < result.marks.size(); ++i) {
+      const MarkTiming& m = result.marks[i];
+      std::fprintf(file, "%s\n  {\"name\": %s, \"ms\": %.3f, \"sample\": %lld}", i ? "," : "",
+                   jsonString(m.name).c_str(), m.ms, static_cast<long long>(m.sample));
+    }
+    std::fprintf(file, "\n]");
+  }
+  std::fprintf(file, "}\n");
+}
+
+bool writeTimings(const Options& o, const RenderResult& result) {
+  TextOutput out;
+  if (!openTextOutput(o.timingsFile, out)) return false;
+  if (o.timingsFormat == "tsv") {
+    writeTsvTimings(out.file, result);
+  } else {
+    writeJsonTimings(out.file, result);
+  }
+  return closeTextOutput(out);
+}
+
+// The clear voice's parameter track, one row per update, its columns named with their units.
+void writeClearFrames(FILE* file, const RenderResult& result) {
+  std::fprintf(file,
+               "chunk,sample,f0_hz,f1_hz,f2_hz,f3_hz,f4_hz,f5_hz,f6_hz,b1_hz,b2_hz,b3_hz,fnz_hz,"
+               "av_db,avs_db,ah_db,af_db,a2_db,a3_db,a4_db,a5_db,a6_db,ab_db\n");
+  for (const ClearFrameRow& f : result.clearFrames) {
+    std::fprintf(file,
+                 "%d,%lld,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.0f,%.1f,%.1f,%.1f,"
+                 "%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f\n",
+                 f.chunk, static_cast<long long>(f.sample), f.f0, f.f1, f.f2, f.f3, f.f4, f.f5,
+                 f.f6, f.b1, f.b2, f.b3, f.fnz, f.av, f.avs, f.ah, f.af, f.a2, f.a3, f.a4, f.a5,
+                 f.a6, f.ab);
+    if (std::ferror(file)) break;
+  }
+}
+
+bool writeFrames(const Options& o, const RenderResult& result) {
+  TextOutput out;
+  if (!openTextOutput(o.framesFile, out)) return false;
+  if (result.format == SampleFormat::S16LE) {
+    writeClearFrames(out.file, result);
+    return closeTextOutput(out);
+  }
+  std::fprintf(out.file, "chunk,frame,pitch,f1,f2,f3,a1,a2,a3,noise\n");
+  for (const FrameRow& f : result.frames) {
+    std::fprintf(out.file, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", f.chunk, f.frame, f.pitch, f.f1, f.f2,
+                 f.f3, f.a1, f.a2, f.a3, f.noise);
+    if (std::ferror(out.file)) break;
+  }
+  return closeTextOutput(out);
+}
+
+// A word's text for a TSV field: tabs and line breaks become spaces.
+std::string tsvField(std::string s) {
+  for (char& c : s) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return s;
+}
+
+// One row per spoken input word: its text, byte range, and when its first phoneme starts
+// and its last ends.
+bool writeWords(const Options& o, const RenderResult& result, const std::string& text) {
+  struct Row {
+    int word;
+    int64_t textStart, textEnd;
+    double startMs, endMs;
+    int64_t startSample, endSample;
+  };
+  std::vector<Row> rows;
+  for (const PhonemeTiming& t : result.timings) {
+    if (t.word < 0) continue;
+    if (!rows.empty() && rows.back().word == t.word) {
+      rows.back().endMs = t.endMs;
+      rows.back().endSample = t.endSample;
+      continue;
+    }
+    rows.push_back(
+        {t.word, t.textStart, t.textEnd, t.startMs, t.endMs, t.startSample, t.endSample});
+  }
+  TextOutput out;
+  if (!openTextOutput(o.wordsFile, out)) return false;
+  auto wordText = [&](const Row& r) {
+    const size_t start = static_cast<size_t>(r.textStart), end = static_cast<size_t>(r.textEnd);
+    return start <= end && end <= text.size() ? text.substr(start, end - start) : std::string();
+  };
+  if (o.timingsFormat == "tsv") {
+    std::fprintf(out.file,
+                 "word\ttext\ttext_start\ttext_end\tstart_ms\tend_ms\tstart_sample\tend_sample\n");
+    for (const Row& r : rows) {
+      std::fprintf(out.file, "%d\t%s\t%lld\t%lld\t%.3f\t%.3f\t%lld\t%lld\n", r.word,
+                   tsvField(wordText(r)).c_str(), static_cast<long long>(r.textStart),
+                   static_cast<long long>(r.textEnd), r.startMs, r.endMs,
+                   static_cast<long long>(r.startSample), static_cast<long long>(r.endSample));
+    }
+  } else {
+    std::fprintf(out.file, "{\"sampleRate\": %d, \"words\": [", SampleRateHz);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Row& r = rows[i];
+      std::fprintf(
+          out.file,
+          "%s\n  {\"word\": %d, \"text\": %s, \"textStart\": %lld, \"textEnd\": %lld, "
+          "\"startMs\": %.3f, \"endMs\": %.3f, \"startSample\": %lld, \"endSample\": %lld}",
+          i ? "," : "", r.word, jsonString(wordText(r)).c_str(),
+          static_cast<long long>(r.textStart), static_cast<long long>(r.textEnd), r.startMs,
+          r.endMs, static_cast<long long>(r.startSample), static_cast<long long>(r.endSample));
+    }
+    std::fprintf(out.file, "\n]}\n");
+  }
+  return closeTextOutput(out);
+}
+
+// -- Audio outputs --------------------------------------------------------------------------
+
+// Sizes for a WAV stream whose length is not known while it is written: large enough that
+// aplay and sox read on to the end of the stream, small enough for readers that take them as
+// signed 32-bit numbers (about 27 hours of audio).
+constexpr int64_t UnknownLengthSamples = 0x7FFFF000;
+
+// An audio file or stream written as the samples are rendered. A WAV output that can seek
+// gets its real sizes written back at the end; one that cannot keeps the placeholder sizes.
+struct AudioOutput {
+  FILE* file = nullptr;
+  std::string name;                        // for messages
+  bool wave = true;                        // false for --raw
+  SampleFormat format = SampleFormat::U8;  // of the voice: 8-bit classic, 16-bit clear
+  bool ownsFile = false;                   // -w FILE
+  off_t headerAt = -1;  // where the header was written, -1 when it cannot be written back
+  int64_t samples = 0;  // bytes of samples written so far
+  std::string problem;  // the first write error
+};
+
+// The audio output's stdio buffer: larger than the default, and alive until the process ends
+// (standard output is flushed at exit).
+char audioBuffer[1 << 16];
+
+// Where the header can be written again: a regular file that is not in append mode (an
+// appending descriptor writes every byte at the end, whatever the offset).
+off_t rewritablePosition(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_APPEND)) return -1;
+  return lseek(fd, 0, SEEK_CUR);
+}
+
+bool writeBytes(AudioOutput& out, const uint8_t* bytes, size_t n) {
+  if (!out.problem.empty()) return false;
+  if (std::fwrite(bytes, 1, n, out.file) == n) return true;
+  out.problem = std::strerror(errno ? errno : EIO);
+  return false;
+}
+
+// The WAV file is written over an existing one in place and cut to its new length at the end,
+// not truncated to empty when opened: ext4 flushes a file that was truncated to empty and
+// written again when it is closed, which costs more than rendering a short sentence.
+bool openAudioOutput(const Options& o, AudioOutput& out) {
+  if (!o.wavFile.empty()) {
+    const int fd = open(o.wavFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    out.file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    out.name = "'" + o.wavFile + "'";
+    if (out.file == nullptr) {
+      error("cannot write " + out.name + ": " + std::strerror(errno));
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    out.ownsFile = true;
+  } else {
+    out.file = stdout;
+    out.name = "standard output";
+    out.wave = !o.raw;
+  }
+  std::setvbuf(out.file, audioBuffer, _IOFBF, sizeof audioBuffer);
+  if (out.wave) {
+    out.headerAt = rewritablePosition(fileno(out.file));
+    const int64_t bytesPerSample = out.format == SampleFormat::S16LE ? 2 : 1;
+    const std::vector<uint8_t> header =
+        waveHeader(UnknownLengthSamples / bytesPerSample, out.format);
+    writeBytes(out, header.data(), header.size());
+  }
+  return true;
+}
+
+bool closeAudioOutput(AudioOutput& out) {
+  if (out.problem.empty() && std::fflush(out.file) != 0) out.problem = std::strerror(errno);
+  if (out.problem.empty() && out.wave && out.headerAt >= 0) {
+    const int64_t bytesPerSample = out.format == SampleFormat::S16LE ? 2 : 1;
+    const std::vector<uint8_t> header = waveHeader(out.samples / bytesPerSample, out.format);
+    const int fd = fileno(out.file);
+    if (pwrite(fd, header.data(), header.size(), out.headerAt) !=
+        static_cast<ssize_t>(header.size())) {
+      out.problem = std::strerror(errno);
+    }
+    // Whatever an older, longer file held past the new end goes.
+    const off_t length = out.headerAt + static_cast<off_t>(header.size() + out.samples);
+    struct stat status;
+    if (out.problem.empty() && out.ownsFile && fstat(fd, &status) == 0 && status.st_size > length &&
+        ftruncate(fd, length) != 0) {
+      out.problem = std::strerror(errno);
+    }
+  }
+  if (out.ownsFile && std::fclose(out.file) != 0 && out.problem.empty()) {
+    out.problem = std::strerror(errno);
+  }
+  if (!out.problem.empty()) error("cannot write " + out.name + ": " + out.problem);
+  return out.problem.empty();
+}
+
+void listDevices() {
+  for (const std::string& device : playbackDevices()) std::puts(device.c_str());
+}
+
+// -- The jobs ------------------------------------------------------------------------------
+
+// The warnings and error of a rendering; the status they give.
+int reportResult(const Options& o, const RenderResult& result, bool writeFailed) {
+  if (!result.warning.empty()) warning(result.warning);
+  for (const std::string& notice : result.notices) error(notice);
+  if (result.clippedSamples > 0) {
+    warning("amplitude " + std::to_string(o.amplitude) + " is more than 8-bit samples hold: " +
+            std::to_string(result.clippedSamples) + " samples were clipped");
+  }
+  if (!result.ok && !writeFailed) {
+    error(result.error);
+    return ExitFailure;
+  }
+  return ExitOk;
+}
+
+// Renders the text to where the options send the audio (or nowhere: for timings and frames
+// alone), then writes the phoneme text, timings and frames asked for.
+int speak(const Options& o, const std::string& text, bool toNowhere) {
+  const RenderOptions options = renderOptions(o);
+  if (options.voiceName == "classic" &&
+      (options.voice.pitch < ClassicHighestPitch || options.voice.pitch > ClassicLowestPitch)) {
+    warning("pitch " + std::to_string(options.voice.pitch) + " is outside the classic voice's " +
+            std::to_string(ClassicHighestPitch) + ".." + std::to_string(ClassicLowestPitch) +
+            ": it sounds as " +
+            std::to_string(options.voice.pitch < ClassicHighestPitch ? ClassicHighestPitch
+                                                                     : ClassicLowestPitch));
+  }
+  const bool toFile = !toNowhere && (!o.wavFile.empty() || o.toStdout || o.raw);
+  AudioOutput out;
+  out.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
+  if (toFile && !openAudioOutput(o, out)) return ExitFailure;
+
+  // Playback is the library's: it streams the pieces to the device as they are rendered.
+  const bool playing = !toNowhere && !toFile;
+  const RenderResult result = playing
+                                  ? play(text, options, o.device)
+                                  : renderStream(text, options, [&](const uint8_t* s, size_t n) {
+                                      if (toNowhere) return true;
+                                      out.samples += static_cast<int64_t>(n);
+                                      return writeBytes(out, s, n);
+                                    });
+
+  bool writeFailed = false;
+  if (toFile && !closeAudioOutput(out)) writeFailed = true;
+  int status = reportResult(o, result, writeFailed);
+  if (writeFailed) status = ExitFailure;
+  if ((o.phonemes || o.ipa) && !toNowhere) printPhonemeLines(o, result.phonemes);
+  if (!o.timingsFile.empty() && !writeTimings(o, result)) status = ExitFailure;
+  if (!o.framesFile.empty() && !writeFrames(o, result)) status = ExitFailure;
+  if (!o.wordsFile.empty() && !writeWords(o, result, text)) status = ExitFailure;
+  return status;
+}
+
+// -x, --ipa or --trace without audio; timings and frames, when asked for, from a rendering
+// that goes nowhere.
+int inspect(const Options& o, const std::string& text) {
+  const RenderOptions options = renderOptions(o);
+  RenderResult result;
+  if (o.trace) {
+    printTrace(tracePhonemes(text, options, &result));
+  } else {
+    printPhonemeLines(o, phonemePieces(text, options, &result));
+  }
+  int status = ExitOk;
+  if (phonemeStream(o) == stdout) status = closeStandardOutput();
+  // A rendering for the timings or frames tells the text's problems itself, once.
+  if (!o.timingsFile.empty() || !o.framesFile.empty() || !o.wordsFile.empty()) {
+    const int rendered = speak(o, text, true);
+    return status != ExitOk ? status : rendered;
+  }
+  return status != ExitOk ? status : reportResult(o, result, false);
+}
+
+// Every voice speaks English; --voices=LANG for another language lists none.
+void printVoices(const std::string& language) {
+  const bool english =
+      language.empty() || language == "en" || language == "en-us" || language == "english";
+  std::printf("%-16s %-8s %5s %5s %5s %6s  %s\n", "voice", "engine", "speed", "pitch", "mouth",
+              "throat", "description");
+  for (const VoiceInfo& v : voices()) {
+    if (!english) break;
+    std::printf("%-16s %-8s %5d %5d %5d %6d  %s\n", v.name.c_str(), v.engine.c_str(), v.voice.speed,
+                v.voice.pitch, v.voice.mouth, v.voice.throat, v.description.c_str());
+  }
+  std::printf("The names en and en-us are the classic voice; a preset goes after a '+'.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int status = parseOptions(argc, argv, options);
+  if (status >= 0) return status;
+  if (!options.voiceName.empty()) {
+    RenderOptions check;
+    std::string problem;
+    if (!selectVoice(options.voiceName, check, &problem)) {
+      return usageError(problem + "; 'lofivox-cli --voices' lists them");
+    }
+  }
+  if (options.listDevices || options.listVoices) {
+    if (options.listVoices) printVoices(options.voicesLanguage);
+    if (options.listDevices) listDevices();
+    return closeStandardOutput();
+  }
+  if (options.words.empty() && options.inputFile.empty() && !options.readStdin &&
+      isatty(STDIN_FILENO)) {
+    return usageError("no TEXT given");
+  }
+  std::string text;
+  if (!readText(options, text)) return ExitFailure;
+  if (!readDictionaries(options)) return ExitFailure;
+  const bool audioOut = !options.wavFile.empty() || options.toStdout || options.raw;
+  if (options.trace || ((options.phonemes || options.ipa) && !audioOut)) {
+    return inspect(options, text);
+  }
+  // -q alone renders all the same: its problems, timings and frames are told.
+  return speak(options, text, options.quiet && !audioOut);
+}

@@ -1,0 +1,47 @@
+// The classic program's speaker: each request (translator/Request.h) printed and handed to
+// one phoneme engine and one classic voice. Tested by tests/Speaker_test.cpp.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "phonemes/Engine.h"
+#include "translator/Request.h"
+#include "voices/classic/ClassicState.h"
+
+namespace lofivox {
+
+// The classic program's speaker: one phoneme engine and one classic voice for the whole run,
+// from their program-start state, every request rendered into the utterance's image.
+class Speaker {
+ public:
+  void setPhoneticInput(bool phonetic) { phoneticInput = phonetic; }
+  bool phonetic() const { return phoneticInput; }
+
+  // True once the text has been handed to the engine (even if its parser refused it).
+  bool speak(const char* text);
+
+  // The same request with its full outcome; `speak` is this without the detail.
+  SpeakOutcome speakText(const char* text);
+
+  // Opens the image that the requests until finishUtterance are rendered into.
+  void beginUtterance();
+  // Plays the utterance's image to its end and frees it; false with the reason in `error`
+  // when it could not be played.
+  bool finishUtterance(std::string& error);
+
+  const PhonemeEngine& engine() const { return engine_; }
+  const ClassicState& voice() const { return voice_; }
+  ClassicState& voice() { return voice_; }
+
+ private:
+  bool phoneticInput = false;  // the text is phoneme text already
+  PhonemeEngine engine_;
+  ClassicState voice_;
+};
+
+// Writes "Phonemics: " and the phoneme text through its TextEnd byte, then a newline.
+void printPhonemics(FILE* out, const uint8_t* phonemeText);
+
+}  // namespace lofivox

@@ -1,0 +1,77 @@
+// lofivox: speaks its argument words, or the two demo utterances when it has none.
+#include <cstdio>
+#include <string>
+
+#include "programs/lofivox/Speaker.h"
+#include "reading/Passages.h"
+#include "text/TextFolding.h"
+
+using namespace lofivox;
+
+namespace {
+
+// The phonetic demo carries its own TextEnd byte.
+const char EnglishDemo[] = "Can you hear me now?";
+const char PhoneticDemo[] = "AYNS TSWAY DRAY\x9B";
+
+bool failed = false;  // a refused text or a failed playback makes the exit status 1
+
+void report(SpeakOutcome outcome) {
+  if (outcome == SpeakOutcome::Spoken) return;
+  std::fprintf(stderr, "lofivox: not spoken: %s\n", describe(outcome));
+  failed = true;
+}
+
+void play(Speaker& speaker) {
+  std::string error;
+  if (!speaker.finishUtterance(error) && !error.empty()) {
+    std::fprintf(stderr, "lofivox: cannot play: %s\n", error.c_str());
+    failed = true;
+  }
+}
+
+// One utterance, in its own image, played before the next begins.
+void speakUtterance(Speaker& speaker, const char* text) {
+  speaker.beginUtterance();
+  report(speaker.speakText(text));
+  play(speaker);
+}
+
+// A whole text of any length: each passage is one request, all of them in one image, so the text
+// is heard as one utterance.
+void speakWholeText(Speaker& speaker, const std::string& text) {
+  const std::string folded = foldEnglishText(text);
+  speaker.beginUtterance();
+  size_t position = 0;
+  do {
+    const Passage passage = nextEnglishPassage(folded, position);
+    if (passage.text.empty() && position > 0) break;
+    if (passage.cut) {
+      std::fprintf(stderr, "lofivox: a word too long to speak was cut short: %s...\n",
+                   passage.text.c_str());
+      failed = true;
+    }
+    report(speaker.speakText(passage.text.c_str()));
+  } while (position < folded.size());
+  play(speaker);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Speaker speaker;
+  // The words arrive split; joined with single spaces they are the one argument text.
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  if (!text.empty()) {
+    speakWholeText(speaker, text);
+  } else {
+    speakUtterance(speaker, EnglishDemo);
+    speaker.setPhoneticInput(true);
+    speakUtterance(speaker, PhoneticDemo);
+  }
+  return failed ? 1 : 0;
+}

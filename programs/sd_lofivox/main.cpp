@@ -1,0 +1,31 @@
+// sd_lofivox: lofivox as a speech-dispatcher output module, speaking the module protocol on
+// standard input and output. Tested by tests/speechd_module_test.py and
+// tests/speechd_server_test.sh.
+#include <csignal>
+#include <cstdio>
+
+#include "programs/sd_lofivox/Module.h"
+#include "programs/sd_lofivox/Protocol.h"
+
+using namespace lofivox::speechd;
+
+namespace {
+constexpr int ExitOk = 0, ExitInitFailed = 1, ExitNoInit = 2;
+}
+
+// The server starts the module as `sd_lofivox CONFIG_FILE`. Nothing needs configuring, so the
+// file is not read: a missing or empty one is as good as any.
+int main(int, char**) {
+  // A server that went away shows as a failed write, not as a signal that ends us mid-line.
+  std::signal(SIGPIPE, SIG_IGN);
+  LineReader in(0);
+  Writer out(1);
+  Module module(in, out);
+  if (!module.waitForInit()) {
+    std::fputs("sd_lofivox: the server did not begin with INIT\n", stderr);
+    return ExitNoInit;
+  }
+  if (!module.initialize()) return ExitInitFailed;
+  module.serve();
+  return ExitOk;
+}

@@ -1,0 +1,342 @@
+// The reading path: normalised words to phoneme text passages, packed sentence by sentence.
+#include "reading/ReadingPath.h"
+
+#include <iterator>
+#include <unordered_map>
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/TableSearch.h"
+#include "lofivox/lofivox.h"
+#include "normalizer/Normalizer.h"
+#include "phonemes/PhonemeTable.h"
+#include "reading/Passages.h"
+#include "tagger/Tagger.h"
+#include "translator/Request.h"
+
+namespace lofivox {
+
+namespace {
+
+// The letter names said for a single capital letter, by letter.
+// clang-format off
+const char* const LetterNames[26] = {
+  "EY4", "BIY4", "SIY4", "DIY4", "IY4", "EH4F", "JIY4", "EY4CH", "AY4", "JEY4",     // A..J
+  "KEY4", "EH4L", "EH4M", "EH4N", "OW4", "PIY4", "KYUW4", "AA4R", "EH4S", "TIY4",   // K..T
+  "YUW4", "VIY4", "DAH4BUL YUW4", "EH4KS", "WAY4", "ZIY4",                            // U..Z
+};
+// clang-format on
+
+// Room in the phoneme list: the stages after the parser add entries (stop releases, glides,
+// phrase markers), and a passage must leave them room in the PhonemeListSize entries.
+constexpr int MaxPassageEntries = 200;
+
+// Longest stretch of inline phoneme text without a blank that is spoken: a passage takes it
+// whole with room to spare.
+constexpr size_t LongestInlinePart = 120;
+
+int phonemeNumber(std::string_view text, size_t& i) {
+  const char c1 = text[i];
+  const char c2 = i + 1 < text.size() ? text[i + 1] : '\0';
+  for (int p = 0; p < PhonemeCount; ++p) {
+    const PhonemeRow& row = PhonemeTable[p];
+    if (row.nameChar1 == c1 && row.nameChar2 != '*' && row.nameChar2 == c2) {
+      i += 2;
+      return p;
+    }
+  }
+  for (int p = 0; p < PhonemeCount; ++p) {
+    const PhonemeRow& row = PhonemeTable[p];
+    if (row.nameChar2 == '*' && row.nameChar1 == c1) {
+      i += 1;
+      return p;
+    }
+  }
+  return -1;
+}
+
+// Entries the phoneme text will take in the list once the stages have run, counted high.
+int estimateEntries(std::string_view text) {
+  int entries = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] >= '1' && text[i] <= '8') {
+      ++i;
+      continue;
+    }
+    const int p = phonemeNumber(text, i);
+    if (p < 0) {
+      ++i;
+      continue;
+    }
+    const uint8_t a = classFlags(static_cast<uint8_t>(p)), b = mannerFlags(static_cast<uint8_t>(p));
+    entries += 1;
+    if (a & Stop) entries += 2;
+    if (a & Diphthong) entries += 1;
+    if (b & Punctuation) entries += 1;
+    if (p == ph::CH || p == ph::J || p >= ph::UL) entries += 1;
+  }
+  return entries;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
+char markOf(Pause p) {
+  switch (p) {
+    case Pause::Comma:
+      return ',';
+    case Pause::Sentence:
+      return '.';
+    case Pause::Question:
+      return '?';
+    default:
+      return 0;
+  }
+}
+
+// One spoken word as phoneme text, ready for a passage.
+struct PhonemeWord {
+  std::string phonemes;  // with its pause mark
+  int word;
+  int segments;
+  int entries;
+  Pause pause;
+};
+
+// Packs words into passages, sentence by sentence where they fit.
+struct PassagePacker {
+  std::vector<ReadingPassage>& passages;
+  ReadingPassage current;
+  int entries = 0;
+
+  bool fits(size_t bytes, int moreEntries) const {
+    const size_t joined = current.phonemes.empty() ? bytes : current.phonemes.size() + 1 + bytes;
+    return joined <= MaxRequestText && entries + moreEntries <= MaxPassageEntries;
+  }
+  void flush() {
+    if (current.phonemes.empty()) return;
+    passages.push_back(std::move(current));
+    current = ReadingPassage();
+    entries = 0;
+  }
+  void add(const PhonemeWord* first, const PhonemeWord* last) {
+    for (const PhonemeWord* s = first; s != last; ++s) {
+      if (!current.phonemes.empty()) current.phonemes += ' ';
+      current.phonemes += s->phonemes;
+      for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
+      entries += s->entries + 1;
+    }
+  }
+  // A run of words that should stay together if it can: whole, else cut at its weaker
+  // breaks (commas, then words).
+  void place(const PhonemeWord* first, const PhonemeWord* last, Pause level) {
+    size_t bytes = 0;
+    int more = 0;
+    for (const PhonemeWord* s = first; s != last; ++s) {
+      bytes += s->phonemes.size() + (s == first ? 0 : 1);
+      more += s->entries + 1;
+    }
+    if (fits(bytes, more)) return add(first, last);
+    flush();
+    if (fits(bytes, more)) return add(first, last);
+    if (level == Pause::None) {  // a single word too long for a passage alone: never so, but safe
+      return add(first, last);
+    }
+    const Pause weaker = level == Pause::Sentence ? Pause::Comma : Pause::None;
+    const PhonemeWord* start = first;
+    for (const PhonemeWord* s = first; s != last; ++s) {
+      if (s->pause >= weaker || weaker == Pause::None) {
+        place(start, s + 1, weaker);
+        start = s + 1;
+      }
+    }
+    if (start != last) place(start, last, weaker);
+  }
+};
+
+}  // namespace
+
+int inlinePhonemesRefusedAt(std::string_view phonemes) {
+  for (size_t i = 0; i < phonemes.size();) {
+    const char c = phonemes[i];
+    if (c == ' ' || (c >= '1' && c <= '8')) {
+      ++i;
+      continue;
+    }
+    const size_t at = i;
+    if (phonemeNumber(phonemes, i) < 0) return static_cast<int>(at);
+  }
+  return -1;
+}
+
+std::string pronounceWord(std::string_view word, const Dictionary& dictionary, PartOfSpeech part) {
+  if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return LetterNames[word[0] - 'A'];
+  std::string phonemes = dictionary.lookup(word, part);
+  if (!phonemes.empty()) return trimmed(phonemes);
+  if (!translatesWhole(word, &phonemes)) return "";
+  return trimmed(phonemes);
+}
+
+namespace {
+
+// Texts are read in blocks of at most this many bytes, cut at a paragraph's end where one
+// falls inside, else at a line break, else at a blank: the tokens of a block are short-lived,
+// so a book costs no more working memory than a chapter.
+constexpr size_t ReadingBlock = 1 << 16;
+
+size_t blockEnd(std::string_view text, size_t from) {
+  if (text.size() - from <= ReadingBlock) return text.size();
+  const std::string_view block = text.substr(from, ReadingBlock);
+  size_t cut = block.rfind("\n\n");
+  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.rfind('\n');
+  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.find_last_of(" \t");
+  if (cut != std::string_view::npos && cut >= ReadingBlock / 2) return from + cut + 1;
+  // No blank at all: cut between two characters, never inside one's UTF-8 bytes.
+  size_t at = ReadingBlock;
+  while (at > 1 && (static_cast<uint8_t>(block[at]) & 0xC0) == 0x80) --at;
+  return from + at;
+}
+
+// The words of one block, offsets and word numbers counted from the text's start.
+void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& dictionary,
+               Reading& reading, std::vector<PhonemeWord>& said, size_t& unsayable,
+               std::unordered_map<std::string, std::string>& pronounced) {
+  const NormalizedText normalized = normalizeText(
+      text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
+  const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words);
+  const int firstWord = static_cast<int>(reading.words.size());
+  reading.words.resize(reading.words.size() + normalized.tokens, WordPlace{0, 0});
+  unsayable += normalized.unsayable;
+  for (const SpokenWord& w : normalized.words) {
+    const int word = firstWord + w.word;
+    reading.words[word] = {from + w.textStart, from + w.textEnd};
+    // The phoneme text of the word, in parts a passage can take: inline phoneme text may hold
+    // blanks, and each blank-separated part is placed on its own.
+    std::vector<std::string> parts;
+    if (w.phonemes) {
+      const int refused = inlinePhonemesRefusedAt(w.text);
+      const std::string shown = w.text.size() > 40 ? w.text.substr(0, 40) + "..." : w.text;
+      if (refused >= 0) {
+        reading.notices.push_back("inline phonemes [[" + shown + "]] not spoken: '" +
+                                  w.text.substr(static_cast<size_t>(refused), 2) +
+                                  "' is no phoneme name");
+      } else {
+        for (size_t i = 0; i < w.text.size();) {
+          while (i < w.text.size() && w.text[i] == ' ') ++i;
+          size_t j = i;
+          while (j < w.text.size() && w.text[j] != ' ') ++j;
+          if (j > i) parts.push_back(w.text.substr(i, j - i));
+          i = j;
+        }
+        for (const std::string& part : parts) {
+          if (part.size() > LongestInlinePart) {
+            reading.notices.push_back("inline phonemes [[" + shown +
+                                      "]] not spoken: a stretch without blanks longer than " +
+                                      std::to_string(LongestInlinePart) + " bytes");
+            parts.clear();
+            break;
+          }
+        }
+      }
+    } else {
+      // Words come again and again ("the", "and"): each is looked up once per text and part
+      // of speech.
+      const PartOfSpeech part = wordParts[static_cast<size_t>(&w - normalized.words.data())];
+      const std::string key = w.text + static_cast<char>('0' + static_cast<int>(part));
+      auto known = pronounced.find(key);
+      if (known == pronounced.end()) {
+        known = pronounced.emplace(key, pronounceWord(w.text, dictionary, part)).first;
+      }
+      if (!known->second.empty()) parts.push_back(known->second);
+    }
+    // A word that says nothing still carries its pause.
+    if (parts.empty()) {
+      if (markOf(w.pause) == 0) continue;
+      parts.emplace_back();
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+      PhonemeWord s;
+      s.phonemes = std::move(parts[k]);
+      int segments = 1;
+      for (char c : s.phonemes) segments += c == ' ';
+      s.entries = estimateEntries(s.phonemes);
+      const bool last = k + 1 == parts.size();
+      if (const char mark = last ? markOf(w.pause) : 0) {
+        s.phonemes += mark;
+        s.entries += 2;
+      }
+      s.word = word;
+      s.segments = segments;
+      s.pause = last ? w.pause : Pause::None;
+      said.push_back(std::move(s));
+    }
+  }
+}
+
+}  // namespace
+
+// A reading of at least this many different words hands the dictionary table's pages back
+// once it is done: it has mapped most of the table, and the long rendering that follows need
+// not hold it. A shorter one keeps them, so that the next short text (a screen reader's
+// message, a text read sentence by sentence) need not read them in again.
+constexpr size_t WordsBeforeRelease = 64;
+
+Reading readText(std::string_view text, const Dictionary& dictionary) {
+  Reading reading;
+  PassagePacker packer{reading.passages, {}, 0};
+  size_t unsayable = 0;
+  std::vector<PhonemeWord> said;
+  std::unordered_map<std::string, std::string> pronounced;  // word, part of speech -> phonemes
+  for (size_t from = 0; from < text.size();) {
+    const size_t to = blockEnd(text, from);
+    said.clear();
+    readBlock(text, from, to, dictionary, reading, said, unsayable, pronounced);
+    size_t start = 0;
+    for (size_t k = 0; k < said.size(); ++k) {
+      if (said[k].pause >= Pause::Sentence || k + 1 == said.size()) {
+        packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
+        start = k + 1;
+      }
+    }
+    from = to;
+  }
+  packer.flush();
+  // The dictionary's work is done: after a long text its table's pages need not stay beside
+  // the audio.
+  if (pronounced.size() >= WordsBeforeRelease) releaseGeneratedTable();
+  if (unsayable > 0) {
+    reading.notices.push_back(std::to_string(unsayable) +
+                              (unsayable == 1 ? " character" : " characters") +
+                              " that the voice cannot say (other scripts, emoji or bytes that "
+                              "are not UTF-8) left out");
+  }
+  if (reading.passages.empty()) {
+    ReadingPassage blank;
+    translatesWhole("", &blank.phonemes);
+    reading.passages.push_back(std::move(blank));
+  }
+  return reading;
+}
+
+Reading readText(std::string_view text, const RenderOptions& options,
+                 std::vector<std::string>& notices) {
+  Dictionary dictionary;
+  if (!options.dictionaryPath.empty()) {
+    std::vector<DictionaryEntry> entries;
+    readUserDictionary(options.dictionaryPath, entries, notices);
+    dictionary.addUserEntries(entries);
+  }
+  for (const DictionaryEntry& entry : options.dictionaryEntries) {
+    const std::string why = userEntryProblem(entry);
+    if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
+  }
+  dictionary.addUserEntries(options.dictionaryEntries);
+  Reading reading = readText(text, dictionary);
+  notices.insert(notices.end(), reading.notices.begin(), reading.notices.end());
+  return reading;
+}
+
+}  // namespace lofivox
