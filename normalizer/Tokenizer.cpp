@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "text/TextFolding.h"
 #include "normalizer/Abbreviations.h"
+#include "text/TextFolding.h"
 
 namespace lofivox {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/ReadingPath.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/TableSearch.h"
 #include "normalizer/Normalizer.h"
+#include "reading/ReadingPath.h"
 #include "tagger/TaggerTable.h"
 
 namespace lofivox {
