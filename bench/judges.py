@@ -354,6 +354,17 @@ def judge_rhyme(judge, asr_wer, rhyme, sets, folder, log):
     return rows
 
 
+def warn_missing(work, engine, sentences, items):
+    """Says on the error output how many sentences and rhyme items of an engine have no audio
+    (each counts wrong in full, as in the kit)."""
+    have = lambda part: sum(len(os.listdir(os.path.join(work, "%s-%s" % (engine, part), c)))
+                            if os.path.isdir(os.path.join(work, "%s-%s" % (engine, part), c)) else 0 for c in CONDS)
+    lost = (2 * sentences - have("wer"), 2 * items - have("rhyme"))
+    if any(lost):
+        print("judges.py: %s: %d sentence and %d rhyme recordings have no audio; counted wrong" % (
+            (engine,) + lost), file=sys.stderr, flush=True)
+
+
 def run_judges(a):
     asr_wer, rhyme = load_kit()
     engines = [spec.split("=", 1) for spec in a.engines]
@@ -371,6 +382,7 @@ def run_judges(a):
         start = time.time()
         judge = make_judge(name, a.threads)
         for engine, _ in engines:
+            warn_missing(a.work, engine, len(sentences), sum(len(ws) for _, _, ws, _ in sets))
             base = os.path.join(a.work, "%s-%s" % (engine, name))
             per = judge_words(judge, asr_wer, sentences, os.path.join(a.work, engine + "-wer"), base + "-wer.tsv")
             rows = judge_rhyme(judge, asr_wer, rhyme, sets, os.path.join(a.work, engine + "-rhyme"),
@@ -414,6 +426,8 @@ def main():
     for name in a.judges.split(","):
         if name not in ("wav2vec2", "whisper"):
             sys.exit("judges.py: unknown judge %s (wav2vec2, whisper)" % name)
+    if a.threads < 1:
+        sys.exit("judges.py: --threads must be 1 or more")
     run_judges(a)
 
 

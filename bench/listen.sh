@@ -196,6 +196,7 @@ kit_figure() {  # output kind cond
     print v, r[1], r[2] }' "$1"
 }
 sphinx_seconds=0
+status=0  # 1 when the neural judges failed: their tables are then missing, whatever else printed
 declare -A wer rhyme vowel f0
 names=()
 for e in "${engines[@]}"; do
@@ -243,9 +244,13 @@ if [[ ${#neural[@]} -gt 0 && (-z $only || $only == judges) ]]; then
   { ! $use_sphinx || [[ -n $only ]]; } && synth=(--synth)
   specs=()
   for e in "${names[@]}"; do specs+=("$e=$(engine_of "$e")"); done
-  "$venv/bin/python" "$here/judges.py" judge --work "$work" --judges "$(IFS=,; echo "${neural[*]}")" \
-    --threads "$threads" -j "$jobs" "${synth[@]}" "${specs[@]}" >"$work/judges.out" 2>"$work/judges.err" ||
-    { echo "listen.sh: the neural judges failed, see $work/judges.err" >&2; tail -5 "$work/judges.err" >&2; }
+  if ! "$venv/bin/python" "$here/judges.py" judge --work "$work" --judges "$(IFS=,; echo "${neural[*]}")" \
+    --threads "$threads" -j "$jobs" "${synth[@]}" "${specs[@]}" >"$work/judges.out" 2>"$work/judges.err"; then
+    echo "listen.sh: the neural judges failed:" >&2
+    tail -5 "$work/judges.err" >&2
+    status=1
+  fi
+  grep '^judges.py:' "$work/judges.err" >&2 || true
 fi
 
 echo "== listening kit: $kit"
@@ -262,4 +267,4 @@ if [[ -s $results ]]; then
   python3 "$here/judges.py" table "$results"
 fi
 [[ -n ${KEEP:-} ]] && echo "logs and WAV files in $work"
-exit 0
+exit $status
