@@ -154,8 +154,8 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
     delivered += static_cast<int64_t>(to - from);
     if (options.collectTimings) {
       for (size_t i = t0; i < t; ++i) result.timings.push_back(out.timings[i]);
-      for (size_t i = m0; i < m; ++i) result.marks.push_back(out.marks[i]);
     }
+    for (size_t i = m0; i < m; ++i) result.marks.push_back(out.marks[i]);
     if (reply == SinkReply::Stop) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
       return false;

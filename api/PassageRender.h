@@ -59,6 +59,7 @@ int speakRequest(const uint8_t (&buffer)[RequestBufferSize], int number, int64_t
 // Hands one passage's audio to the sink in pieces of at most MaxPieceSamples, of nearly equal
 // length, each with the timings and marks that start in it (those at or past the end go with
 // the last). False when the rendering is to stop; `delivered` counts the samples handed out.
+// The result keeps the timings when options.collectTimings asks for them, the marks always.
 bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
              const RenderOptions& options, const PieceSink& sink, const CancelToken* cancel,
              RenderResult& result, int64_t& delivered);

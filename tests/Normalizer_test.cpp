@@ -11,6 +11,7 @@
 #include "dictionary/Dictionary.h"
 #include "normalizer/Identifiers.h"
 #include "normalizer/Numbers.h"
+#include "normalizer/SayAs.h"
 #include "normalizer/TokenKinds.h"
 #include "normalizer/Tokenizer.h"
 
@@ -565,6 +566,74 @@ TEST(Normalizer, NoWordIsLost) {
     EXPECT_EQ(w.text, std::string(LongestSpokenWord / 2, 'o'));
   const NormalizedText code = normalizeText("3f2a9c0d1e7b");
   EXPECT_EQ(code.words.size(), 12u);
+}
+
+// -- <say-as> readings, by interpret-as -------------------------------------------------------
+
+TEST(SayAsReaders, EachInterpretation) {
+  const struct {
+    const char* interpretAs;
+    const char* format;
+    const char* content;
+    const char* words;
+  } cases[] = {
+      {"cardinal", "", "1234", "one thousand two hundred thirty four"},
+      {"cardinal", "", " 1,234 ", "one thousand two hundred thirty four"},
+      {"cardinal", "", "-3.25", "minus three point two five"},
+      {"number", "", "12", "twelve"},
+      {"number", "ordinal", "12", "twelfth"},
+      {"ordinal", "", "3", "third"},
+      {"ordinal", "", "21st", "twenty first"},
+      {"ordinal", "", "1,000th", "one thousandth"},
+      {"digits", "", "2024", "two zero two four"},
+      {"digits", "", "12-05", "one two zero five"},
+      {"characters", "", "R2-D2", "R two D two"},
+      {"spell-out", "", "abc", "A B C"},
+      {"characters", "", "A", "ay"},  // alone, "A" would be the article
+      {"characters", "", "A1", "ay one"},
+      {"date", "mdy", "12/25/2024", "December twenty fifth twenty twenty four"},
+      {"date", "dmy", "25.12.2024", "December twenty fifth twenty twenty four"},
+      {"date", "ymd", "2024-12-25", "December twenty fifth twenty twenty four"},
+      {"date", "md", "12/25", "December twenty fifth"},
+      {"date", "dm", "25 Dec", "December twenty fifth"},
+      {"date", "ym", "2024-12", "December twenty twenty four"},
+      {"date", "my", "12/87", "December nineteen eighty seven"},
+      {"date", "y", "1999", "nineteen ninety nine"},
+      {"date", "m", "3", "March"},
+      {"date", "d", "3rd", "third"},
+      {"date", "", "2024-03-05", "March fifth twenty twenty four"},
+      {"date", "", "3/14/2025", "March fourteenth twenty twenty five"},
+      {"time", "", "10:30", "ten thirty"},
+      {"time", "", "10:30 pm", "ten thirty P M"},
+      {"time", "", "7pm", "seven P M"},
+      {"time", "hms24", "14:05:09", "fourteen oh five and nine seconds"},
+      {"time", "", "7:00:01", "seven and one second"},
+      {"telephone", "", "555-1234", "five five five, one two three four"},
+      {"telephone", "", "+1 (800) 555-0100", "plus one, eight oh oh, five five five, oh one oh oh"},
+      {"currency", "", "$42.50", "forty two dollars and fifty cents"},
+      {"currency", "", "42.50 USD", "forty two dollars and fifty cents"},
+      {"currency", "", "EUR 10", "ten euros"},
+      {"unit", "", "5 km", "five kilometers"},
+      {"unit", "", "1kg", "one kilogram"},
+      {"unit", "", "2.5GHz", "two point five gigahertz"},
+      {"Cardinal", "", "7", "seven"},  // the attribute's case does not count
+      // -- What cannot be read so is read as plain text.
+      {"cardinal", "", "many", "many"},
+      {"ordinal", "", "3.5", "3.5"},
+      {"date", "mdy", "13/40/2020", "13/40/2020"},
+      {"date", "dmy", "1/2", "1/2"},
+      {"date", "yy", "2020", "2020"},
+      {"time", "", "25:00", "25:00"},
+      {"telephone", "", "call me", "call me"},
+      {"currency", "", "42.50 XYZ", "42.50 XYZ"},
+      {"unit", "", "5 parsecs", "5 parsecs"},
+      {"verbatim", "", "x", "x"},
+      {"", "", "as is", "as is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.interpretAs) + " " + c.format + " " + c.content);
+    EXPECT_EQ(sayAsText(c.interpretAs, c.format, c.content), c.words);
+  }
 }
 
 }  // namespace
