@@ -118,6 +118,16 @@ constexpr uint8_t SilentSample = 128;
 constexpr size_t SilenceBlock = 4096;
 static_assert(SilenceBlock <= MaxPieceSamples, "a block of silence is one piece");
 
+// The options a passage of this prosody is rendered with: the voice bytes and amplitude scaled.
+RenderOptions prosodyOptions(const RenderOptions& options, const Prosody& prosody) {
+  RenderOptions o = options;
+  o.ssml = false;
+  o.voice.speed = scaledSpeed(options.voice.speed, prosody.rate);
+  o.voice.pitch = scaledPitch(options.voice.pitch, prosody.pitch);
+  o.amplitude = scaledAmplitude(options.amplitude, prosody.volume);
+  return o;
+}
+
 bool sameVoice(const RenderOptions& a, const RenderOptions& b, VoiceKind kind) {
   return a.voice.speed == b.voice.speed && a.voice.pitch == b.voice.pitch &&
          a.voice.mouth == b.voice.mouth && a.voice.throat == b.voice.throat &&
@@ -343,15 +353,6 @@ class MarkupRendering {
 };
 
 }  // namespace
-
-RenderOptions prosodyOptions(const RenderOptions& options, const Prosody& prosody) {
-  RenderOptions o = options;
-  o.ssml = false;
-  o.voice.speed = scaledSpeed(options.voice.speed, prosody.rate);
-  o.voice.pitch = scaledPitch(options.voice.pitch, prosody.pitch);
-  o.amplitude = scaledAmplitude(options.amplitude, prosody.volume);
-  return o;
-}
 
 MarkupPlan planMarkup(std::string_view markup, const RenderOptions& options, RenderResult& result) {
   MarkupPlan plan;

@@ -43,7 +43,4 @@ MarkupPlan planMarkup(std::string_view markup, const RenderOptions& options, Ren
 RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
                           const PieceSink& sink, const CancelToken* cancel);
 
-// The options a passage of this prosody is rendered with: the voice bytes and amplitude scaled.
-RenderOptions prosodyOptions(const RenderOptions& options, const Prosody& prosody);
-
 }  // namespace lofivox
