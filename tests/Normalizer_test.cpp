@@ -10,6 +10,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "normalizer/Identifiers.h"
+#include "normalizer/LineLayout.h"
 #include "normalizer/Numbers.h"
 #include "normalizer/SayAs.h"
 #include "normalizer/TokenKinds.h"
@@ -321,6 +322,93 @@ TEST(Normalizer, PunctuationLayoutAndUnsayable) {
   EXPECT_EQ(u.unsayable, 2u);
   ASSERT_EQ(u.words.size(), 2u);
   EXPECT_EQ(u.words[0].text, "naive");
+}
+
+// -- Line layouts: where a line break ends a sentence ------------------------------------------
+
+TEST(LineLayout, ALineAndTheStartOfTheNext) {
+  const struct {
+    const char* line;
+    const char* next;
+    bool ends;
+  } cases[] = {
+      // -- Blank lines and the text's end, list items.
+      {"A line of any length at all, even a long one like this", "", true},
+      {"Roses are red,", "   ", true},
+      {"Fruit", "- apples", true},
+      {"apples,", "- pears", true},  // a list item ends the line before it, comma or not
+      {"Some long line of prose that goes on and on and on", "12. twelfth item", true},
+      // -- Verse: a comma at the end runs on, inside quotes too.
+      {"Roses are red,", "violets are blue,", false},
+      {"Roses are red,", "Violets are blue,", false},
+      {"\"Roses are red,\"", "\"Violets are blue\"", false},
+      // -- Wrapped text: a small letter next runs on, and so does a long line.
+      {"The quick brown", "fox jumps over", false},
+      {"- a list item that wraps", "  onto the next line", false},
+      {"(see the", "(manual) for more", false},
+      {"This is a long line of hard-wrapped prose that mentions", "John Smith and goes on.", false},
+      // -- Rows of a table, headings and labels.
+      {"echo\t\t7/tcp", "echo\t\t7/udp", true},
+      {"NAME", "       lofivox - speak English text", true},
+      {"       ~/.asoundrc", "              the settings of the sound", true},
+      {"THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND", "IMPLIED, OR", false},
+      {"       1      A word too long for the engine was spoken only in part",
+       "              was refused", false},
+      {"- a short item", "    indented on", false},
+      // -- Short lines before anything else end: headings, addresses, verse without commas.
+      {"Installation", "Run the script.", true},
+      {"Jane Roe", "12 Elm Street", true},
+      {"Roses are red", "Violets are blue", true},
+      {"- apples", "Pears", true},
+      {"1. open it", "2. close it", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " / " + c.next);
+    EXPECT_EQ(lineEndsSentence(c.line, c.next), c.ends);
+  }
+}
+
+// The words with their pauses: "," a comma's, "." a sentence's, "?" a question's.
+std::string withPauses(const char* text) {
+  std::string out;
+  for (const SpokenWord& w : normalizeText(text).words) {
+    if (!out.empty()) out += ' ';
+    out += w.text;
+    if (w.pause == Pause::Comma) out += ',';
+    if (w.pause == Pause::Sentence) out += '.';
+    if (w.pause == Pause::Question) out += '?';
+  }
+  return out;
+}
+
+TEST(Normalizer, LineLayouts) {
+  const struct {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"Roses are red,\nviolets are blue,\nsugar is sweet,\nand so are you.",
+       "Roses are red, violets are blue, sugar is sweet, and so are you."},
+      {"Roses are red,\nViolets are blue,\nSugar is sweet,\nAnd so are you.",
+       "Roses are red, Violets are blue, Sugar is sweet, And so are you."},
+      {"The quick brown\nfox jumps over\nthe lazy dog.",
+       "The quick brown fox jumps over the lazy dog."},
+      {"Jane Roe\n12 Elm Street\nSpringfield", "Jane Roe. twelve Elm Street. Springfield."},
+      {"Installation\nRun the script that installs the program in your home folder.",
+       "Installation. Run the script that installs the program in your home folder."},
+      {"This is a long line of hard-wrapped prose that mentions\nJohn Smith and goes on.",
+       "This is a long line of hard wrapped prose that mentions John Smith and goes on."},
+      {"Fruit\n- apples,\n- pears", "Fruit. apples. pears."},
+      {"- a list item that wraps\n  onto the next line\n- another",
+       "a list item that wraps onto the next line. another."},
+      {"one\n\ntwo", "one. two."},
+      {"echo\t\t7/tcp\necho\t\t7/udp", "echo seven slash T C P. echo seven slash udp."},
+      {"NAME\n       lofivox - speak English text", "name. lofivox, speak English text."},
+      {"Is it?\nyes", "Is it? yes."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(withPauses(c.text), c.said);
+  }
 }
 
 TEST(Normalizer, ByteRangesOfTheWrittenTokens) {
