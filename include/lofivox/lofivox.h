@@ -286,9 +286,14 @@ std::vector<VoiceInfo> voices();
 
 // Sets options.voiceName and options.voice for a voice written as "classic", "classic+croak",
 // "clear", "clear+f1", the default voice's language names "en" and "en-us" (optionally with a
-// preset), or a preset alone ("+croak", as espeak-ng accepts it). False with one sentence in
-// `error` when it names no voice; `options` is then unchanged.
-bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr);
+// preset), or a preset alone ("+croak", as espeak-ng accepts it). espeak-ng's names are read
+// as the nearest of ours, and every name without regard to case: its other English names
+// ("en-gb", "en-029") as the default voice, its variants m1..m7 as m1, f1, f3 and f4 as f1, f2
+// and f5 as f2, klatt and klatt2..klatt6 as the clear voice. Then `warning`, when given, gets
+// one sentence saying what the name was read as (it is cleared for an exact name). False with
+// one sentence in `error` when it names no voice; `options` is then unchanged.
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr,
+                 std::string* warning = nullptr);
 
 // Words per minute as espeak-ng counts them (80..450, clamped) onto the speed byte, measured on
 // bench/sentences.txt: 175 is the default speed 72.
