@@ -6,174 +6,22 @@
 #include <memory>
 
 #include "api/MarkupRender.h"
+#include "api/PassageRender.h"
 #include "api/SampleLevel.h"
 #include "lofivox/lofivox.h"
-#include "phonemes/Chunk.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
-#include "phonemes/PhonemeTable.h"
 #include "reading/Passages.h"
 #include "reading/ReadingPath.h"
 #include "sound/WaveHeader.h"
 #include "text/TextFolding.h"
 #include "translator/Request.h"
 #include "voices/VoiceRenderer.h"
-#include "voices/classic/ClassicRenderer.h"
 #include "voices/classic/WaveImage.h"
-#include "voices/clear/ClearRenderer.h"
 
 namespace lofivox {
 
 namespace {
-
-// The voice of a rendering, chosen once by its kind; null when the build has no such voice.
-std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOptions& options,
-                                                 FrameRecord record) {
-  switch (kind) {
-    case VoiceKind::Classic:
-      return makeClassicRenderer(options, record);
-    case VoiceKind::Clear:
-      return clear::makeClearRenderer(options, record);
-  }
-  return nullptr;
-}
-
-// What one passage hands out: the timings and marks of its entries, in samples of the whole
-// rendering, beside the samples its voice holds.
-struct PassageOutput {
-  size_t samples = 0;
-  std::vector<PhonemeTiming> timings;
-  std::vector<MarkTiming> marks;
-};
-
-// The words a passage's entries say, on the reading path: the input word of each of the
-// passage's blank-separated stretches, and the input words' places; null on the letter rules'
-// path and for phoneme text, which keep no words.
-struct PassageWords {
-  const std::vector<int>* stretchWords = nullptr;
-  const std::vector<WordPlace>* places = nullptr;
-};
-
-std::string nameOf(uint8_t p) {
-  const char* name = phonemeName(p);
-  return *name ? name : "*";
-}
-
-double milliseconds(int64_t samples) {
-  return samples * 1000.0 / SampleRateHz;
-}
-
-// The input word of an entry that says the passage's stretch `stretch` (-1: a pause or mark).
-void placeInWord(const PassageWords& words, int stretch, PhonemeTiming& timing) {
-  if (words.stretchWords == nullptr || stretch < 0) return;
-  if (static_cast<size_t>(stretch) >= words.stretchWords->size()) return;
-  const int word = (*words.stretchWords)[static_cast<size_t>(stretch)];
-  if (word < 0 || static_cast<size_t>(word) >= words.places->size()) return;
-  timing.word = word;
-  timing.textStart = static_cast<int64_t>((*words.places)[static_cast<size_t>(word)].textStart);
-  timing.textEnd = static_cast<int64_t>((*words.places)[static_cast<size_t>(word)].textEnd);
-}
-
-// The pieces handed to sinks carry their timings always, so they are collected always.
-void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int passage, int64_t base,
-                    const PassageWords& words, PassageOutput& out) {
-  for (int k = 0; k < chunk.count; ++k) {
-    PhonemeTiming timing;
-    timing.name = nameOf(chunk.phoneme[k]);
-    timing.phoneme = chunk.phoneme[k];
-    timing.stress = chunk.stress[k];
-    timing.piece = passage;
-    timing.startSample = base + spans[k].start;
-    timing.endSample = base + spans[k].end;
-    timing.startMs = milliseconds(timing.startSample);
-    timing.endMs = milliseconds(timing.endSample);
-    placeInWord(words, chunk.stretch[k], timing);
-    out.timings.push_back(std::move(timing));
-  }
-}
-
-constexpr char CancelledMessage[] = "the rendering was cancelled";
-constexpr char WriteFailedMessage[] = "the audio could not be written";
-
-bool isCancelled(const CancelToken* cancel) {
-  return cancel != nullptr && cancel->cancelled();
-}
-
-size_t bytesPerSample(SampleFormat format) {
-  return format == SampleFormat::S16LE ? 2 : 1;
-}
-
-// Ends the rendering for `status`, which wins over a text problem met before.
-void stop(RenderResult& result, RenderStatus status, const std::string& error) {
-  result.ok = false;
-  result.status = status;
-  result.error = error;
-}
-
-// Hands one passage's audio to the sink in pieces of at most MaxPieceSamples, of nearly equal
-// length, each with the timings and marks that start in it (those at or past the end go with
-// the last). False when the rendering is to stop; `delivered` counts the samples handed out.
-bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
-             const RenderOptions& options, const PieceSink& sink, const CancelToken* cancel,
-             RenderResult& result, int64_t& delivered) {
-  if (out.samples == 0 && out.timings.empty() && out.marks.empty()) return true;
-  const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
-  const size_t parts = count == 0 ? 1 : count;
-  const size_t length = (out.samples + parts - 1) / parts;
-  size_t t = 0, m = 0;
-  for (size_t part = 0; part < parts; ++part) {
-    if (part > 0 && isCancelled(cancel)) {
-      stop(result, RenderStatus::Cancelled, CancelledMessage);
-      return false;
-    }
-    const size_t from = part * length;
-    const size_t to = part + 1 == parts ? out.samples : std::min(out.samples, from + length);
-    const bool last = part + 1 == parts;
-    const int64_t end = base + static_cast<int64_t>(to);
-    size_t t0 = t, m0 = m;
-    while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
-    while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
-    const uint8_t* bytes = voice.passageSamples(from, to);
-    AudioPiece piece{bytes,
-                     to - from,
-                     result.format,
-                     base + static_cast<int64_t>(from),
-                     out.timings.data() + t0,
-                     t - t0,
-                     out.marks.data() + m0,
-                     m - m0};
-    const SinkReply reply = sink(piece);
-    if (reply == SinkReply::Failed) {
-      stop(result, RenderStatus::WriteFailed, WriteFailedMessage);
-      return false;
-    }
-    // A piece answered with Stop was taken: it counts, and nothing more follows it.
-    delivered += static_cast<int64_t>(to - from);
-    if (options.collectTimings) {
-      for (size_t i = t0; i < t; ++i) result.timings.push_back(out.timings[i]);
-      for (size_t i = m0; i < m; ++i) result.marks.push_back(out.marks[i]);
-    }
-    if (reply == SinkReply::Stop) {
-      stop(result, RenderStatus::Cancelled, CancelledMessage);
-      return false;
-    }
-  }
-  return true;
-}
-
-void fail(RenderResult& result, const std::string& error) {
-  if (result.ok) {
-    result.error = error;
-    result.status = RenderStatus::TextProblem;
-  }
-  result.ok = false;
-}
-
-std::string refusalMessage(const PhonemeInput& input, int passage) {
-  std::string message = describeRefusedPhonemes(input);
-  if (passage > 0) message += " of line " + std::to_string(passage + 1);
-  return message;
-}
 
 // The engine request of one passage: English passages come translated already.
 SpeakOutcome request(const Passage& passage, bool phonetic, uint8_t (&buffer)[RequestBufferSize]) {
@@ -257,22 +105,7 @@ bool renderNextPassage(PassageSource& source, const RenderOptions& options, Rend
                                                           : describe(outcome));
     return true;
   }
-  const uint8_t* end = static_cast<const uint8_t*>(std::memchr(buffer, TextEnd, sizeof buffer));
-  result.phonemes.emplace_back(reinterpret_cast<const char*>(buffer), end - buffer);
-  r.voice->beginPassage(r.sampleBase);
-  setInput(r.engine, buffer);
-  if (preparePhonemes(r.engine)) {
-    ChunkCursor cursor;
-    RenderChunk chunk;
-    EntrySpan spans[RenderChunkSize];
-    while (nextChunk(r.engine.list, cursor, chunk)) {
-      r.voice->speakChunk(chunk, spans);
-      collectTimings(chunk, spans, number, r.sampleBase, r.words, out);
-    }
-  } else {
-    fail(result, refusalMessage(r.engine.input, number));
-  }
-  out.samples = r.voice->passageLength();
+  speakRequest(buffer, number, r.sampleBase, r.words, r.engine, *r.voice, result, out);
   return true;
 }
 

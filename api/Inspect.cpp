@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "api/MarkupRender.h"
 #include "lofivox/lofivox.h"
-#include "markup/Ssml.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
 #include "phonemes/PhonemeParser.h"
@@ -56,8 +56,8 @@ void forEachReadingPassage(std::string_view text, const RenderOptions& options,
   }
 }
 
-// The same for each speakable segment of SSML, or for the text as the options say: English
-// through the reading path unless the options ask for the letter rules alone.
+// The same for the text as the options say: English through the reading path unless the
+// options ask for the letter rules alone, SSML as the markup rendering cuts it.
 template <typename Take>
 void forEachPassageOf(std::string_view text, const RenderOptions& options, RenderResult& result,
                       Take take) {
@@ -68,16 +68,12 @@ void forEachPassageOf(std::string_view text, const RenderOptions& options, Rende
                    [&](const Passage& p) { take(p, options.phonetic); });
     return;
   }
-  const SsmlReading ssml = readSsml(text);
-  if (!ssml.ok) fail(result, ssml.error);
-  for (const Segment& segment : ssml.segments) {
-    if (segment.kind != SegmentKind::Text && segment.kind != SegmentKind::Phonemes) continue;
-    const bool phonetic = segment.kind == SegmentKind::Phonemes;
-    if (reading && !phonetic) {
-      forEachReadingPassage(segment.text, options, result, take);
-      continue;
-    }
-    forEachPassage(segment.text, phonetic, result, [&](const Passage& p) { take(p, phonetic); });
+  const MarkupPlan plan = planMarkup(text, options, result);
+  for (const MarkupPassage& planned : plan.passages) {
+    Passage passage;
+    passage.text = planned.phonemes;
+    passage.phonemes = planned.phonemes;
+    take(passage, true);
   }
 }
 

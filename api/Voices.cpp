@@ -1,6 +1,6 @@
-// The voice list (synthesizers and their presets), voice names such as "classic+croak", and the
-// espeak-ng scales of rate and pitch mapped onto the voice bytes. Tested by
-// tests/Voices_test.cpp.
+// The voice list (synthesizers and their presets), voice names such as "classic+croak" (and
+// espeak-ng's, read as the nearest), and the espeak-ng scales of rate and pitch mapped onto the
+// voice bytes. Tested by tests/Voices_test.cpp.
 #include <iterator>
 #include <string>
 
@@ -43,21 +43,99 @@ const Preset Presets[] = {
 // Language names that mean the default voice, as espeak-ng users write them.
 const char* const DefaultVoiceNames[] = {"en", "en-us", "english", "default"};
 
-const Engine* findEngine(std::string_view name) {
-  for (const Engine& engine : Engines) {
-    if (name == engine.name) return &engine;
+// espeak-ng's (and the older espeak's) other names of English voices, which scripts pass: each
+// is read as the default voice, with a warning, since no voice of ours speaks their accent.
+// clang-format off
+const char* const EspeakEnglishNames[] = {
+  "en-gb", "en-uk", "en-029", "en-gb-scotland", "en-gb-x-gbclan", "en-gb-x-gbcwmd",
+  "en-gb-x-rp", "en-sc", "en-n", "en-rp", "en-wm", "en-wi", "english-us", "english_rp",
+  "english-north", "english_wmids",
+};
+
+// espeak-ng's variants ("en+f3") read as the nearest preset of ours, or as a synthesizer.
+struct Variant {
+  const char* name;
+  const char* preset;  // null: the variant names a synthesizer
+  const char* engine;  // null: the synthesizer stays
+};
+const Variant EspeakVariants[] = {
+  // variant   preset   synthesizer
+  {"m2",       "m1",    nullptr},  // the men's voices m1..m7: our man's voice
+  {"m3",       "m1",    nullptr},
+  {"m4",       "m1",    nullptr},
+  {"m5",       "m1",    nullptr},
+  {"m6",       "m1",    nullptr},
+  {"m7",       "m1",    nullptr},
+  {"f3",       "f1",    nullptr},  // the lower women's voices: f1
+  {"f4",       "f1",    nullptr},
+  {"f5",       "f2",    nullptr},  // the higher one: f2
+  {"klatt",    nullptr, "clear"},  // the formant synthesizers: the clear voice
+  {"klatt2",   nullptr, "clear"},
+  {"klatt3",   nullptr, "clear"},
+  {"klatt4",   nullptr, "clear"},
+  {"klatt5",   nullptr, "clear"},
+  {"klatt6",   nullptr, "clear"},
+};
+// clang-format on
+
+char lowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names are matched as written, or without regard to case (which is not exact).
+bool sameName(std::string_view a, std::string_view b, bool foldCase) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && !(foldCase && lowerCase(a[i]) == lowerCase(b[i]))) return false;
   }
-  for (const char* alias : DefaultVoiceNames) {
-    if (name == alias) return &Engines[0];
+  return true;
+}
+
+// The synthesizer a voice name (the part before any '+') selects; `exact` tells whether it
+// was written as one of our own names.
+const Engine* findEngine(std::string_view name, bool& exact) {
+  exact = true;
+  for (bool foldCase : {false, true}) {
+    for (const Engine& engine : Engines) {
+      if (sameName(name, engine.name, foldCase)) return &engine;
+    }
+    for (const char* alias : DefaultVoiceNames) {
+      if (sameName(name, alias, foldCase)) return &Engines[0];
+    }
+    exact = false;
+  }
+  for (const char* alias : EspeakEnglishNames) {
+    if (sameName(name, alias, true)) return &Engines[0];
   }
   return nullptr;
 }
 
-const Preset* findPreset(std::string_view name) {
+const Preset* findPreset(std::string_view name, bool foldCase) {
   for (const Preset& preset : Presets) {
-    if (name == preset.name) return &preset;
+    if (sameName(name, preset.name, foldCase)) return &preset;
   }
   return nullptr;
+}
+
+// What the part after '+' selects: a preset of ours, or one of espeak-ng's variants read as
+// one of ours (a preset, or another synthesizer). False for none.
+bool findVariant(std::string_view name, const Preset*& preset, const Engine*& engine, bool& exact) {
+  preset = findPreset(name, false);
+  engine = nullptr;
+  exact = preset != nullptr;
+  if (preset == nullptr) preset = findPreset(name, true);
+  if (preset != nullptr) return true;
+  for (const Variant& variant : EspeakVariants) {
+    if (!sameName(name, variant.name, true)) continue;
+    if (variant.preset != nullptr) preset = findPreset(variant.preset, false);
+    if (variant.engine != nullptr) {
+      for (const Engine& e : Engines) {
+        if (std::string_view(variant.engine) == e.name) engine = &e;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 std::string presetNames() {
@@ -92,14 +170,16 @@ std::vector<VoiceInfo> voices() {
   return list;
 }
 
-bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error) {
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error,
+                 std::string* warning) {
   const size_t plus = voice.find('+');
   const bool hasPreset = plus != std::string_view::npos;
   const std::string_view name = voice.substr(0, plus);
   // "+croak" alone keeps the synthesizer already chosen.
   const Engine* engine = nullptr;
+  bool exactName = true, exactVariant = true;
   if (!name.empty() || !hasPreset) {
-    engine = findEngine(name);
+    engine = findEngine(name, exactName);
     if (engine == nullptr) {
       if (error != nullptr) *error = "no voice '" + std::string(name) + "'";
       return false;
@@ -107,17 +187,26 @@ bool selectVoice(std::string_view voice, RenderOptions& options, std::string* er
   }
   const Preset* preset = nullptr;
   if (hasPreset) {
-    preset = findPreset(voice.substr(plus + 1));
-    if (preset == nullptr) {
+    const Engine* variantEngine = nullptr;
+    if (!findVariant(voice.substr(plus + 1), preset, variantEngine, exactVariant)) {
       if (error != nullptr) {
         *error = "no voice preset '" + std::string(voice.substr(plus + 1)) + "'; the presets are " +
                  presetNames();
       }
       return false;
     }
+    if (variantEngine != nullptr) engine = variantEngine;
   }
   if (engine != nullptr) options.voiceName = engine->name;
   options.voice = preset != nullptr ? preset->voice : Voice{};
+  if (warning != nullptr) {
+    warning->clear();
+    if (!exactName || !exactVariant) {
+      std::string read = engine != nullptr ? engine->name : "";
+      if (preset != nullptr) read += std::string("+") + preset->name;
+      *warning = "voice '" + std::string(voice) + "' is read as '" + read + "'";
+    }
+  }
   return true;
 }
 

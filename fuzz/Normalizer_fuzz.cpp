@@ -6,6 +6,9 @@
 // differs from that reading only for a homograph read by its part of speech; the tagger gives
 // any words, of any bytes, one tag each; every passage must fit the engine, parse, and know
 // the word of each of its stretches; and the first passages must render into a whole image.
+// The <say-as> readers give the text as it stands or words the normaliser says as they stand,
+// every letter and digit of the text spelled by the readings that spell; a line break ends a
+// sentence or not whatever follows the start of the next line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,9 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/TableSearch.h"
 #include "fuzz/FuzzChecks.h"
+#include "normalizer/LineLayout.h"
 #include "normalizer/Normalizer.h"
+#include "normalizer/SayAs.h"
 #include "normalizer/Tokenizer.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
@@ -124,6 +129,57 @@ void checkPassages(std::string_view text) {
   }
 }
 
+bool isReadingByte(char c) {
+  return isWordByte(c) || c == ' ' || c == ',';
+}
+
+void checkSayAs(std::string_view text) {
+  struct Reading {
+    const char* interpretAs;
+    const char* format;
+  };
+  constexpr Reading Readings[] = {
+      {"cardinal", ""},  {"ordinal", ""},  {"digits", ""}, {"characters", ""},
+      {"date", ""},      {"date", "dmy"},  {"date", "ym"}, {"time", ""},
+      {"telephone", ""}, {"currency", ""}, {"unit", ""},   {"number", "ordinal"},
+  };
+  size_t letters = 0, digits = 0;
+  for (char c : text) {
+    letters += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    digits += c >= '0' && c <= '9';
+  }
+  for (const Reading& r : Readings) {
+    const std::string said = sayAsText(r.interpretAs, r.format, text);
+    if (said == text) continue;
+    const bool spelled = std::string_view(r.interpretAs) == "characters";
+    size_t words = 0;
+    for (size_t i = 0; i < said.size(); ++i) {
+      const char c = said[i];
+      FUZZ_CHECK(isReadingByte(c) || (spelled && static_cast<unsigned char>(c) >= 0x80));
+      words += c != ' ' && c != ',' && (i == 0 || said[i - 1] == ' ');
+    }
+    FUZZ_CHECK(words > 0);
+    // Spelled, each letter and digit is a word of its own; digit by digit, each digit.
+    if (spelled) FUZZ_CHECK(words >= letters + digits);
+    if (std::string_view(r.interpretAs) == "digits") FUZZ_CHECK(words == digits);
+  }
+}
+
+// Each line's end from the line and the start of the next alone: its indentation, quotation
+// marks and brackets, and the five bytes after them (a list item's "123. ") decide, whatever
+// the rest of the next line holds.
+void checkLineEnds(std::string_view text) {
+  const size_t lineEnd = std::min(text.find('\n'), text.size());
+  const std::string_view line = text.substr(0, lineEnd);
+  std::string_view next = text.substr(std::min(lineEnd + 1, text.size()));
+  next = next.substr(0, std::min(next.find('\n'), next.size()));
+  const size_t indent = std::min(next.find_first_not_of(" \t\f\v\r"), next.size());
+  const size_t marks = std::min(next.find_first_not_of(" \t\f\v\r\"'()[]{}`"), next.size());
+  const bool ends = lineEndsSentence(line, next);
+  FUZZ_CHECK(lineEndsSentence(line, next.substr(0, marks + 5)) == ends);
+  if (indent == next.size()) FUZZ_CHECK(ends);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -133,5 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkTags(normalized);
   checkRawTags(text);
   checkPassages(text);
+  checkSayAs(text.substr(0, 200));
+  checkLineEnds(text);
   return 0;
 }

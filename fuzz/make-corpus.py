@@ -168,6 +168,18 @@ def main():
         "long-word": b"<speak>" + sized(b"ABRACADABRA", 600) + b"</speak>",
         "deep": b"<speak>" + b'<emphasis level="strong">' * 60 + b"x" + b"</emphasis>" * 60
                 + b"</speak>",
+        "marks-in-sentence": b'<speak>The <mark name="a"/>quick <mark name="b"/>brown '
+                             b'<prosody rate="150%">fox</prosody>, <break strength="weak"/>'
+                             b'jumps.<mark name="end"/></speak>',
+        "say-as": b'<speak><say-as interpret-as="cardinal">1,234</say-as> '
+                  b'<say-as interpret-as="ordinal">21st</say-as> '
+                  b'<say-as interpret-as="date" format="dmy">25.12.24</say-as> '
+                  b'<say-as interpret-as="time">10:30:05 pm</say-as> '
+                  b'<say-as interpret-as="telephone">+1 (555) 123-4567</say-as> '
+                  b'<say-as interpret-as="currency">42.50 EUR</say-as> '
+                  b'<say-as interpret-as="unit">3.5GHz</say-as></speak>',
+        "rules-only": b' <speak>Say <phoneme alphabet="x-lofivox" ph="HAY">hi</phoneme>'
+                      b'<mark name="m"/> twice\r\n<sub alias="x"/></speak>',
     }
     write("Ssml_fuzz", ssml)
 

@@ -1,4 +1,4 @@
-// SSML's values: prosody, break strengths and say-as readings.
+// SSML's values (prosody, break strengths) and the places of the read text in the document.
 #include "markup/Ssml.h"
 
 #include <cctype>
@@ -36,9 +36,6 @@ const NamedValue BreakStrengths[] = {  // milliseconds
 
 // The fundamental of the default voice, for pitch values given in hertz.
 constexpr double DefaultVoiceHz = 123;
-// The longest break taken: longer times are held at it.
-constexpr double LongestBreakMs = 60000;
-
 template <size_t N>
 bool findNamed(const NamedValue (&table)[N], std::string_view name, double& value) {
   for (const NamedValue& row : table) {
@@ -74,36 +71,6 @@ bool readNumber(std::string_view text, double& number) {
 
 // The largest factor kept: no voice byte follows further, and nesting cannot overflow.
 constexpr double LargestFactor = 100;
-
-const char* const DigitNames[10] = {"zero", "one", "two",   "three", "four",
-                                    "five", "six", "seven", "eight", "nine"};
-
-// Letters and digits one by one, as their names; anything else is a gap.
-std::string spelled(std::string_view text) {
-  std::string words;
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    std::string word;
-    if (std::isdigit(u)) {
-      word = DigitNames[u - '0'];
-    } else if (u == 'a' || u == 'A') {
-      word = "ay";  // alone, "a" would be read as the article
-    } else if (std::isalpha(u)) {
-      word = static_cast<char>(std::toupper(u));
-    } else if (u >= 0x80) {
-      word = c;  // a byte of a UTF-8 character: kept whole for the folding
-      if (!words.empty() && static_cast<unsigned char>(words.back()) >= 0x80) {
-        words += c;
-        continue;
-      }
-    } else {
-      continue;
-    }
-    if (!words.empty()) words += ' ';
-    words += word;
-  }
-  return words;
-}
 
 }  // namespace
 
@@ -158,7 +125,7 @@ bool readProsodyValue(ProsodyValue which, std::string_view value, double& factor
   return true;
 }
 
-int breakMilliseconds(std::string_view time, std::string_view strength) {
+int breakMilliseconds(std::string_view time, std::string_view strength, bool* held) {
   const std::string_view t = trimmed(time);
   double ms = -1;
   double number = 0;
@@ -171,16 +138,51 @@ int breakMilliseconds(std::string_view time, std::string_view strength) {
     double named = 0;
     ms = findNamed(BreakStrengths, trimmed(strength), named) ? named : 400;
   }
+  if (held != nullptr) *held = ms > LongestBreakMs;
   return static_cast<int>(nearestWhole(ms > LongestBreakMs ? LongestBreakMs : ms));
 }
 
-std::string sayAsWords(std::string_view interpretAs, std::string_view text) {
-  if (interpretAs == "characters" || interpretAs == "spell-out" || interpretAs == "digits" ||
-      interpretAs == "cardinal" || interpretAs == "ordinal" || interpretAs == "date" ||
-      interpretAs == "telephone") {
-    return spelled(text);
+bool operator==(const Prosody& a, const Prosody& b) {
+  return a.rate == b.rate && a.pitch == b.pitch && a.volume == b.volume;
+}
+
+Prosody prosodyAt(const SsmlText& ssml, size_t at) {
+  Prosody prosody;
+  for (const ProsodyChange& change : ssml.prosody) {
+    if (change.at > at) break;
+    prosody = change.prosody;
   }
-  return std::string(text);
+  return prosody;
+}
+
+void documentRange(const SsmlText& ssml, size_t start, size_t end, size_t& documentStart,
+                   size_t& documentEnd) {
+  documentStart = documentEnd = 0;
+  if (start >= end) return;
+  // The stretch holding `at`, or the last one before it (a blank the markup put in).
+  const auto holding = [&](size_t at) -> const TextOrigin* {
+    const TextOrigin* found = nullptr;
+    size_t low = 0, high = ssml.origins.size();
+    while (low < high) {
+      const size_t mid = low + (high - low) / 2;
+      if (ssml.origins[mid].textStart <= at) {
+        found = &ssml.origins[mid];
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return found;
+  };
+  const TextOrigin* first = holding(start);
+  const TextOrigin* last = holding(end - 1);
+  if (first == nullptr || last == nullptr) return;
+  documentStart = first->exact && start < first->textEnd
+                      ? first->start + (start - first->textStart)
+                      : (start < first->textEnd ? first->start : first->end);
+  documentEnd =
+      last->exact && end - 1 < last->textEnd ? last->start + (end - last->textStart) : last->end;
+  if (documentEnd < documentStart) documentEnd = documentStart;
 }
 
 }  // namespace lofivox

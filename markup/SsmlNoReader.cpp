@@ -3,11 +3,11 @@
 
 namespace lofivox {
 
-SsmlReading readSsml(std::string_view) {
-  SsmlReading reading;
-  reading.ok = false;
-  reading.error = "SSML is not read by this build (it has no XML parser)";
-  return reading;
+SsmlText readSsml(std::string_view, const SayAsReader&) {
+  SsmlText text;
+  text.ok = false;
+  text.error = "SSML is not read by this build (it has no XML parser)";
+  return text;
 }
 
 }  // namespace lofivox

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "normalizer/Abbreviations.h"
+#include "normalizer/LineLayout.h"
 #include "text/TextFolding.h"
 
 namespace lofivox {
@@ -118,8 +119,8 @@ Folded fold(std::string_view input) {
       continue;
     }
     const size_t end = i + n;
-    if (c == '\n') {
-      f.add("\n", i, end);
+    if (c == '\n' || c == '\t') {
+      f.add(c == '\n' ? "\n" : "\t", i, end);  // a tab is a blank that lays out columns
     } else if (c == '\r') {
       // Carriage returns of CRLF line ends carry nothing.
     } else if (c < 0x20 || c == 0x7F) {
@@ -394,19 +395,6 @@ size_t trimmedLength(std::string_view line) {
   return b - a;
 }
 
-bool isListItemStart(std::string_view line) {
-  size_t a = 0;
-  while (a < line.size() && isSpace(line[a])) ++a;
-  line.remove_prefix(a);
-  if (line.size() >= 2 && (line[0] == '-' || line[0] == '*' || line[0] == '+') &&
-      isSpace(line[1])) {
-    return true;
-  }
-  size_t d = 0;
-  while (d < line.size() && d < 3 && line[d] >= '0' && line[d] <= '9') ++d;
-  return d > 0 && d + 1 < line.size() && (line[d] == '.' || line[d] == ')') && isSpace(line[d + 1]);
-}
-
 }  // namespace
 
 TokenizedText tokenize(std::string_view input) {
@@ -435,12 +423,9 @@ TokenizedText tokenize(std::string_view input) {
     }
     if (p >= lines.size()) break;
     b.openDouble = b.openSingle = 0;
-    size_t q = p, longest = 0;
-    while (q < lines.size()) {
-      const size_t n =
-          trimmedLength(std::string_view(s).substr(lines[q].start, lines[q].end - lines[q].start));
-      if (n == 0) break;
-      longest = std::max(longest, n);
+    size_t q = p;
+    while (q < lines.size() && trimmedLength(std::string_view(s).substr(
+                                   lines[q].start, lines[q].end - lines[q].start)) > 0) {
       ++q;
     }
     for (size_t l = p; l < q; ++l) {
@@ -472,19 +457,12 @@ TokenizedText tokenize(std::string_view input) {
         i = j;
       }
       if (b.out.tokens.size() == before) continue;
-      // A line ends with a pause when it is a list item, the next is one, or it is short
-      // beside its paragraph's longest or in a paragraph of short lines; otherwise the break
-      // is a blank.
-      const bool last = l + 1 == q;
-      const bool listItem = isListItemStart(line);
-      const bool nextListItem =
-          !last && isListItemStart(std::string_view(s).substr(
-                       lines[l + 1].start, lines[l + 1].end - lines[l + 1].start));
-      // A paragraph of short lines only (an address, a verse) pauses after each of them.
-      constexpr size_t ShortLine = 40;
-      const bool shortLine =
-          !last && (trimmedLength(line) * 10 < longest * 6 || longest < ShortLine);
-      if (last || listItem || nextListItem || shortLine) b.addPause(Pause::Sentence);
+      // The line's end is a sentence's or a blank, as the line and the next one say.
+      const std::string_view next =
+          l + 1 == q ? std::string_view()
+                     : std::string_view(s).substr(lines[l + 1].start,
+                                                  lines[l + 1].end - lines[l + 1].start);
+      if (lineEndsSentence(line, next)) b.addPause(Pause::Sentence);
     }
     p = q;
   }

@@ -1,6 +1,7 @@
 // The reading path: normalised words to phoneme text passages, packed sentence by sentence.
 #include "reading/ReadingPath.h"
 
+#include <algorithm>
 #include <iterator>
 #include <unordered_map>
 
@@ -104,6 +105,7 @@ struct PhonemeWord {
   int segments;
   int entries;
   Pause pause;
+  size_t region;  // the stretch between two cuts its word starts in
 };
 
 // Packs words into passages, sentence by sentence where they fit.
@@ -118,12 +120,16 @@ struct PassagePacker {
   }
   void flush() {
     if (current.phonemes.empty()) return;
+    const size_t region = current.region;
     passages.push_back(std::move(current));
     current = ReadingPassage();
+    current.region = region;
     entries = 0;
   }
   void add(const PhonemeWord* first, const PhonemeWord* last) {
     for (const PhonemeWord* s = first; s != last; ++s) {
+      if (s->region != current.region) flush();
+      current.region = s->region;
       if (!current.phonemes.empty()) current.phonemes += ' ';
       current.phonemes += s->phonemes;
       for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
@@ -202,8 +208,8 @@ size_t blockEnd(std::string_view text, size_t from) {
 
 // The words of one block, offsets and word numbers counted from the text's start.
 void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& dictionary,
-               Reading& reading, std::vector<PhonemeWord>& said, size_t& unsayable,
-               std::unordered_map<std::string, std::string>& pronounced) {
+               std::span<const size_t> cuts, Reading& reading, std::vector<PhonemeWord>& said,
+               size_t& unsayable, std::unordered_map<std::string, std::string>& pronounced) {
   const NormalizedText normalized = normalizeText(
       text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
   const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words);
@@ -213,6 +219,8 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
   for (const SpokenWord& w : normalized.words) {
     const int word = firstWord + w.word;
     reading.words[word] = {from + w.textStart, from + w.textEnd};
+    const size_t region = static_cast<size_t>(
+        std::upper_bound(cuts.begin(), cuts.end(), from + w.textStart) - cuts.begin());
     // The phoneme text of the word, in parts a passage can take: inline phoneme text may hold
     // blanks, and each blank-separated part is placed on its own.
     std::vector<std::string> parts;
@@ -271,6 +279,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
       s.word = word;
       s.segments = segments;
       s.pause = last ? w.pause : Pause::None;
+      s.region = region;
       said.push_back(std::move(s));
     }
   }
@@ -284,7 +293,8 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
 // message, a text read sentence by sentence) need not read them in again.
 constexpr size_t WordsBeforeRelease = 64;
 
-Reading readText(std::string_view text, const Dictionary& dictionary) {
+Reading readText(std::string_view text, const Dictionary& dictionary,
+                 std::span<const size_t> cuts) {
   Reading reading;
   PassagePacker packer{reading.passages, {}, 0};
   size_t unsayable = 0;
@@ -293,10 +303,12 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
   for (size_t from = 0; from < text.size();) {
     const size_t to = blockEnd(text, from);
     said.clear();
-    readBlock(text, from, to, dictionary, reading, said, unsayable, pronounced);
+    readBlock(text, from, to, dictionary, cuts, reading, said, unsayable, pronounced);
+    // Sentences are placed whole where they fit; a cut inside one makes two runs of it.
     size_t start = 0;
     for (size_t k = 0; k < said.size(); ++k) {
-      if (said[k].pause >= Pause::Sentence || k + 1 == said.size()) {
+      if (said[k].pause >= Pause::Sentence || k + 1 == said.size() ||
+          said[k + 1].region != said[k].region) {
         packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
         start = k + 1;
       }
@@ -322,7 +334,7 @@ Reading readText(std::string_view text, const Dictionary& dictionary) {
 }
 
 Reading readText(std::string_view text, const RenderOptions& options,
-                 std::vector<std::string>& notices) {
+                 std::vector<std::string>& notices, std::span<const size_t> cuts) {
   Dictionary dictionary;
   if (!options.dictionaryPath.empty()) {
     std::vector<DictionaryEntry> entries;
@@ -334,7 +346,7 @@ Reading readText(std::string_view text, const RenderOptions& options,
     if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
   }
   dictionary.addUserEntries(options.dictionaryEntries);
-  Reading reading = readText(text, dictionary);
+  Reading reading = readText(text, dictionary, cuts);
   notices.insert(notices.end(), reading.notices.begin(), reading.notices.end());
   return reading;
 }

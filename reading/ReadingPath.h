@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct ReadingPassage {
   std::string phonemes;  // phoneme text, without its end byte; at most MaxRequestText bytes
   std::vector<int> segmentWords;  // for each blank-separated stretch of `phonemes`, the input
                                   // word it says (-1 for none)
+  size_t region = 0;  // the stretch of the text between two cuts (readText's `cuts`) that its
+                      // words start in: 0 before the first cut
 };
 
 struct WordPlace {
@@ -33,13 +36,17 @@ struct Reading {
   std::vector<std::string> notices;      // what was not spoken, one sentence each
 };
 
-Reading readText(std::string_view text, const Dictionary& dictionary);
+// `cuts` are byte positions of the text, in order, at which a passage must begin: no passage
+// holds words from both sides of one (markup changes the voice or puts silence there). A cut
+// adds no pause: the sentence goes on in the next passage.
+Reading readText(std::string_view text, const Dictionary& dictionary,
+                 std::span<const size_t> cuts = {});
 
 // The same with the dictionaries of the options: the built-in ones, then the user's file
 // (options.dictionaryPath), then the user's entries, later ones winning. Bad dictionary lines
 // and entries, and the reading's own notices, are added to `notices`.
 Reading readText(std::string_view text, const RenderOptions& options,
-                 std::vector<std::string>& notices);
+                 std::vector<std::string>& notices, std::span<const size_t> cuts = {});
 
 // The phoneme text of one spoken word: a letter's name, the dictionary's (a homograph's for
 // its part of speech), else the letter rules'; "" for a word that says nothing.

@@ -176,12 +176,12 @@ TEST(PiecesTest, SampleSinkGetsTheSameAudioInShortPieces) {
   EXPECT_EQ(streamed, payload(renderWave(Paragraph, RenderOptions{})));
 }
 
-// SSML: each mark goes out with the piece that starts at it; breaks come as short pieces.
+// SSML: each mark goes out with the piece it falls in; breaks come as short pieces.
 TEST(PiecesTest, MarksTravelWithThePieceThatStartsAtThem) {
   RenderOptions options;
   options.ssml = true;
   std::vector<MarkTiming> marks;
-  std::vector<int64_t> starts;
+  std::vector<int64_t> starts, ends;
   size_t largest = 0;
   const RenderResult result = renderPieces(
       "<speak>Hello <mark name=\"a\"/>there.<break time=\"1s\"/>"
@@ -191,6 +191,7 @@ TEST(PiecesTest, MarksTravelWithThePieceThatStartsAtThem) {
         for (size_t i = 0; i < p.markCount; ++i) {
           marks.push_back(p.marks[i]);
           starts.push_back(p.firstSample);
+          ends.push_back(p.firstSample + static_cast<int64_t>(p.samples));
         }
         return SinkReply::Continue;
       });
@@ -203,7 +204,8 @@ TEST(PiecesTest, MarksTravelWithThePieceThatStartsAtThem) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(marks[i].name, names[i]);
     EXPECT_EQ(marks[i].sample, result.marks[i].sample);
-    EXPECT_EQ(starts[i], marks[i].sample);
+    EXPECT_LE(starts[i], marks[i].sample);
+    EXPECT_TRUE(marks[i].sample < ends[i] || ends[i] == result.samples);
   }
   EXPECT_EQ(marks[2].sample, result.samples);
 }

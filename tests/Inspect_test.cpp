@@ -2,6 +2,7 @@
 // and IPA.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "lofivox/lofivox.h"
@@ -24,10 +25,13 @@ TEST(PhonemePiecesTest, AsARenderingWouldSpeakThem) {
             joined(translate("Hello, world.")));
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(joined(phonemePieces("AA4\n\n/HEH4LOW\n", phonetic)), "AA4|/HEH4LOW");
-  // Marks, breaks and unknown elements are no phoneme text.
+  // Marks, breaks and unknown elements are no phoneme text; the sentence runs on, cut where the
+  // break stands.
+  std::string cutAtBreak = joined(translate("hello world"));
+  std::replace(cutAtBreak.begin(), cutAtBreak.end(), ' ', '|');
   EXPECT_EQ(
       joined(phonemePieces("<speak>hello<break/><mark name=\"m\"/><x>world</x></speak>", ssml)),
-      joined(translate("hello")) + "|" + joined(translate("world")));
+      cutAtBreak);
   phonemePieces("<speak>", ssml, &result);
   EXPECT_FALSE(result.ok);
 }

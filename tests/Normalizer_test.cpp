@@ -10,7 +10,9 @@
 
 #include "dictionary/Dictionary.h"
 #include "normalizer/Identifiers.h"
+#include "normalizer/LineLayout.h"
 #include "normalizer/Numbers.h"
+#include "normalizer/SayAs.h"
 #include "normalizer/TokenKinds.h"
 #include "normalizer/Tokenizer.h"
 
@@ -322,6 +324,93 @@ TEST(Normalizer, PunctuationLayoutAndUnsayable) {
   EXPECT_EQ(u.words[0].text, "naive");
 }
 
+// -- Line layouts: where a line break ends a sentence ------------------------------------------
+
+TEST(LineLayout, ALineAndTheStartOfTheNext) {
+  const struct {
+    const char* line;
+    const char* next;
+    bool ends;
+  } cases[] = {
+      // -- Blank lines and the text's end, list items.
+      {"A line of any length at all, even a long one like this", "", true},
+      {"Roses are red,", "   ", true},
+      {"Fruit", "- apples", true},
+      {"apples,", "- pears", true},  // a list item ends the line before it, comma or not
+      {"Some long line of prose that goes on and on and on", "12. twelfth item", true},
+      // -- Verse: a comma at the end runs on, inside quotes too.
+      {"Roses are red,", "violets are blue,", false},
+      {"Roses are red,", "Violets are blue,", false},
+      {"\"Roses are red,\"", "\"Violets are blue\"", false},
+      // -- Wrapped text: a small letter next runs on, and so does a long line.
+      {"The quick brown", "fox jumps over", false},
+      {"- a list item that wraps", "  onto the next line", false},
+      {"(see the", "(manual) for more", false},
+      {"This is a long line of hard-wrapped prose that mentions", "John Smith and goes on.", false},
+      // -- Rows of a table, headings and labels.
+      {"echo\t\t7/tcp", "echo\t\t7/udp", true},
+      {"NAME", "       lofivox - speak English text", true},
+      {"       ~/.asoundrc", "              the settings of the sound", true},
+      {"THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND", "IMPLIED, OR", false},
+      {"       1      A word too long for the engine was spoken only in part",
+       "              was refused", false},
+      {"- a short item", "    indented on", false},
+      // -- Short lines before anything else end: headings, addresses, verse without commas.
+      {"Installation", "Run the script.", true},
+      {"Jane Roe", "12 Elm Street", true},
+      {"Roses are red", "Violets are blue", true},
+      {"- apples", "Pears", true},
+      {"1. open it", "2. close it", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " / " + c.next);
+    EXPECT_EQ(lineEndsSentence(c.line, c.next), c.ends);
+  }
+}
+
+// The words with their pauses: "," a comma's, "." a sentence's, "?" a question's.
+std::string withPauses(const char* text) {
+  std::string out;
+  for (const SpokenWord& w : normalizeText(text).words) {
+    if (!out.empty()) out += ' ';
+    out += w.text;
+    if (w.pause == Pause::Comma) out += ',';
+    if (w.pause == Pause::Sentence) out += '.';
+    if (w.pause == Pause::Question) out += '?';
+  }
+  return out;
+}
+
+TEST(Normalizer, LineLayouts) {
+  const struct {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"Roses are red,\nviolets are blue,\nsugar is sweet,\nand so are you.",
+       "Roses are red, violets are blue, sugar is sweet, and so are you."},
+      {"Roses are red,\nViolets are blue,\nSugar is sweet,\nAnd so are you.",
+       "Roses are red, Violets are blue, Sugar is sweet, And so are you."},
+      {"The quick brown\nfox jumps over\nthe lazy dog.",
+       "The quick brown fox jumps over the lazy dog."},
+      {"Jane Roe\n12 Elm Street\nSpringfield", "Jane Roe. twelve Elm Street. Springfield."},
+      {"Installation\nRun the script that installs the program in your home folder.",
+       "Installation. Run the script that installs the program in your home folder."},
+      {"This is a long line of hard-wrapped prose that mentions\nJohn Smith and goes on.",
+       "This is a long line of hard wrapped prose that mentions John Smith and goes on."},
+      {"Fruit\n- apples,\n- pears", "Fruit. apples. pears."},
+      {"- a list item that wraps\n  onto the next line\n- another",
+       "a list item that wraps onto the next line. another."},
+      {"one\n\ntwo", "one. two."},
+      {"echo\t\t7/tcp\necho\t\t7/udp", "echo seven slash T C P. echo seven slash udp."},
+      {"NAME\n       lofivox - speak English text", "name. lofivox, speak English text."},
+      {"Is it?\nyes", "Is it? yes."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(withPauses(c.text), c.said);
+  }
+}
+
 TEST(Normalizer, ByteRangesOfTheWrittenTokens) {
   const std::string text = "Pay \"$42.50\" now.";
   const NormalizedText t = normalizeText(text);
@@ -565,6 +654,74 @@ TEST(Normalizer, NoWordIsLost) {
     EXPECT_EQ(w.text, std::string(LongestSpokenWord / 2, 'o'));
   const NormalizedText code = normalizeText("3f2a9c0d1e7b");
   EXPECT_EQ(code.words.size(), 12u);
+}
+
+// -- <say-as> readings, by interpret-as -------------------------------------------------------
+
+TEST(SayAsReaders, EachInterpretation) {
+  const struct {
+    const char* interpretAs;
+    const char* format;
+    const char* content;
+    const char* words;
+  } cases[] = {
+      {"cardinal", "", "1234", "one thousand two hundred thirty four"},
+      {"cardinal", "", " 1,234 ", "one thousand two hundred thirty four"},
+      {"cardinal", "", "-3.25", "minus three point two five"},
+      {"number", "", "12", "twelve"},
+      {"number", "ordinal", "12", "twelfth"},
+      {"ordinal", "", "3", "third"},
+      {"ordinal", "", "21st", "twenty first"},
+      {"ordinal", "", "1,000th", "one thousandth"},
+      {"digits", "", "2024", "two zero two four"},
+      {"digits", "", "12-05", "one two zero five"},
+      {"characters", "", "R2-D2", "R two D two"},
+      {"spell-out", "", "abc", "A B C"},
+      {"characters", "", "A", "ay"},  // alone, "A" would be the article
+      {"characters", "", "A1", "ay one"},
+      {"date", "mdy", "12/25/2024", "December twenty fifth twenty twenty four"},
+      {"date", "dmy", "25.12.2024", "December twenty fifth twenty twenty four"},
+      {"date", "ymd", "2024-12-25", "December twenty fifth twenty twenty four"},
+      {"date", "md", "12/25", "December twenty fifth"},
+      {"date", "dm", "25 Dec", "December twenty fifth"},
+      {"date", "ym", "2024-12", "December twenty twenty four"},
+      {"date", "my", "12/87", "December nineteen eighty seven"},
+      {"date", "y", "1999", "nineteen ninety nine"},
+      {"date", "m", "3", "March"},
+      {"date", "d", "3rd", "third"},
+      {"date", "", "2024-03-05", "March fifth twenty twenty four"},
+      {"date", "", "3/14/2025", "March fourteenth twenty twenty five"},
+      {"time", "", "10:30", "ten thirty"},
+      {"time", "", "10:30 pm", "ten thirty P M"},
+      {"time", "", "7pm", "seven P M"},
+      {"time", "hms24", "14:05:09", "fourteen oh five and nine seconds"},
+      {"time", "", "7:00:01", "seven and one second"},
+      {"telephone", "", "555-1234", "five five five, one two three four"},
+      {"telephone", "", "+1 (800) 555-0100", "plus one, eight oh oh, five five five, oh one oh oh"},
+      {"currency", "", "$42.50", "forty two dollars and fifty cents"},
+      {"currency", "", "42.50 USD", "forty two dollars and fifty cents"},
+      {"currency", "", "EUR 10", "ten euros"},
+      {"unit", "", "5 km", "five kilometers"},
+      {"unit", "", "1kg", "one kilogram"},
+      {"unit", "", "2.5GHz", "two point five gigahertz"},
+      {"Cardinal", "", "7", "seven"},  // the attribute's case does not count
+      // -- What cannot be read so is read as plain text.
+      {"cardinal", "", "many", "many"},
+      {"ordinal", "", "3.5", "3.5"},
+      {"date", "mdy", "13/40/2020", "13/40/2020"},
+      {"date", "dmy", "1/2", "1/2"},
+      {"date", "yy", "2020", "2020"},
+      {"time", "", "25:00", "25:00"},
+      {"telephone", "", "call me", "call me"},
+      {"currency", "", "42.50 XYZ", "42.50 XYZ"},
+      {"unit", "", "5 parsecs", "5 parsecs"},
+      {"verbatim", "", "x", "x"},
+      {"", "", "as is", "as is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.interpretAs) + " " + c.format + " " + c.content);
+    EXPECT_EQ(sayAsText(c.interpretAs, c.format, c.content), c.words);
+  }
 }
 
 }  // namespace

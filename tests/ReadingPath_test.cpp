@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,49 @@ TEST(ReadingPath, LongTextsAreReadInBlocksWithoutLosingAWord) {
     EXPECT_TRUE(word == "Alpha" || word == "beta" || word == "$5" || word == "Gamma" ||
                 word == "delta" || word == "1999" || word == "epsilon")
         << w << ": " << word;
+  }
+}
+
+// Cuts start passages and add no pause: the passages joined are the uncut reading, each word
+// in the stretch between cuts that it starts in, also across the blocks of a long text.
+TEST(ReadingPath, CutsStartPassagesWithoutPauses) {
+  const std::string text = "The quick brown fox jumps.";
+  const Reading whole = readText(text, Dictionary());
+  ASSERT_EQ(whole.passages.size(), 1u);
+  const struct {
+    std::vector<size_t> cuts;
+    std::vector<size_t> regions;  // of the passages
+  } cases[] = {
+      {{4, 10}, {0, 1, 2}},  // before "quick" and "brown"
+      {{0, 4}, {1, 2}},      // before the first word, which then starts in region 1
+      {{6}, {0, 1}},         // inside "quick": the word stays where it starts
+      {{4, 4, 26}, {0, 2}},  // a cut twice is one stretch of no words; one at the end
+      {{100}, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cuts.size());
+    const Reading cut = readText(text, Dictionary(), c.cuts);
+    std::string joinedPhonemes;
+    std::vector<size_t> regions;
+    for (const ReadingPassage& p : cut.passages) {
+      joinedPhonemes += (joinedPhonemes.empty() ? "" : " ") + p.phonemes;
+      regions.push_back(p.region);
+    }
+    EXPECT_EQ(joinedPhonemes, whole.passages[0].phonemes);
+    EXPECT_EQ(regions, c.regions);
+  }
+  // Long texts: every passage's words start in its region, read block by block.
+  std::string longText;
+  while (longText.size() < 150000) longText += "Alpha beta gamma delta. ";
+  const std::vector<size_t> cuts = {65530, 65540, 100000};
+  const Reading blocks = readText(longText, Dictionary(), cuts);
+  for (const ReadingPassage& p : blocks.passages) {
+    for (int w : p.segmentWords) {
+      const size_t start = blocks.words[static_cast<size_t>(w)].textStart;
+      const size_t region =
+          static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), start) - cuts.begin());
+      EXPECT_EQ(region, p.region) << start;
+    }
   }
 }
 

@@ -179,14 +179,23 @@ TEST_F(SpeechdEngine, PlainTextIsTheLibrarysAudio) {
   EXPECT_EQ(speak(MessageKind::Text, "<speak>Hello <b>world</speak>").samples, want);
 }
 
+// The marks leave the audio as it is without them, each at the first sound of its word.
 TEST_F(SpeechdEngine, MarksComeBetweenTheirAudio) {
   const Rendered r = speak(MessageKind::Text,
                            "<speak>One. <mark name=\"a\"/>Two. <mark name=\"__spd_1\"/></speak>");
-  const size_t one = reference("One. ").size(), two = reference("Two. ").size();
+  EXPECT_EQ(r.samples, reference("One. Two. "));
+  RenderOptions options;
+  options.voice.speed = speedForWordsPerMinute(170);
+  options.voice.pitch = pitchForLevel(50);
+  options.collectTimings = true;
+  RenderResult plain;
+  renderWave("One. Two. ", options, &plain);
+  const auto two = std::find_if(plain.timings.begin(), plain.timings.end(),
+                                [](const PhonemeTiming& t) { return t.word == 1; });
+  ASSERT_NE(two, plain.timings.end());
   ASSERT_EQ(r.marks.size(), 2u);
-  EXPECT_EQ(r.marks[0], std::make_pair(std::string("a"), one));
-  EXPECT_EQ(r.marks[1], std::make_pair(std::string("__spd_1"), one + two));
-  EXPECT_EQ(r.samples.size(), one + two);
+  EXPECT_EQ(r.marks[0], std::make_pair(std::string("a"), static_cast<size_t>(two->startSample)));
+  EXPECT_EQ(r.marks[1], std::make_pair(std::string("__spd_1"), r.samples.size()));
 }
 
 TEST_F(SpeechdEngine, CharactersKeysAndIconsByName) {

@@ -1,10 +1,12 @@
-// Tests of the SSML stage alone: markup in, segments out, and the values of its attributes.
+// Tests of the SSML stage alone: markup in, one text with its places out, and the values of its
+// attributes.
 #include "markup/Ssml.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "api/VoiceScales.h"
@@ -13,85 +15,161 @@
 namespace lofivox {
 namespace {
 
-// "T(Hello)" text, "T*0.5(Hi)" text at another prosody (rate pitch volume written when not 1),
-// "P(/HEH4LOW)" phoneme text, "B500" a break of 500 ms, "M(here)" a mark; space-separated.
-std::string dump(const SsmlReading& reading) {
-  if (!reading.ok) return "error: " + reading.error;
+// The text with the markup's places written into it: "{here}" a mark, "{500ms}" a break,
+// "{*0.5,1,1}" the prosody from there on (rate pitch volume), "//" the blank line of a sentence
+// end; a <say-as> is read by a reader that shows what it was given: "(cardinal,mdy,12)".
+std::string dump(const SsmlText& ssml) {
+  if (!ssml.ok) return "error: " + ssml.error;
   std::string out;
-  for (const Segment& s : reading.segments) {
-    if (!out.empty()) out += ' ';
-    char prosody[64] = "";
-    const Prosody& p = s.prosody;
-    if (p.rate != 1 || p.pitch != 1 || p.volume != 1) {
-      std::snprintf(prosody, sizeof prosody, "*%g,%g,%g", p.rate, p.pitch, p.volume);
+  size_t event = 0, change = 0;
+  for (size_t at = 0; at <= ssml.text.size(); ++at) {
+    for (; change < ssml.prosody.size() && ssml.prosody[change].at == at; ++change) {
+      const Prosody& p = ssml.prosody[change].prosody;
+      char prosody[64];
+      std::snprintf(prosody, sizeof prosody, "{*%g,%g,%g}", p.rate, p.pitch, p.volume);
+      out += prosody;
     }
-    switch (s.kind) {
-      case SegmentKind::Text:
-        out += "T" + std::string(prosody) + "(" + s.text + ")";
-        break;
-      case SegmentKind::Phonemes:
-        out += "P" + std::string(prosody) + "(" + s.text + ")";
-        break;
-      case SegmentKind::Break:
-        out += "B" + std::to_string(s.breakMs);
-        break;
-      case SegmentKind::Mark:
-        out += "M(" + s.text + ")";
-        break;
+    for (; event < ssml.events.size() && ssml.events[event].at == at; ++event) {
+      const MarkupEvent& e = ssml.events[event];
+      out += e.kind == MarkupEventKind::Mark ? "{" + e.name + "}"
+                                             : "{" + std::to_string(e.breakMs) + "ms}";
+    }
+    if (at == ssml.text.size()) break;
+    if (ssml.text.compare(at, 2, "\n\n") == 0) {
+      out += "//";
+      ++at;
+    } else {
+      out += ssml.text[at];
     }
   }
   return out;
 }
 
-TEST(ReadSsmlTest, SegmentsInOrder) {
+std::string shownSayAs(std::string_view interpretAs, std::string_view format,
+                       std::string_view content) {
+  return "(" + std::string(interpretAs) + "," + std::string(format) + "," + std::string(content) +
+         ")";
+}
+
+std::string read(const char* markup) {
+  return dump(readSsml(markup, shownSayAs));
+}
+
+TEST(ReadSsmlTest, OneTextWithItsPlaces) {
   struct Case {
     const char* markup;
-    const char* segments;
+    const char* text;
   };
   const Case cases[] = {
       // -- Plain text, with and without the root.
-      {"Hello world", "T(Hello world)"},
-      {"<speak>Hello world</speak>", "T(Hello world)"},
-      {"<?xml version=\"1.0\"?><speak>Hi</speak>", "T(Hi)"},
+      {"Hello world", "Hello world"},
+      {"<speak>Hello world</speak>", "Hello world"},
+      {"<?xml version=\"1.0\"?><speak>Hi</speak>", "Hi"},
       {"", ""},
-      {"<speak>  \n </speak>", ""},
-      // -- Structure: sentences and paragraphs end a segment.
-      {"<speak><p><s>One.</s><s>Two.</s></p><p>Three.</p></speak>", "T(One.) T(Two.) T(Three.)"},
-      {"<s>One</s> two <p>three</p>four", "T(One) T( two ) T(three) T(four)"},
-      // -- Breaks, by time and by strength.
-      {"Hello <break time=\"500ms\"/> world", "T(Hello ) B500 T( world)"},
-      {"a<break time=\"1.5s\"/>b", "T(a) B1500 T(b)"},
-      {"a<break strength=\"x-strong\"/>b<break/>c", "T(a) B1200 T(b) B400 T(c)"},
-      {"a<break strength=\"none\"/>b", "T(a) B0 T(b)"},
-      // -- Marks.
-      {"Go <mark name=\"here\"/>now", "T(Go ) M(here) T(now)"},
-      // -- Prosody and emphasis as factors; nested values multiply.
-      {"<prosody rate=\"x-slow\">slow</prosody>", "T*0.5,1,1(slow)"},
-      {"<prosody rate=\"50%\"><prosody rate=\"+100%\">x</prosody></prosody>", "T(x)"},
-      {"<prosody pitch=\"+12st\" volume=\"-6dB\">x</prosody>", "T*1,2,0.501187(x)"},
-      {"a <emphasis level=\"strong\">b</emphasis>", "T(a ) T*0.8,1.15,1.4(b)"},
-      {"a <prosody rate=\"bogus\">b</prosody> c", "T(a b c)"},
-      // -- Readings: say-as, sub, phoneme.
-      {"<say-as interpret-as=\"characters\">Abc</say-as>", "T(ay B C)"},
-      {"<say-as interpret-as=\"digits\">2024</say-as>", "T(two zero two four)"},
-      {"<say-as interpret-as=\"telephone\">555-12</say-as>", "T(five five five one two)"},
-      {"<say-as interpret-as=\"unknown\">as is</say-as>", "T(as is)"},
+      {"<speak>  \n </speak>", "    "},
+      // -- Structure: sentences and paragraphs end a sentence; the document's line breaks are
+      // blanks, so its layout ends none.
+      {"<speak><p><s>One.</s><s>Two.</s></p><p>Three.</p></speak>", "One.//Two.//Three."},
+      {"<s>One</s> two <p>three</p>four", "One// two //three//four"},
+      {"<p>\n  A short line\n  Another line\n</p>", "   A short line   Another line "},
+      // -- Breaks, by time and by strength, between words.
+      {"Hello <break time=\"500ms\"/> world", "Hello {500ms} world"},
+      {"a<break time=\"1.5s\"/>b", "a {1500ms}b"},
+      {"a<break strength=\"x-strong\"/>b<break/>c", "a {1200ms}b {400ms}c"},
+      {"a<break strength=\"none\"/>b", "a {0ms}b"},
+      {"<s>One</s><break time=\"2s\"/><s>Two</s>", "One {2000ms}//Two"},
+      // -- Marks change nothing of the text.
+      {"Go <mark name=\"here\"/>now", "Go {here}now"},
+      {"The <mark name=\"a\"/>quick <mark name=\"b\"/>brown fox jumps.",
+       "The {a}quick {b}brown fox jumps."},
+      {"<s>One</s><mark name=\"m\"/><s>Two</s>", "One{m}//Two"},
+      // -- Prosody and emphasis as factors from the first word they cover; nested values
+      // multiply, and values that change nothing are not noted.
+      {"<prosody rate=\"x-slow\">slow</prosody>", "{*0.5,1,1}slow"},
+      {"<prosody rate=\"50%\"><prosody rate=\"+100%\">x</prosody></prosody>", "x"},
+      {"<prosody pitch=\"+12st\" volume=\"-6dB\">x</prosody>", "{*1,2,0.501187}x"},
+      {"a <emphasis level=\"strong\">b</emphasis> c", "a {*0.8,1.15,1.4}b {*1,1,1}c"},
+      {"a <emphasis level=\"none\">b</emphasis> <prosody rate=\"100%\">c</prosody>", "a b c"},
+      {"a <prosody rate=\"bogus\">b</prosody> c", "a b c"},
+      {"a<prosody rate=\"slow\"> </prosody> b", "a  b"},
+      // -- Readings: say-as, sub, phoneme; each a word of its own.
+      {"<say-as interpret-as=\"characters\">Abc</say-as>", "(characters,,Abc)"},
+      {"on <say-as interpret-as=\"date\" format=\"dmy\">1/2/2020</say-as>.",
+       "on (date,dmy,1/2/2020)."},
       {"<say-as interpret-as=\"digits\">1<x>2</x><say-as interpret-as=\"x\">3</say-as></say-as>",
-       "T(one two three)"},
-      {"<sub alias=\"World Wide Web\">WWW</sub>", "T(World Wide Web)"},
-      {"<phoneme alphabet=\"x-lofivox\" ph=\"/HEH4LOW\">hello</phoneme>", "P(/HEH4LOW)"},
-      {"<phoneme alphabet=\"ipa\" ph=\"h\">hello</phoneme>", "T(hello)"},
+       "(digits,,123)"},
+      {"<sub alias=\"World Wide Web\">WWW</sub>", "World Wide Web"},
+      {"a<sub alias=\"b\">x</sub>c", "a b c"},
+      {"<sub alias=\"x\">y</sub>.", "x."},
+      {"<phoneme alphabet=\"x-lofivox\" ph=\"/HEH4LOW\">hello</phoneme>", "[[/HEH4LOW]]"},
+      {"say<phoneme alphabet=\"x-lofivox\" ph=\" HAY \">hi</phoneme>there", "say [[HAY]] there"},
+      {"<phoneme alphabet=\"ipa\" ph=\"h\">hello</phoneme>", "hello"},
+      {"<phoneme alphabet=\"x-lofivox\" ph=\"]] a [[\">x</phoneme>", ""},
       // -- Entities, CDATA, unknown elements (their text is spoken, never the tags).
-      {"<speak>fish &amp; chips &lt;3 &#65;</speak>", "T(fish & chips <3 A)"},
-      {"<speak><![CDATA[a < b]]></speak>", "T(a < b)"},
-      {"<speak><audio src=\"x.wav\">inside</audio><voice name=\"x\">v</voice></speak>",
-       "T(insidev)"},
-      {"<ssml:speak xmlns:ssml=\"x\">a<ssml:break time=\"20ms\"/></ssml:speak>", "T(a) B20"},
+      {"<speak>fish &amp; chips &lt;3 &#65;</speak>", "fish & chips <3 A"},
+      {"<speak><![CDATA[a < b]]></speak>", "a < b"},
+      {"<speak><audio src=\"x.wav\">inside</audio><voice name=\"x\">v</voice></speak>", "insidev"},
+      {"<ssml:speak xmlns:ssml=\"x\">a<ssml:break time=\"20ms\"/></ssml:speak>", "a {20ms}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.markup);
-    EXPECT_EQ(dump(readSsml(c.markup)), c.segments);
+    EXPECT_EQ(read(c.markup), c.text);
   }
+}
+
+// Every stretch of the text maps back to the bytes of the document it came from: byte for byte
+// where it stands as written, else the whole entity, line end or element content it reads.
+TEST(ReadSsmlTest, TextPlacesInTheDocument) {
+  const char* documents[] = {
+      "Hi &amp; bye\r\n<sub alias=\"World Wide Web\">WWW</sub>, <phoneme alphabet=\"x-lofivox\" "
+      "ph=\"HAY\">hi</phoneme> <say-as interpret-as=\"cardinal\">12</say-as> <sub alias=\"x\"/>",
+      "<speak>Hi &amp; bye\r\n<sub alias=\"World Wide Web\">WWW</sub>, <phoneme "
+      "alphabet=\"x-lofivox\" ph=\"HAY\">hi</phoneme> <say-as "
+      "interpret-as=\"cardinal\">12</say-as> "
+      "<sub alias=\"x\"/></speak>",
+  };
+  struct Place {
+    const char* text;
+    const char* document;
+  };
+  const Place places[] = {
+      {"Hi", "Hi"},
+      {"&", "&amp;"},
+      {"bye", "bye"},
+      {"World Wide Web", "WWW"},
+      {"Wide", "WWW"},
+      {"[[HAY]]", "hi"},
+      {"(cardinal,,12)", "12"},
+      {"x", "<sub alias=\"x\"/>"},
+      {"& bye", "&amp; bye"},
+  };
+  for (const char* document : documents) {
+    SCOPED_TRACE(document);
+    const std::string markup = document;
+    const SsmlText ssml = readSsml(markup, shownSayAs);
+    ASSERT_TRUE(ssml.ok) << ssml.error;
+    ASSERT_EQ(ssml.phonemes.size(), 1u);
+    EXPECT_EQ(
+        ssml.text.substr(ssml.phonemes[0].start, ssml.phonemes[0].end - ssml.phonemes[0].start),
+        "[[HAY]]");
+    for (const Place& p : places) {
+      SCOPED_TRACE(p.text);
+      const size_t at = ssml.text.find(p.text);
+      ASSERT_NE(at, std::string::npos) << ssml.text;
+      size_t start = 0, end = 0;
+      documentRange(ssml, at, at + std::strlen(p.text), start, end);
+      EXPECT_EQ(markup.substr(start, end - start), p.document);
+    }
+  }
+}
+
+TEST(ReadSsmlTest, ALongBreakIsHeldAndTold) {
+  const SsmlText ssml = readSsml("a <break time=\"99999s\"/> b");
+  ASSERT_EQ(ssml.events.size(), 1u);
+  EXPECT_EQ(ssml.events[0].breakMs, LongestBreakMs);
+  ASSERT_EQ(ssml.notices.size(), 1u);
+  EXPECT_EQ(ssml.notices[0], "a break of 99999s was held at 60 s");
+  EXPECT_TRUE(readSsml("a <break time=\"60s\"/> b").notices.empty());
 }
 
 TEST(ReadSsmlTest, MarkupThatIsNotReadIsAnError) {
@@ -103,10 +181,10 @@ TEST(ReadSsmlTest, MarkupThatIsNotReadIsAnError) {
   };
   for (const char* markup : cases) {
     SCOPED_TRACE(markup);
-    const SsmlReading reading = readSsml(markup);
-    EXPECT_FALSE(reading.ok);
-    EXPECT_EQ(reading.error.rfind("SSML line ", 0), 0u) << reading.error;
-    EXPECT_TRUE(reading.segments.empty());
+    const SsmlText ssml = readSsml(markup);
+    EXPECT_FALSE(ssml.ok);
+    EXPECT_EQ(ssml.error.rfind("SSML line ", 0), 0u) << ssml.error;
+    EXPECT_TRUE(ssml.text.empty() && ssml.events.empty() && ssml.origins.empty());
   }
   EXPECT_NE(readSsml("<!DOCTYPE speak [<!ENTITY a \"b\">]><speak/>").error.find("entity"),
             std::string::npos);
@@ -162,7 +240,11 @@ TEST(BreakTest, TimeThenStrength) {
   EXPECT_EQ(breakMilliseconds("soon", "x-weak"), 100);
   EXPECT_EQ(breakMilliseconds("", ""), 400);
   EXPECT_EQ(breakMilliseconds("-5ms", ""), 400);
-  EXPECT_EQ(breakMilliseconds("99999s", ""), 60000);  // held at a minute
+  bool held = false;
+  EXPECT_EQ(breakMilliseconds("99999s", "", &held), 60000);  // held at a minute
+  EXPECT_TRUE(held);
+  EXPECT_EQ(breakMilliseconds("60s", "", &held), 60000);
+  EXPECT_FALSE(held);
 }
 
 // -- The powers of the units, without the C library's maths ----------------------------------
@@ -211,13 +293,6 @@ TEST(PlainMathTest, NearestWholeRoundsAsLround) {
       0,           0.49999999999999994, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4, 59999.5, 1e15 + 0.5,
       -1e15 - 0.5, 3.0000000000000004};
   for (double x : cases) EXPECT_EQ(nearestWhole(x), std::lround(x)) << x;
-}
-
-TEST(SayAsTest, SpelledReadings) {
-  EXPECT_EQ(sayAsWords("characters", "R2-D2"), "R two D two");
-  EXPECT_EQ(sayAsWords("ordinal", "3"), "three");
-  EXPECT_EQ(sayAsWords("date", "1/2"), "one two");
-  EXPECT_EQ(sayAsWords("verbatim", "x"), "x");
 }
 
 }  // namespace

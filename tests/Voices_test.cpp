@@ -70,6 +70,60 @@ TEST(SelectVoiceTest, NamesAndPresets) {
   }
 }
 
+// espeak-ng's names, and every name in another case, are read as the nearest of ours, with
+// one sentence saying so; our own names as written give none.
+TEST(SelectVoiceTest, EspeakNamesAndOtherCases) {
+  struct Case {
+    const char* voice;
+    const char* engine;
+    const char* preset;  // "" for the voice's own values
+    const char* warning;
+  };
+  const Case cases[] = {
+      // -- Exact: no warning.
+      {"en", "classic", "", ""},
+      {"en-us+f1", "classic", "f1", ""},
+      {"clear+croak", "clear", "croak", ""},
+      {"english", "classic", "", ""},
+      // -- espeak-ng's English names: the default voice.
+      {"en-gb", "classic", "", "voice 'en-gb' is read as 'classic'"},
+      {"en-029", "classic", "", "voice 'en-029' is read as 'classic'"},
+      {"en-gb-scotland", "classic", "", "voice 'en-gb-scotland' is read as 'classic'"},
+      {"en-gb-x-rp+m2", "classic", "m1", "voice 'en-gb-x-rp+m2' is read as 'classic+m1'"},
+      // -- Its variants: the nearest preset, or the clear voice.
+      {"en+m3", "classic", "m1", "voice 'en+m3' is read as 'classic+m1'"},
+      {"en+m7", "classic", "m1", "voice 'en+m7' is read as 'classic+m1'"},
+      {"en+f3", "classic", "f1", "voice 'en+f3' is read as 'classic+f1'"},
+      {"en+f4", "classic", "f1", "voice 'en+f4' is read as 'classic+f1'"},
+      {"en+f5", "classic", "f2", "voice 'en+f5' is read as 'classic+f2'"},
+      {"en-us+klatt", "clear", "", "voice 'en-us+klatt' is read as 'clear'"},
+      {"en+klatt6", "clear", "", "voice 'en+klatt6' is read as 'clear'"},
+      {"en+croak", "classic", "croak", ""},
+      {"en+child", "classic", "child", ""},
+      // -- Other cases.
+      {"EN-US", "classic", "", "voice 'EN-US' is read as 'classic'"},
+      {"Clear+F2", "clear", "f2", "voice 'Clear+F2' is read as 'clear+f2'"},
+      {"EN+KLATT2", "clear", "", "voice 'EN+KLATT2' is read as 'clear'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.voice);
+    RenderOptions options, expected;
+    std::string error, warning = "left from before";
+    ASSERT_TRUE(selectVoice(c.voice, options, &error, &warning)) << error;
+    EXPECT_EQ(options.voiceName, c.engine);
+    ASSERT_TRUE(selectVoice(std::string(c.engine) + (*c.preset ? "+" : "") + c.preset, expected));
+    EXPECT_EQ(options.voice.pitch, expected.voice.pitch);
+    EXPECT_EQ(options.voice.speed, expected.voice.speed);
+    EXPECT_EQ(warning, c.warning);
+  }
+  // Names of no voice keep their error.
+  for (const char* unknown : {"fr", "en-gbx", "en+whisper", "en+m8", "+klatt7", "e n"}) {
+    SCOPED_TRACE(unknown);
+    RenderOptions options;
+    EXPECT_FALSE(selectVoice(unknown, options));
+  }
+}
+
 // The one reader of voice names: exact names only, each with its sample format.
 TEST(VoiceKindTest, NamesAreReadInOnePlace) {
   struct Case {

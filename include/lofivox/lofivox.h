@@ -68,7 +68,7 @@ struct RenderOptions {
                                       // dictionaries or inline phonemes
   std::string dictionaryPath;         // a user dictionary file, read per rendering
   std::vector<DictionaryEntry> dictionaryEntries;  // user entries; they win over the file's
-  bool collectTimings = false;                     // fill RenderResult::timings (and marks)
+  bool collectTimings = false;                     // fill RenderResult::timings
   bool collectFrames = false;                      // fill RenderResult::frames
 };
 
@@ -83,13 +83,15 @@ struct PhonemeTiming {
   double startMs;
   double endMs;
   int word = -1;           // index of the input word it belongs to (whitespace-separated
-                           // words, 0-based); -1 for none: a pause, or phonetic, SSML
-                           // and rules-only renderings, which keep no words
-  int64_t textStart = -1;  // byte range of that word in the input text, end exclusive;
-  int64_t textEnd = -1;    // -1 for none
+                           // words, 0-based; of SSML, the words its text reads); -1 for
+                           // none: a pause, or phonetic and rules-only renderings, which
+                           // keep no words
+  int64_t textStart = -1;  // byte range of that word in the input text (SSML: in the markup
+  int64_t textEnd = -1;    // as given), end exclusive; -1 for none
 };
 
-// Where a named mark of the input (an SSML <mark>) falls in the audio.
+// Where a named mark of the input (an SSML <mark>) falls in the audio: where the first phoneme
+// of the word after it starts, where the silence of a <break> after it starts, or at the end.
 struct MarkTiming {
   std::string name;
   int64_t sample;
@@ -229,8 +231,8 @@ using PieceSink = std::function<SinkReply(const AudioPiece& piece)>;
 // with its timings (word offsets included) and marks, as soon as they are rendered. Voice
 // values outside their limits are refused before anything is rendered (InvalidOptions). The
 // rendering stops within one piece when the sink replies Stop or Failed, or when `cancel` is
-// cancelled from any thread. RenderResult::timings and marks hold all of them only when
-// options.collectTimings is set; the pieces carry theirs always.
+// cancelled from any thread. RenderResult::timings holds all of them only when
+// options.collectTimings is set, RenderResult::marks always; the pieces carry theirs always.
 RenderResult renderPieces(std::string_view text, const RenderOptions& options,
                           const PieceSink& sink, const CancelToken* cancel = nullptr);
 
@@ -284,9 +286,14 @@ std::vector<VoiceInfo> voices();
 
 // Sets options.voiceName and options.voice for a voice written as "classic", "classic+croak",
 // "clear", "clear+f1", the default voice's language names "en" and "en-us" (optionally with a
-// preset), or a preset alone ("+croak", as espeak-ng accepts it). False with one sentence in
-// `error` when it names no voice; `options` is then unchanged.
-bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr);
+// preset), or a preset alone ("+croak", as espeak-ng accepts it). espeak-ng's names are read
+// as the nearest of ours, and every name without regard to case: its other English names
+// ("en-gb", "en-029") as the default voice, its variants m1..m7 as m1, f1, f3 and f4 as f1, f2
+// and f5 as f2, klatt and klatt2..klatt6 as the clear voice. Then `warning`, when given, gets
+// one sentence saying what the name was read as (it is cleared for an exact name). False with
+// one sentence in `error` when it names no voice; `options` is then unchanged.
+bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr,
+                 std::string* warning = nullptr);
 
 // Words per minute as espeak-ng counts them (80..450, clamped) onto the speed byte, measured on
 // bench/sentences.txt: 175 is the default speed 72.

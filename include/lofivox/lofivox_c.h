@@ -119,7 +119,9 @@ LOFIVOX_API lofivox_status lofivox_voice_get(size_t index, lofivox_voice_info* v
 
 /* Sets voice_name and the four voice values of `options` for a voice as the command line's
  * -v takes it: "classic", "clear+f1", "en", or a preset alone ("+croak", which keeps the
- * synthesizer). LOFIVOX_ERROR_BAD_VALUE for a name of no voice; `options` is then unchanged. */
+ * synthesizer); espeak-ng's names ("en-gb+f3", "en-us+klatt") and names in another case are
+ * read as the nearest voice, as -v reads them. LOFIVOX_ERROR_BAD_VALUE for a name of no voice;
+ * `options` is then unchanged. */
 LOFIVOX_API lofivox_status lofivox_select_voice(lofivox_options* options, const char* voice);
 
 /* When one rendered phoneme entry sounds, in samples of the audio and milliseconds. */

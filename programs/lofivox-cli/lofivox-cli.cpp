@@ -794,10 +794,11 @@ int main(int argc, char** argv) {
   if (status >= 0) return status;
   if (!options.voiceName.empty()) {
     RenderOptions check;
-    std::string problem;
-    if (!selectVoice(options.voiceName, check, &problem)) {
+    std::string problem, readAs;
+    if (!selectVoice(options.voiceName, check, &problem, &readAs)) {
       return usageError(problem + "; 'lofivox-cli --voices' lists them");
     }
+    if (!readAs.empty()) warning(readAs);
   }
   if (options.listDevices || options.listVoices) {
     if (options.listVoices) printVoices(options.voicesLanguage);
