@@ -44,17 +44,23 @@ ldd "$work/example/speak" | grep -q "$prefix/lib/liblofivox.so.0"
 
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH
+# Plain `pkg-config --cflags --libs`, as a user writes it: no --static for the static library.
 c++ -std=c++20 "$source_dir/examples/hello.cpp" -o "$work/hello-pc" \
-  $(pkg-config --cflags lofivox) $(pkg-config --libs --static lofivox)
+  $(pkg-config --cflags --libs lofivox)
 "$work/hello-pc" "$work/hello2.wav" >/dev/null
 cmp "$work/hello.wav" "$work/hello2.wav"
 cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/speak.c" -o "$work/speak-pc" \
   $(pkg-config --cflags --libs lofivox-shared) -Wl,-rpath,"$prefix/lib"
 "$work/speak-pc" "$work/speak2.wav" >/dev/null
 cmp "$work/speak.wav" "$work/speak2.wav"
-# The C API from the static library: a C program linked with the C++ runtime it needs.
+# The C API from the static library: the C++ runtime, expat and libm it needs come with a
+# plain --libs too.
 cc -std=c99 "$source_dir/examples/speak.c" -o "$work/speak-static" \
-  $(pkg-config --cflags lofivox) $(pkg-config --libs --static lofivox)
+  $(pkg-config --cflags --libs lofivox)
+if ldd "$work/speak-static" | grep -q liblofivox; then
+  echo "speak-static needs liblofivox at run time"
+  exit 1
+fi
 "$work/speak-static" "$work/speak3.wav" >/dev/null
 cmp "$work/speak.wav" "$work/speak3.wav"
 
