@@ -12,6 +12,7 @@
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
+#include "reading/PassageWords.h"
 #include "reading/Passages.h"
 #include "reading/ReadingPath.h"
 #include "sound/WaveHeader.h"
@@ -46,9 +47,8 @@ struct PassageOutput {
   std::vector<MarkTiming> marks;
 };
 
-// The words a passage's entries say, on the reading path: the input word of each of the
-// passage's blank-separated stretches, and the input words' places; null on the letter rules'
-// path and for phoneme text, which keep no words.
+// The words a passage's entries say: the input word of each of the passage's blank-separated
+// stretches, and the input words' places.
 struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
@@ -203,11 +203,14 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
 namespace {
 
 // Where the passages of a rendering come from: the reading path's plan, or the text cut here
-// (the letter rules alone, or phoneme text).
+// (the letter rules alone, or phoneme text), whose words are its blank-separated ones.
 struct PassageSource {
   const Reading* plan = nullptr;  // null: `folded` is cut passage by passage
   size_t planned = 0;             // the plan's next passage
   std::string folded;
+  FoldedOrigins origins;          // of `folded`'s bytes in the text (English)
+  TextWords words;                // of the text
+  std::vector<int> stretchWords;  // of the current passage
   size_t position = 0;
   bool first = true;
 };
@@ -227,6 +230,10 @@ bool takePassage(PassageSource& source, const RenderOptions& options, PassageWor
   passage = nextPassage(source.folded, source.position, options.phonetic);
   if (!source.first && passage.text.empty()) return false;
   source.first = false;
+  source.stretchWords = options.phonetic
+                            ? phoneticStretchWords(passage, source.words)
+                            : englishStretchWords(passage, source.origins, source.words);
+  words.stretchWords = &source.stretchWords;
   if (passage.cut && options.phonetic) {
     fail(result, "a line too long for the engine was cut at a pause or word break");
   }
@@ -316,8 +323,12 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
   if (reading) plan = readText(text, options, result.notices);
   PassageSource source;
   source.plan = reading ? &plan : nullptr;
-  if (!reading) source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
-  r.words.places = reading ? &plan.words : nullptr;
+  if (!reading) {
+    source.folded = options.phonetic ? std::string(text) : foldEnglishText(text, source.origins);
+    source.words =
+        blankSeparatedWords(text, options.phonetic ? WordText::Phonemes : WordText::English);
+  }
+  r.words.places = reading ? &plan.words : &source.words.places;
   PassageOutput out;
   for (;;) {
     if (isCancelled(cancel)) {

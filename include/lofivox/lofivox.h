@@ -82,11 +82,12 @@ struct PhonemeTiming {
   int64_t endSample;  // one past the entry's last sample
   double startMs;
   double endMs;
-  int word = -1;           // index of the input word it belongs to (whitespace-separated
-                           // words, 0-based); -1 for none: a pause, or phonetic, SSML
-                           // and rules-only renderings, which keep no words
-  int64_t textStart = -1;  // byte range of that word in the input text, end exclusive;
-  int64_t textEnd = -1;    // -1 for none
+  int word = -1;           // index of the input word it belongs to (0-based): the reading
+                           // path's words; with rulesOnly or phonetic, the text's
+                           // blank-separated words. -1 for none: a pause, or an SSML
+                           // rendering, which keeps no words
+  int64_t textStart = -1;  // byte range of that word in the input text, end exclusive,
+  int64_t textEnd = -1;    // without the quotes and stops around it; -1 for none
 };
 
 // Where a named mark of the input (an SSML <mark>) falls in the audio.
