@@ -39,13 +39,40 @@ std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOpt
   return nullptr;
 }
 
-// What one passage hands out: the timings and marks of its entries, in samples of the whole
-// rendering, beside the samples its voice holds.
+// What one passage hands out: the timings, marks and events of its entries, in samples of
+// the whole rendering, beside the samples its voice holds.
 struct PassageOutput {
   size_t samples = 0;
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
+  std::vector<SpeechEvent> events;
 };
+
+// Where the text's sentences stand, from passage to passage.
+struct SentenceState {
+  int lastWord = -1;          // the word of the last entry that had one
+  bool sentenceEnded = true;  // a full stop or question mark since that word
+  int sentence = -1;          // the current sentence
+};
+
+// A word starts at the first entry of another word; a sentence at the first word after a
+// full stop or question mark.
+void noteEvents(const PhonemeTiming& t, SentenceState& state, std::vector<SpeechEvent>& events) {
+  if (t.phoneme == ph::Period || t.phoneme == ph::Question) {
+    state.sentenceEnded = true;
+    return;
+  }
+  if (t.word < 0 || t.word == state.lastWord) return;
+  state.lastWord = t.word;
+  if (state.sentenceEnded) {
+    state.sentenceEnded = false;
+    ++state.sentence;
+    events.push_back({SpeechEventKind::SentenceStart, t.startSample, t.startMs, state.sentence,
+                      t.word, t.textStart, t.textEnd});
+  }
+  events.push_back({SpeechEventKind::WordStart, t.startSample, t.startMs, state.sentence, t.word,
+                    t.textStart, t.textEnd});
+}
 
 // The words a passage's entries say: the input word of each of the passage's blank-separated
 // stretches, and the input words' places.
@@ -76,7 +103,7 @@ void placeInWord(const PassageWords& words, int stretch, PhonemeTiming& timing) 
 
 // The pieces handed to sinks carry their timings always, so they are collected always.
 void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int passage, int64_t base,
-                    const PassageWords& words, PassageOutput& out) {
+                    const PassageWords& words, SentenceState& sentences, PassageOutput& out) {
   for (int k = 0; k < chunk.count; ++k) {
     PhonemeTiming timing;
     timing.name = nameOf(chunk.phoneme[k]);
@@ -88,6 +115,7 @@ void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int passag
     timing.startMs = milliseconds(timing.startSample);
     timing.endMs = milliseconds(timing.endSample);
     placeInWord(words, chunk.stretch[k], timing);
+    noteEvents(timing, sentences, out.events);
     out.timings.push_back(std::move(timing));
   }
 }
@@ -111,8 +139,9 @@ void stop(RenderResult& result, RenderStatus status, const std::string& error) {
 }
 
 // Hands one passage's audio to the sink in pieces of at most MaxPieceSamples, of nearly equal
-// length, each with the timings and marks that start in it (those at or past the end go with
-// the last). False when the rendering is to stop; `delivered` counts the samples handed out.
+// length, each with the timings, marks and events that start in it (those at or past the end
+// go with the last). False when the rendering is to stop; `delivered` counts the samples handed
+// out.
 bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
              const RenderOptions& options, const PieceSink& sink, const CancelToken* cancel,
              RenderResult& result, int64_t& delivered) {
@@ -120,7 +149,7 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
   const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
   const size_t parts = count == 0 ? 1 : count;
   const size_t length = (out.samples + parts - 1) / parts;
-  size_t t = 0, m = 0;
+  size_t t = 0, m = 0, e = 0;
   for (size_t part = 0; part < parts; ++part) {
     if (part > 0 && isCancelled(cancel)) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
@@ -130,9 +159,10 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
     const size_t to = part + 1 == parts ? out.samples : std::min(out.samples, from + length);
     const bool last = part + 1 == parts;
     const int64_t end = base + static_cast<int64_t>(to);
-    size_t t0 = t, m0 = m;
+    size_t t0 = t, m0 = m, e0 = e;
     while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
     while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
+    while (e < out.events.size() && (last || out.events[e].sample < end)) ++e;
     const uint8_t* bytes = voice.passageSamples(from, to);
     AudioPiece piece{bytes,
                      to - from,
@@ -141,7 +171,9 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
                      out.timings.data() + t0,
                      t - t0,
                      out.marks.data() + m0,
-                     m - m0};
+                     m - m0,
+                     out.events.data() + e0,
+                     e - e0};
     const SinkReply reply = sink(piece);
     if (reply == SinkReply::Failed) {
       stop(result, RenderStatus::WriteFailed, WriteFailedMessage);
@@ -246,6 +278,7 @@ struct Rendering {
   PhonemeEngine engine;  // the program-start state, carried on from passage to passage
   std::unique_ptr<VoiceRenderer> voice;
   PassageWords words;
+  SentenceState sentences;
   int passage = 0;         // passages taken so far
   int64_t sampleBase = 0;  // samples handed to the sink before the current passage
 };
@@ -274,7 +307,7 @@ bool renderNextPassage(PassageSource& source, const RenderOptions& options, Rend
     EntrySpan spans[RenderChunkSize];
     while (nextChunk(r.engine.list, cursor, chunk)) {
       r.voice->speakChunk(chunk, spans);
-      collectTimings(chunk, spans, number, r.sampleBase, r.words, out);
+      collectTimings(chunk, spans, number, r.sampleBase, r.words, r.sentences, out);
     }
   } else {
     fail(result, refusalMessage(r.engine.input, number));
@@ -337,6 +370,7 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     }
     out.timings.clear();
     out.marks.clear();
+    out.events.clear();
     out.samples = 0;
     if (!renderNextPassage(source, options, r, result, out)) break;
     int64_t delivered = 0;

@@ -208,6 +208,126 @@ TEST(PiecesTest, MarksTravelWithThePieceThatStartsAtThem) {
   EXPECT_EQ(marks[2].sample, result.samples);
 }
 
+// ---- Sentence and word events.
+
+struct Events {
+  std::vector<SpeechEvent> events;
+  bool inTheirPiece = true;  // each starts inside the piece that carries it (or at its end)
+};
+
+Events eventsOf(std::string_view text, const RenderOptions& options, RenderResult& result) {
+  Events got;
+  RenderOptions o = options;
+  o.collectTimings = true;
+  result = renderPieces(text, o, [&](const AudioPiece& p) {
+    for (size_t i = 0; i < p.eventCount; ++i) {
+      const SpeechEvent& e = p.events[i];
+      got.events.push_back(e);
+      const int64_t end = p.firstSample + static_cast<int64_t>(p.samples);
+      if (e.sample < p.firstSample || e.sample > end) got.inTheirPiece = false;
+    }
+    return SinkReply::Continue;
+  });
+  return got;
+}
+
+// Every word starts once, at its first entry; sentences start at the text's first word and
+// after full stops and question marks, on every path into the engine and in both voices.
+TEST(EventsTest, SentencesAndWordsStartAtTheirFirstEntry) {
+  struct Case {
+    std::string text;
+    bool rulesOnly, phonetic;
+    const char* voice;
+    std::vector<std::string> sentenceWords;  // the first word of each sentence
+    size_t words;
+  };
+  const Case cases[] = {
+      {"Hello there. How are you? Fine!  Thanks",
+       false,
+       false,
+       "classic",
+       {"Hello", "How", "Fine", "Thanks"},
+       7},
+      {"Hello there. How are you? Fine!  Thanks",
+       false,
+       false,
+       "clear",
+       {"Hello", "How", "Fine", "Thanks"},
+       7},
+      {"It costs $42.50, you know. Yes.", true, false, "classic", {"It", "Yes"}, 6},
+      {"/HEH4LOW WERLD.\nAY7 AE8M? NAAT", false, true, "classic", {"/HEH4LOW", "AY7", "NAAT"}, 5},
+      {Paragraph, false, false, "classic", {"The", "Then"}, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30) + " " + c.voice);
+    RenderOptions options;
+    options.rulesOnly = c.rulesOnly;
+    options.phonetic = c.phonetic;
+    options.voiceName = c.voice;
+    RenderResult result;
+    const Events got = eventsOf(c.text, options, result);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(got.inTheirPiece);
+    // The first entry of each word, from the timings.
+    std::vector<const PhonemeTiming*> firsts;
+    for (const PhonemeTiming& t : result.timings) {
+      if (t.word >= 0 && (firsts.empty() || firsts.back()->word != t.word)) firsts.push_back(&t);
+    }
+    EXPECT_EQ(firsts.size(), c.words);
+    std::vector<std::string> sentenceWords;
+    size_t word = 0;
+    int sentence = -1;
+    for (size_t i = 0; i < got.events.size(); ++i) {
+      const SpeechEvent& e = got.events[i];
+      SCOPED_TRACE(i);
+      if (e.kind == SpeechEventKind::SentenceStart) {
+        EXPECT_EQ(e.sentence, ++sentence);
+        sentenceWords.push_back(c.text.substr(e.textStart, e.textEnd - e.textStart));
+        // The sentence's word starts with it, right behind it.
+        ASSERT_LT(i + 1, got.events.size());
+        EXPECT_EQ(got.events[i + 1].kind, SpeechEventKind::WordStart);
+        EXPECT_EQ(got.events[i + 1].sample, e.sample);
+        continue;
+      }
+      ASSERT_LT(word, firsts.size());
+      EXPECT_EQ(e.word, firsts[word]->word);
+      EXPECT_EQ(e.sample, firsts[word]->startSample);
+      EXPECT_EQ(e.textStart, firsts[word]->textStart);
+      EXPECT_EQ(e.sentence, sentence);
+      ++word;
+    }
+    EXPECT_EQ(word, c.words);
+    EXPECT_EQ(sentenceWords, c.sentenceWords);
+  }
+}
+
+// SSML: the segments' words have no place in the markup, so the events keep none, but they
+// come at the words' starts and the sentences count on from segment to segment.
+TEST(EventsTest, MarkupEventsCountOnAcrossSegments) {
+  RenderOptions options;
+  options.ssml = true;
+  RenderResult result;
+  const Events got = eventsOf(
+      "<speak>One two. <break time=\"300ms\"/>Three <prosody rate=\"fast\">four</prosody>."
+      "</speak>",
+      options, result);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(got.inTheirPiece);
+  std::string kinds;
+  int64_t last = -1;
+  for (const SpeechEvent& e : got.events) {
+    kinds += e.kind == SpeechEventKind::SentenceStart ? 'S' : 'w';
+    kinds += static_cast<char>('0' + e.sentence);
+    EXPECT_EQ(e.word, -1);
+    EXPECT_EQ(e.textStart, -1);
+    EXPECT_GE(e.sample, last);
+    last = e.sample;
+  }
+  // Each segment is spoken as a sentence of its own.
+  EXPECT_EQ(kinds, "S0w0w0S1w1S2w2");
+  for (const PhonemeTiming& t : result.timings) EXPECT_EQ(t.word, -1);
+}
+
 TEST(CancelTest, MarkupStopsWithinOnePieceToo) {
   RenderOptions options;
   options.ssml = true;

@@ -205,8 +205,28 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 // The longest piece handed to a PieceSink: a quarter of a second.
 constexpr size_t MaxPieceSamples = SampleRateHz / 4;
 
-// A short stretch of the audio with the timings and marks that start in it. The pointers are
-// valid during the sink's call only.
+// Where a sentence or a word of the text starts in the audio: what a reader that follows the
+// words (highlighting, a talking character) waits for.
+enum class SpeechEventKind : uint8_t {
+  SentenceStart,  // a sentence's first word starts: the text's first word, and the first word
+                  // after a full stop or question mark of the phoneme text (which the reading
+                  // writes for . ! ? ; and :)
+  WordStart,      // a word starts; a sentence's first word has both, the sentence's first
+};
+
+struct SpeechEvent {
+  SpeechEventKind kind;
+  int64_t sample;  // the start of the word's first phoneme entry
+  double ms;
+  int sentence;            // sentences counted from 0
+  int word;                // the word as the timings give it (PhonemeTiming::word), -1 when
+                           // they keep none (SSML)
+  int64_t textStart = -1;  // the word's byte range as the timings give it; -1 for none
+  int64_t textEnd = -1;
+};
+
+// A short stretch of the audio with the timings, marks and events that start in it. The
+// pointers are valid during the sink's call only.
 struct AudioPiece {
   const uint8_t* bytes;  // `samples` samples in `format` (two bytes each for S16LE)
   size_t samples;        // at most MaxPieceSamples
@@ -216,6 +236,8 @@ struct AudioPiece {
   size_t timingCount;
   const MarkTiming* marks;  // the marks that fall in this piece
   size_t markCount;
+  const SpeechEvent* events = nullptr;  // the sentences and words that start in this piece,
+  size_t eventCount = 0;                // in order
 };
 
 // What a PieceSink tells the rendering after each piece.
