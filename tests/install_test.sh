@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, runs the installed programs from there (no
 # LD_LIBRARY_PATH: they hold the engine themselves), and builds and runs the examples against
-# the installed packages: the C++ one on the static library and the C one on the shared
-# library, each through find_package(lofivox) and through pkg-config, and the Python one on
-# the shared library through ctypes.
+# the installed packages: the C++ one on the static library and the C ones on the shared
+# library, each through find_package(lofivox) and through a plain `pkg-config --cflags --libs`
+# of both pkg-config files, and the Python one on the shared library through ctypes.
 # usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -63,6 +63,29 @@ if ldd "$work/speak-static" | grep -q liblofivox; then
 fi
 "$work/speak-static" "$work/speak3.wav" >/dev/null
 cmp "$work/speak.wav" "$work/speak3.wav"
+
+# A program that follows the words, linked with each pkg-config file as written: the static
+# library and the shared one speak alike, and its subtitles parse as WebVTT.
+cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/read_along.c" -o "$work/along-static" \
+  $(pkg-config --cflags --libs lofivox)
+cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/read_along.c" -o "$work/along-shared" \
+  $(pkg-config --cflags --libs lofivox-shared) -Wl,-rpath,"$prefix/lib"
+ldd "$work/along-shared" | grep -q "$prefix/lib/liblofivox.so.0"
+if ldd "$work/along-static" | grep -q liblofivox; then
+  echo "along-static needs liblofivox at run time"
+  exit 1
+fi
+text="Hello there. Shall we read along, word by word?"
+"$work/along-static" "$work/static.vtt" "$text" >"$work/static.out"
+"$work/along-shared" "$work/shared.vtt" "$text" >"$work/shared.out"
+"$work/example/read_along" "$work/cmake.vtt" "$text" >/dev/null
+cmp "$work/static.vtt" "$work/shared.vtt"
+cmp "$work/static.vtt" "$work/cmake.vtt"
+cmp <(sed 's/[a-z]*\.vtt/X/' "$work/static.out") <(sed 's/[a-z]*\.vtt/X/' "$work/shared.out")
+grep -q "^sentence 2 at [0-9]* ms$" "$work/static.out"
+grep -q "^9 words, subtitles in" "$work/static.out"
+[ "$(head -n 1 "$work/static.vtt")" = WEBVTT ]
+grep -qx "Shall we read along, word by word?" "$work/static.vtt"
 
 python3 "$source_dir/examples/speak.py" "$prefix/lib/liblofivox.so.0" "$work/python.wav" \
   "Said from Python." >/dev/null

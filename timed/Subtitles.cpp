@@ -218,22 +218,39 @@ size_t characters(std::string_view s) {
   return n;
 }
 
-// The cue's text in lines of at most SubtitleLineCharacters, broken at a blank so that the
-// longer line is as short as it can be; empty when it needs more than SubtitleLines lines.
-// One word alone stays whole on its line, however long.
+// What a line break costs, in characters of the longer line, by what stands before it: a
+// line reads best when it ends with its sentence or clause.
+size_t lineBreakCost(char before) {
+  switch (before) {
+    case '.':
+    case '?':
+    case '!':
+    case ';':
+    case ':':
+      return 0;
+    case ',':
+      return 5;
+    default:
+      return 10;
+  }
+}
+
+// The cue's text in lines of at most SubtitleLineCharacters, broken at the blank where the
+// longer line and the break's cost are least; empty when it needs more than SubtitleLines
+// lines. One word alone stays whole on its line, however long.
 std::vector<std::string> cueLines(const std::string& text) {
   const size_t room = SubtitleLineCharacters;
   if (characters(text) <= room || text.find(' ') == std::string::npos) return {text};
   static_assert(SubtitleLines == 2, "cues are broken into two lines at most");
-  size_t best = std::string::npos, bestLonger = SIZE_MAX;
+  size_t best = std::string::npos, bestCost = SIZE_MAX;
   for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
     const size_t first = characters(std::string_view(text).substr(0, at));
     const size_t second = characters(std::string_view(text).substr(at + 1));
-    const size_t longer = first > second ? first : second;
+    const size_t cost = (first > second ? first : second) + lineBreakCost(text[at - 1]);
     // Of two breaks alike, the one with the shorter first line.
-    if (first <= room && second <= room && longer < bestLonger) {
+    if (first <= room && second <= room && cost < bestCost) {
       best = at;
-      bestLonger = longer;
+      bestCost = cost;
     }
   }
   if (best == std::string::npos) return {};
