@@ -39,40 +39,13 @@ std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOpt
   return nullptr;
 }
 
-// What one passage hands out: the timings, marks and events of its entries, in samples of
-// the whole rendering, beside the samples its voice holds.
+// What one passage hands out: the timings and marks of its entries, in samples of the whole
+// rendering, beside the samples its voice holds.
 struct PassageOutput {
   size_t samples = 0;
   std::vector<PhonemeTiming> timings;
   std::vector<MarkTiming> marks;
-  std::vector<SpeechEvent> events;
 };
-
-// Where the text's sentences stand, from passage to passage.
-struct SentenceState {
-  int lastWord = -1;          // the word of the last entry that had one
-  bool sentenceEnded = true;  // a full stop or question mark since that word
-  int sentence = -1;          // the current sentence
-};
-
-// A word starts at the first entry of another word; a sentence at the first word after a
-// full stop or question mark.
-void noteEvents(const PhonemeTiming& t, SentenceState& state, std::vector<SpeechEvent>& events) {
-  if (t.phoneme == ph::Period || t.phoneme == ph::Question) {
-    state.sentenceEnded = true;
-    return;
-  }
-  if (t.word < 0 || t.word == state.lastWord) return;
-  state.lastWord = t.word;
-  if (state.sentenceEnded) {
-    state.sentenceEnded = false;
-    ++state.sentence;
-    events.push_back({SpeechEventKind::SentenceStart, t.startSample, t.startMs, state.sentence,
-                      t.word, t.textStart, t.textEnd});
-  }
-  events.push_back({SpeechEventKind::WordStart, t.startSample, t.startMs, state.sentence, t.word,
-                    t.textStart, t.textEnd});
-}
 
 // The words a passage's entries say: the input word of each of the passage's blank-separated
 // stretches, and the input words' places.
@@ -103,7 +76,7 @@ void placeInWord(const PassageWords& words, int stretch, PhonemeTiming& timing) 
 
 // The pieces handed to sinks carry their timings always, so they are collected always.
 void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int passage, int64_t base,
-                    const PassageWords& words, SentenceState& sentences, PassageOutput& out) {
+                    const PassageWords& words, PassageOutput& out) {
   for (int k = 0; k < chunk.count; ++k) {
     PhonemeTiming timing;
     timing.name = nameOf(chunk.phoneme[k]);
@@ -115,7 +88,6 @@ void collectTimings(const RenderChunk& chunk, const EntrySpan* spans, int passag
     timing.startMs = milliseconds(timing.startSample);
     timing.endMs = milliseconds(timing.endSample);
     placeInWord(words, chunk.stretch[k], timing);
-    noteEvents(timing, sentences, out.events);
     out.timings.push_back(std::move(timing));
   }
 }
@@ -139,9 +111,8 @@ void stop(RenderResult& result, RenderStatus status, const std::string& error) {
 }
 
 // Hands one passage's audio to the sink in pieces of at most MaxPieceSamples, of nearly equal
-// length, each with the timings, marks and events that start in it (those at or past the end
-// go with the last). False when the rendering is to stop; `delivered` counts the samples handed
-// out.
+// length, each with the timings and marks that start in it (those at or past the end go with
+// the last). False when the rendering is to stop; `delivered` counts the samples handed out.
 bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
              const RenderOptions& options, const PieceSink& sink, const CancelToken* cancel,
              RenderResult& result, int64_t& delivered) {
@@ -149,7 +120,7 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
   const size_t count = (out.samples + MaxPieceSamples - 1) / MaxPieceSamples;
   const size_t parts = count == 0 ? 1 : count;
   const size_t length = (out.samples + parts - 1) / parts;
-  size_t t = 0, m = 0, e = 0;
+  size_t t = 0, m = 0;
   for (size_t part = 0; part < parts; ++part) {
     if (part > 0 && isCancelled(cancel)) {
       stop(result, RenderStatus::Cancelled, CancelledMessage);
@@ -159,10 +130,9 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
     const size_t to = part + 1 == parts ? out.samples : std::min(out.samples, from + length);
     const bool last = part + 1 == parts;
     const int64_t end = base + static_cast<int64_t>(to);
-    size_t t0 = t, m0 = m, e0 = e;
+    size_t t0 = t, m0 = m;
     while (t < out.timings.size() && (last || out.timings[t].startSample < end)) ++t;
     while (m < out.marks.size() && (last || out.marks[m].sample < end)) ++m;
-    while (e < out.events.size() && (last || out.events[e].sample < end)) ++e;
     const uint8_t* bytes = voice.passageSamples(from, to);
     AudioPiece piece{bytes,
                      to - from,
@@ -171,9 +141,7 @@ bool deliver(const PassageOutput& out, VoiceRenderer& voice, int64_t base,
                      out.timings.data() + t0,
                      t - t0,
                      out.marks.data() + m0,
-                     m - m0,
-                     out.events.data() + e0,
-                     e - e0};
+                     m - m0};
     const SinkReply reply = sink(piece);
     if (reply == SinkReply::Failed) {
       stop(result, RenderStatus::WriteFailed, WriteFailedMessage);
@@ -234,15 +202,20 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
 
 namespace {
 
+// The words of texts cut as they stand (the letter rules alone, phoneme text): the page's
+// build, whose size budget has no room for them and which shows no words, leaves them out.
+#ifndef LOFIVOX_PASSAGE_WORDS
+#define LOFIVOX_PASSAGE_WORDS 1
+#endif
+constexpr bool KeepsStandingWords = LOFIVOX_PASSAGE_WORDS;
+
 // Where the passages of a rendering come from: the reading path's plan, or the text cut here
 // (the letter rules alone, or phoneme text), whose words are its blank-separated ones.
 struct PassageSource {
   const Reading* plan = nullptr;  // null: `folded` is cut passage by passage
   size_t planned = 0;             // the plan's next passage
   std::string folded;
-  FoldedOrigins origins;          // of `folded`'s bytes in the text (English)
-  TextWords words;                // of the text
-  std::vector<int> stretchWords;  // of the current passage
+  std::unique_ptr<StandingWords> words;  // of the text, when the build keeps them
   size_t position = 0;
   bool first = true;
 };
@@ -262,10 +235,10 @@ bool takePassage(PassageSource& source, const RenderOptions& options, PassageWor
   passage = nextPassage(source.folded, source.position, options.phonetic);
   if (!source.first && passage.text.empty()) return false;
   source.first = false;
-  source.stretchWords = options.phonetic
-                            ? phoneticStretchWords(passage, source.words)
-                            : englishStretchWords(passage, source.origins, source.words);
-  words.stretchWords = &source.stretchWords;
+  if (KeepsStandingWords && source.words != nullptr) {
+    placeStretches(*source.words, passage);
+    words.stretchWords = &source.words->stretchWords;
+  }
   if (passage.cut && options.phonetic) {
     fail(result, "a line too long for the engine was cut at a pause or word break");
   }
@@ -278,7 +251,6 @@ struct Rendering {
   PhonemeEngine engine;  // the program-start state, carried on from passage to passage
   std::unique_ptr<VoiceRenderer> voice;
   PassageWords words;
-  SentenceState sentences;
   int passage = 0;         // passages taken so far
   int64_t sampleBase = 0;  // samples handed to the sink before the current passage
 };
@@ -307,7 +279,7 @@ bool renderNextPassage(PassageSource& source, const RenderOptions& options, Rend
     EntrySpan spans[RenderChunkSize];
     while (nextChunk(r.engine.list, cursor, chunk)) {
       r.voice->speakChunk(chunk, spans);
-      collectTimings(chunk, spans, number, r.sampleBase, r.words, r.sentences, out);
+      collectTimings(chunk, spans, number, r.sampleBase, r.words, out);
     }
   } else {
     fail(result, refusalMessage(r.engine.input, number));
@@ -357,11 +329,15 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
   PassageSource source;
   source.plan = reading ? &plan : nullptr;
   if (!reading) {
-    source.folded = options.phonetic ? std::string(text) : foldEnglishText(text, source.origins);
-    source.words =
-        blankSeparatedWords(text, options.phonetic ? WordText::Phonemes : WordText::English);
+    source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
+    if (KeepsStandingWords) {
+      source.words =
+          readStandingWords(text, options.phonetic ? WordText::Phonemes : WordText::English);
+    }
   }
-  r.words.places = reading ? &plan.words : &source.words.places;
+  r.words.places = reading                   ? &plan.words
+                   : source.words != nullptr ? &source.words->words.places
+                                             : nullptr;
   PassageOutput out;
   for (;;) {
     if (isCancelled(cancel)) {
@@ -370,7 +346,6 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     }
     out.timings.clear();
     out.marks.clear();
-    out.events.clear();
     out.samples = 0;
     if (!renderNextPassage(source, options, r, result, out)) break;
     int64_t delivered = 0;

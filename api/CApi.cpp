@@ -475,6 +475,7 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
     std::vector<lofivox_timing> timings;
     std::vector<lofivox_mark> marks;
     std::vector<lofivox_event> events;
+    lofivox::EventState following;  // the sentences and words of the pieces so far
     made->render = lofivox::renderPieces(
         textOf(text, length), converted,
         [&](const lofivox::AudioPiece& piece) {
@@ -484,7 +485,9 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
           for (size_t i = 0; i < piece.timingCount; ++i)
             timings.push_back(timingOf(piece.timings[i]));
           for (size_t i = 0; i < piece.markCount; ++i) marks.push_back(markOf(piece.marks[i]));
-          for (size_t i = 0; i < piece.eventCount; ++i) events.push_back(eventOf(piece.events[i]));
+          for (const lofivox::SpeechEvent& e : lofivox::pieceEvents(piece, following)) {
+            events.push_back(eventOf(e));
+          }
           const PieceWithEvents out = {
               {piece.bytes, piece.samples, static_cast<int>(piece.format), piece.firstSample,
                timings.data(), timings.size(), marks.data(), marks.size()},

@@ -88,14 +88,11 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
   // Marks met since the last piece: they go out with the next one, which starts at them.
   std::vector<MarkTiming> pending;
   std::vector<PhonemeTiming> shifted;
-  std::vector<SpeechEvent> shiftedEvents;
-  // Each segment counts its sentences from 0; the whole counts on.
-  int sentenceBase = 0, sentences = 0;
   // A sink that stops or fails ends the whole rendering, not only its segment.
   SinkReply ended = SinkReply::Continue;
-  // Hands on a piece that starts `base` samples into the whole, timings and events moved to
-  // match. A segment's word places count in the segment's text, not in the markup: the pieces
-  // keep none, as the result's timings do.
+  // Hands on a piece that starts `base` samples into the whole, timings moved to match. A
+  // segment's word places count in the segment's text, not in the markup: the pieces keep
+  // none, as the result's timings do.
   const auto hand = [&](const AudioPiece& piece, int64_t base) {
     shifted.clear();
     for (size_t i = 0; i < piece.timingCount; ++i) shifted.push_back(piece.timings[i]);
@@ -108,22 +105,11 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
       t.word = -1;
       t.textStart = t.textEnd = -1;
     }
-    shiftedEvents.clear();
-    for (size_t i = 0; i < piece.eventCount; ++i) shiftedEvents.push_back(piece.events[i]);
-    for (SpeechEvent& e : shiftedEvents) {
-      e.sample += base;
-      e.ms = e.sample * 1000.0 / SampleRateHz;
-      e.sentence += sentenceBase;
-      sentences = std::max(sentences, e.sentence + 1);
-      e.word = -1;
-      e.textStart = e.textEnd = -1;
-    }
     AudioPiece moved = piece;
     moved.firstSample += base;
     moved.timings = shifted.data();
     moved.marks = pending.data();
     moved.markCount = pending.size();
-    moved.events = shiftedEvents.data();
     ended = sink(moved);
     pending.clear();
     return ended;
@@ -168,7 +154,6 @@ RenderResult renderMarkup(std::string_view markup, const RenderOptions& options,
             [&](const AudioPiece& piece) { return hand(piece, base); }, cancel);
         const RenderStatus status = part.status;
         append(result, std::move(part), passageBase, chunkBase);
-        sentenceBase = sentences;
         if (status == RenderStatus::Cancelled && ended == SinkReply::Continue) {
           ended = SinkReply::Stop;  // the token, between two pieces of the segment
         }

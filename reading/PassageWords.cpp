@@ -100,6 +100,7 @@ TextWords blankSeparatedWords(std::string_view text, WordText kind) {
     words.stretches.push_back({start, i});
     words.places.push_back(writtenWord(text, {start, i}, kind));
   }
+  if (kind == WordText::English) foldEnglishText(text, words.folded);
   return words;
 }
 
@@ -117,8 +118,7 @@ int wordAt(const TextWords& words, size_t at) {
   return static_cast<int>(low - 1);
 }
 
-std::vector<int> englishStretchWords(const Passage& passage, const FoldedOrigins& folded,
-                                     const TextWords& words) {
+std::vector<int> englishStretchWords(const Passage& passage, const TextWords& words) {
   // The passage translated once more, keeping where each byte was read from: the letter rules
   // give the same phoneme text every time.
   int16_t origins[RequestBufferSize];
@@ -130,13 +130,24 @@ std::vector<int> englishStretchWords(const Passage& passage, const FoldedOrigins
       std::memcmp(buffer, passage.phonemes.data(), passage.phonemes.size()) == 0;
   return stretchWords(passage.phonemes, words, [&](size_t j) -> int64_t {
     if (!same || origins[j] < 0) return -1;
-    return static_cast<int64_t>(originOf(folded, passage.start + static_cast<size_t>(origins[j])));
+    return static_cast<int64_t>(
+        originOf(words.folded, passage.start + static_cast<size_t>(origins[j])));
   });
 }
 
 std::vector<int> phoneticStretchWords(const Passage& passage, const TextWords& words) {
   return stretchWords(passage.text, words,
                       [&](size_t j) { return static_cast<int64_t>(passage.start + j); });
+}
+
+std::unique_ptr<StandingWords> readStandingWords(std::string_view text, WordText kind) {
+  return std::make_unique<StandingWords>(StandingWords{kind, blankSeparatedWords(text, kind), {}});
+}
+
+void placeStretches(StandingWords& standing, const Passage& passage) {
+  standing.stretchWords = standing.kind == WordText::Phonemes
+                              ? phoneticStretchWords(passage, standing.words)
+                              : englishStretchWords(passage, standing.words);
 }
 
 }  // namespace lofivox

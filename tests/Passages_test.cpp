@@ -185,12 +185,11 @@ TEST(TextWordsTest, BlankSeparatedWordsWithoutTheMarksAroundThem) {
 // (an "ï" is one letter of two bytes) and through words said as several ("42": four two).
 TEST(TextWordsTest, EachStretchOfTheLetterRulesFindsItsWord) {
   const std::string text = "  Na\u00efve 42 apples, ok.";
-  FoldedOrigins origins;
-  const std::string folded = foldEnglishText(text, origins);
+  const std::string folded = foldEnglishText(text);
   const TextWords words = blankSeparatedWords(text, WordText::English);
   size_t position = 0;
   const Passage passage = nextEnglishPassage(folded, position);
-  const std::vector<int> found = englishStretchWords(passage, origins, words);
+  const std::vector<int> found = englishStretchWords(passage, words);
   std::vector<int> spoken;
   for (int w : found) {
     if (w >= 0 && (spoken.empty() || spoken.back() != w)) spoken.push_back(w);

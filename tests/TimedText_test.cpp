@@ -1,10 +1,12 @@
 // Tests of the timed text: subtitles (SubRip and WebVTT) parsed back and checked against the
-// words they were made from, on texts with known word times and on real renderings; mouth
-// shapes covering the audio, and the phoneme-to-viseme table against the man page.
+// words they were made from, on texts with known word times and on real renderings; the
+// events of sentences and words; mouth shapes covering the audio, and the phoneme-to-viseme
+// table against the man page.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -352,6 +354,127 @@ TEST(SubtitlesTest, MarkupRenderingsParseBack) {
       checkSubtitles(result, markup, options, format);
     }
   }
+}
+
+// ---- Events.
+
+struct Events {
+  std::vector<SpeechEvent> events;
+  bool inTheirPiece = true;  // each starts inside the piece that carries it (or at its end)
+};
+
+Events eventsOf(std::string_view text, const RenderOptions& options, RenderResult& result) {
+  Events got;
+  RenderOptions o = options;
+  o.collectTimings = true;
+  EventState state;
+  result = renderPieces(text, o, [&](const AudioPiece& p) {
+    for (const SpeechEvent& e : pieceEvents(p, state)) {
+      got.events.push_back(e);
+      const int64_t end = p.firstSample + static_cast<int64_t>(p.samples);
+      if (e.sample < p.firstSample || e.sample > end) got.inTheirPiece = false;
+    }
+    return SinkReply::Continue;
+  });
+  return got;
+}
+
+// Every word starts once, at its first entry; sentences start at the text's first word and
+// after full stops and question marks, on every path into the engine and in both voices.
+TEST(EventsTest, SentencesAndWordsStartAtTheirFirstEntry) {
+  struct Case {
+    std::string text;
+    bool rulesOnly, phonetic;
+    const char* voice;
+    std::vector<std::string> sentenceWords;  // the first word of each sentence
+    size_t words;                            // 0: as many as the timings say
+  };
+  const Case cases[] = {
+      {"Hello there. How are you? Fine!  Thanks",
+       false,
+       false,
+       "classic",
+       {"Hello", "How", "Fine", "Thanks"},
+       7},
+      {"Hello there. How are you? Fine!  Thanks",
+       false,
+       false,
+       "clear",
+       {"Hello", "How", "Fine", "Thanks"},
+       7},
+      {"It costs $42.50, you know. Yes.", true, false, "classic", {"It", "Yes"}, 6},
+      {"/HEH4LOW WERLD.\nAY7 AE8M? NAAT", false, true, "classic", {"/HEH4LOW", "AY7", "NAAT"}, 5},
+      {Paragraph, false, false, "classic", {"It", "Winston", "It", "Yes"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30) + " " + c.voice);
+    RenderOptions options;
+    options.rulesOnly = c.rulesOnly;
+    options.phonetic = c.phonetic;
+    options.voiceName = c.voice;
+    RenderResult result;
+    const Events got = eventsOf(c.text, options, result);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(got.inTheirPiece);
+    // The first entry of each word, from the timings.
+    std::vector<const PhonemeTiming*> firsts;
+    for (const PhonemeTiming& t : result.timings) {
+      if (t.word >= 0 && (firsts.empty() || firsts.back()->word != t.word)) firsts.push_back(&t);
+    }
+    if (c.words > 0) {
+      EXPECT_EQ(firsts.size(), c.words);
+    }
+    std::vector<std::string> sentenceWords;
+    size_t word = 0;
+    int sentence = -1;
+    for (size_t i = 0; i < got.events.size(); ++i) {
+      const SpeechEvent& e = got.events[i];
+      SCOPED_TRACE(i);
+      if (e.kind == SpeechEventKind::SentenceStart) {
+        EXPECT_EQ(e.sentence, ++sentence);
+        sentenceWords.push_back(c.text.substr(e.textStart, e.textEnd - e.textStart));
+        // The sentence's word starts with it, right behind it.
+        ASSERT_LT(i + 1, got.events.size());
+        EXPECT_EQ(got.events[i + 1].kind, SpeechEventKind::WordStart);
+        EXPECT_EQ(got.events[i + 1].sample, e.sample);
+        continue;
+      }
+      ASSERT_LT(word, firsts.size());
+      EXPECT_EQ(e.word, firsts[word]->word);
+      EXPECT_EQ(e.sample, firsts[word]->startSample);
+      EXPECT_EQ(e.textStart, firsts[word]->textStart);
+      EXPECT_EQ(e.sentence, sentence);
+      ++word;
+    }
+    EXPECT_EQ(word, firsts.size());
+    EXPECT_EQ(sentenceWords, c.sentenceWords);
+  }
+}
+
+// SSML: the events follow the words that the timings keep (none for now, as the segments'
+// word places have no place in the markup), and never go back.
+TEST(EventsTest, MarkupEventsFollowTheWordsTheTimingsKeep) {
+  RenderOptions options;
+  options.ssml = true;
+  RenderResult result;
+  const Events got = eventsOf(
+      "<speak>One two. <break time=\"300ms\"/>Three <prosody rate=\"fast\">four</prosody>."
+      "</speak>",
+      options, result);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(got.inTheirPiece);
+  std::set<int> words;
+  for (const PhonemeTiming& t : result.timings) {
+    if (t.word >= 0) words.insert(t.word);
+  }
+  size_t starts = 0;
+  int64_t last = -1;
+  for (const SpeechEvent& e : got.events) {
+    starts += e.kind == SpeechEventKind::WordStart;
+    EXPECT_GE(e.sample, last);
+    last = e.sample;
+  }
+  EXPECT_EQ(starts, words.size());
 }
 
 // ---- Mouth shapes.

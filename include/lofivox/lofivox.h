@@ -205,28 +205,9 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 // The longest piece handed to a PieceSink: a quarter of a second.
 constexpr size_t MaxPieceSamples = SampleRateHz / 4;
 
-// Where a sentence or a word of the text starts in the audio: what a reader that follows the
-// words (highlighting, a talking character) waits for.
-enum class SpeechEventKind : uint8_t {
-  SentenceStart,  // a sentence's first word starts: the text's first word, and the first word
-                  // after a full stop or question mark of the phoneme text (which the reading
-                  // writes for . ! ? ; and :)
-  WordStart,      // a word starts; a sentence's first word has both, the sentence's first
-};
-
-struct SpeechEvent {
-  SpeechEventKind kind;
-  int64_t sample;  // the start of the word's first phoneme entry
-  double ms;
-  int sentence;            // sentences counted from 0
-  int word;                // the word as the timings give it (PhonemeTiming::word), -1 when
-                           // they keep none (SSML)
-  int64_t textStart = -1;  // the word's byte range as the timings give it; -1 for none
-  int64_t textEnd = -1;
-};
-
-// A short stretch of the audio with the timings, marks and events that start in it. The
-// pointers are valid during the sink's call only.
+// A short stretch of the audio with the timings and marks that start in it (and so the
+// sentences and words that start in it: pieceEvents). The pointers are valid during the
+// sink's call only.
 struct AudioPiece {
   const uint8_t* bytes;  // `samples` samples in `format` (two bytes each for S16LE)
   size_t samples;        // at most MaxPieceSamples
@@ -236,8 +217,6 @@ struct AudioPiece {
   size_t timingCount;
   const MarkTiming* marks;  // the marks that fall in this piece
   size_t markCount;
-  const SpeechEvent* events = nullptr;  // the sentences and words that start in this piece,
-  size_t eventCount = 0;                // in order
 };
 
 // What a PieceSink tells the rendering after each piece.
@@ -321,7 +300,38 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute);
 constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
 uint8_t pitchForLevel(int level);
 
-// ---- Timed text: subtitles and mouth shapes from a rendering's timings.
+// ---- Timed text: events, subtitles and mouth shapes from a rendering's timings.
+
+// Where a sentence or a word of the text starts in the audio: what a reader that follows the
+// words (highlighting, a talking character) waits for.
+enum class SpeechEventKind : uint8_t {
+  SentenceStart,  // a sentence's first word starts: the text's first word, and the first word
+                  // after a full stop or question mark of the phoneme text (which the reading
+                  // writes for . ! ? ; and :)
+  WordStart,      // a word starts; a sentence's first word has both, the sentence's first
+};
+
+struct SpeechEvent {
+  SpeechEventKind kind;
+  int64_t sample;  // the start of the word's first phoneme entry
+  double ms;
+  int sentence;            // sentences counted from 0
+  int word;                // the word as the timings give it (PhonemeTiming::word)
+  int64_t textStart = -1;  // the word's byte range as the timings give it
+  int64_t textEnd = -1;
+};
+
+// What the events of one rendering's pieces so far have seen; fresh for each rendering.
+struct EventState {
+  int lastWord = -1;          // the word of the last entry that had one
+  bool sentenceEnded = true;  // a full stop or question mark since that word
+  int sentence = -1;          // the current sentence
+};
+
+// The events of the sentences and words that start in a piece, in order, from its timings: a
+// word starts at the first entry of another word. Call it on every piece of a rendering in
+// turn with the same state. A rendering whose timings keep no words (SSML for now) has none.
+std::vector<SpeechEvent> pieceEvents(const AudioPiece& piece, EventState& state);
 
 // The formats of subtitles.
 enum class SubtitleFormat : uint8_t {
