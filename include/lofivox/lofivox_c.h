@@ -302,14 +302,16 @@ typedef struct lofivox_event {
   int64_t sample; /* the start of the word's first phoneme, in samples of the audio */
   double ms;
   int sentence;       /* sentences counted from 0 */
-  int word;           /* the word as the timings give it (lofivox_timing.word); -1 for none */
-  int64_t text_start; /* the word's byte range in the text, end exclusive; -1 for none */
+  int word;           /* the word as the timings give it (lofivox_timing.word) */
+  int64_t text_start; /* the word's byte range in the text, end exclusive */
   int64_t text_end;
 } lofivox_event;
 
-/* The events of the sentences and words that start in a piece, in order. `piece` must be one
- * handed to a lofivox_callback by lofivox_render_stream, during that call (as its other
- * pointers). Count 0 for NULL; LOFIVOX_ERROR_INDEX past the last event. */
+/* The events of the sentences and words that start in a piece, in order, found from the
+ * timings of the rendering's pieces: a rendering whose timings keep no words (SSML for now)
+ * has none. `piece` must be one handed to a lofivox_callback by lofivox_render_stream, during
+ * that call (as its other pointers). Count 0 for NULL; LOFIVOX_ERROR_INDEX past the last
+ * event. */
 LOFIVOX_API size_t lofivox_piece_event_count(const lofivox_piece* piece);
 LOFIVOX_API lofivox_status lofivox_piece_event(const lofivox_piece* piece, size_t index,
                                                lofivox_event* event);
