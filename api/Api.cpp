@@ -11,6 +11,7 @@
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
+#include "reading/PassageWords.h"
 #include "reading/Passages.h"
 #include "reading/ReadingPath.h"
 #include "sound/WaveHeader.h"
@@ -50,12 +51,20 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
 
 namespace {
 
+// The words of texts cut as they stand (the letter rules alone, phoneme text): the page's
+// build, whose size budget has no room for them and which shows no words, leaves them out.
+#ifndef LOFIVOX_PASSAGE_WORDS
+#define LOFIVOX_PASSAGE_WORDS 1
+#endif
+constexpr bool KeepsStandingWords = LOFIVOX_PASSAGE_WORDS;
+
 // Where the passages of a rendering come from: the reading path's plan, or the text cut here
-// (the letter rules alone, or phoneme text).
+// (the letter rules alone, or phoneme text), whose words are its blank-separated ones.
 struct PassageSource {
   const Reading* plan = nullptr;  // null: `folded` is cut passage by passage
   size_t planned = 0;             // the plan's next passage
   std::string folded;
+  std::unique_ptr<StandingWords> words;  // of the text, when the build keeps them
   size_t position = 0;
   bool first = true;
 };
@@ -75,6 +84,10 @@ bool takePassage(PassageSource& source, const RenderOptions& options, PassageWor
   passage = nextPassage(source.folded, source.position, options.phonetic);
   if (!source.first && passage.text.empty()) return false;
   source.first = false;
+  if (KeepsStandingWords && source.words != nullptr) {
+    placeStretches(*source.words, passage);
+    words.stretchWords = &source.words->stretchWords;
+  }
   if (passage.cut && options.phonetic) {
     fail(result, "a line too long for the engine was cut at a pause or word break");
   }
@@ -149,8 +162,16 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
   if (reading) plan = readText(text, options, result.notices);
   PassageSource source;
   source.plan = reading ? &plan : nullptr;
-  if (!reading) source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
-  r.words.places = reading ? &plan.words : nullptr;
+  if (!reading) {
+    source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
+    if (KeepsStandingWords) {
+      source.words =
+          readStandingWords(text, options.phonetic ? WordText::Phonemes : WordText::English);
+    }
+  }
+  r.words.places = reading                   ? &plan.words
+                   : source.words != nullptr ? &source.words->words.places
+                                             : nullptr;
   PassageOutput out;
   for (;;) {
     if (isCancelled(cancel)) {

@@ -3,8 +3,10 @@
 // it: every call catches everything, out-of-memory included. Tested by tests/CApi_test.c.
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "lofivox/lofivox.h"
@@ -21,11 +23,52 @@ struct lofivox_cancel {
   lofivox::CancelToken token;
 };
 
+static_assert(LOFIVOX_SLOWEST_WORDS_PER_MINUTE == lofivox::SlowestWordsPerMinute &&
+                  LOFIVOX_DEFAULT_WORDS_PER_MINUTE == lofivox::DefaultWordsPerMinute &&
+                  LOFIVOX_FASTEST_WORDS_PER_MINUTE == lofivox::FastestWordsPerMinute,
+              "one range of words per minute");
+static_assert(LOFIVOX_LOWEST_PITCH_LEVEL == lofivox::LowestPitchLevel &&
+                  LOFIVOX_DEFAULT_PITCH_LEVEL == lofivox::DefaultPitchLevel &&
+                  LOFIVOX_HIGHEST_PITCH_LEVEL == lofivox::HighestPitchLevel,
+              "one range of pitch levels");
+static_assert(static_cast<int>(lofivox::Viseme::OU) == LOFIVOX_VISEME_OU &&
+                  static_cast<int>(lofivox::Viseme::Sil) == LOFIVOX_VISEME_SIL &&
+                  lofivox::VisemeCount == LOFIVOX_VISEME_OU + 1,
+              "the visemes are numbered alike");
+static_assert(static_cast<int>(lofivox::SubtitleFormat::Srt) == LOFIVOX_SUBTITLES_SRT &&
+                  static_cast<int>(lofivox::SubtitleFormat::WebVtt) == LOFIVOX_SUBTITLES_WEBVTT,
+              "the subtitle formats are numbered alike");
+static_assert(static_cast<int>(lofivox::SpeechEventKind::SentenceStart) == LOFIVOX_EVENT_SENTENCE &&
+                  static_cast<int>(lofivox::SpeechEventKind::WordStart) == LOFIVOX_EVENT_WORD,
+              "the event kinds are numbered alike");
+
 struct lofivox_result {
   lofivox::RenderResult render;
   lofivox_status status = LOFIVOX_OK;
   std::vector<uint8_t> wave;
+  std::vector<lofivox::TraceEntry> trace;
+  // What the subtitles are made from: a rendering with collect_timings keeps its text.
+  bool timed = false;
+  bool markup = false;
+  std::string text;
+  // Made on the first call that asks, once, whichever thread asks.
+  mutable std::once_flag ipaMade;
+  mutable std::vector<std::string> ipa;
+  mutable std::once_flag subtitlesMade[2];
+  mutable std::string subtitles[2];
+  mutable std::once_flag visemesMade;
+  mutable std::vector<lofivox_viseme> visemes;
 };
+
+// A piece as the library hands it to a callback: the public struct first, its events behind
+// it, so that the event accessors find them from the piece's address.
+struct PieceWithEvents {
+  lofivox_piece piece;
+  const lofivox_event* events;
+  size_t eventCount;
+};
+static_assert(std::is_standard_layout_v<PieceWithEvents>,
+              "a piece's address is its PieceWithEvents' address");
 
 namespace {
 
@@ -44,9 +87,11 @@ constexpr const char* StatusMessages[] = {
   "out of memory",                                          /* LOFIVOX_ERROR_OUT_OF_MEMORY */
   "an index is past the end of the list",                   /* LOFIVOX_ERROR_INDEX */
   "an unexpected failure inside the library",               /* LOFIVOX_ERROR_INTERNAL */
+  "the result keeps no timings",                            /* LOFIVOX_ERROR_NO_TIMINGS */
 };
 // clang-format on
-static_assert(sizeof StatusMessages / sizeof StatusMessages[0] == LOFIVOX_ERROR_INTERNAL + 1,
+constexpr int LastStatus = LOFIVOX_ERROR_NO_TIMINGS;
+static_assert(sizeof StatusMessages / sizeof StatusMessages[0] == LastStatus + 1,
               "one message per status");
 
 // The voice list as the command line lists it, kept for the library's lifetime so that the
@@ -175,6 +220,24 @@ lofivox_mark markOf(const lofivox::MarkTiming& m) {
   return {m.name.c_str(), m.sample, m.ms};
 }
 
+lofivox_event eventOf(const lofivox::SpeechEvent& e) {
+  return {static_cast<int>(e.kind), e.sample, e.ms, e.sentence, e.word, e.textStart, e.textEnd};
+}
+
+// A rendering with collect_timings keeps its text and kind for the subtitles.
+void keepText(lofivox_result& made, const char* text, size_t length,
+              const lofivox::RenderOptions& options) {
+  if (!options.collectTimings) return;
+  made.timed = true;
+  made.markup = options.ssml;
+  made.text.assign(textOf(text, length));
+}
+
+lofivox_status noTimings() {
+  return failWith(LOFIVOX_ERROR_NO_TIMINGS,
+                  "the result keeps no timings: render with options.collect_timings set");
+}
+
 // Hands the finished result to the caller (or drops it) and returns the call's status.
 lofivox_status finish(std::unique_ptr<lofivox_result> made, lofivox_result** result) {
   made->status = statusOf(made->render.status);
@@ -199,7 +262,7 @@ extern "C" {
 
 const char* lofivox_status_message(int status) {
   const int code = status;
-  if (code < 0 || code > LOFIVOX_ERROR_INTERNAL) return "an unknown status code";
+  if (code < 0 || code > LastStatus) return "an unknown status code";
   return StatusMessages[code];
 }
 
@@ -391,6 +454,7 @@ lofivox_status lofivox_render_wave(const char* text, size_t length, const lofivo
     const lofivox_status checked = prepare(text, options, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
+    keepText(*made, text, length, converted);
     made->wave = lofivox::renderWave(textOf(text, length), converted, &made->render,
                                      cancel != nullptr ? &cancel->token : nullptr);
     return finish(std::move(made), result);
@@ -407,21 +471,29 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
     if (checked != LOFIVOX_OK) return checked;
     if (callback == nullptr) return nullArgument("callback");
     auto made = std::make_unique<lofivox_result>();
+    keepText(*made, text, length, converted);
     std::vector<lofivox_timing> timings;
     std::vector<lofivox_mark> marks;
+    std::vector<lofivox_event> events;
+    lofivox::EventState following;  // the sentences and words of the pieces so far
     made->render = lofivox::renderPieces(
         textOf(text, length), converted,
         [&](const lofivox::AudioPiece& piece) {
           timings.clear();
           marks.clear();
+          events.clear();
           for (size_t i = 0; i < piece.timingCount; ++i)
             timings.push_back(timingOf(piece.timings[i]));
           for (size_t i = 0; i < piece.markCount; ++i) marks.push_back(markOf(piece.marks[i]));
-          const lofivox_piece out = {
-              piece.bytes,       piece.samples,  static_cast<int>(piece.format),
-              piece.firstSample, timings.data(), timings.size(),
-              marks.data(),      marks.size()};
-          switch (callback(&out, user_data)) {
+          for (const lofivox::SpeechEvent& e : lofivox::pieceEvents(piece, following)) {
+            events.push_back(eventOf(e));
+          }
+          const PieceWithEvents out = {
+              {piece.bytes, piece.samples, static_cast<int>(piece.format), piece.firstSample,
+               timings.data(), timings.size(), marks.data(), marks.size()},
+              events.data(),
+              events.size()};
+          switch (callback(&out.piece, user_data)) {
             case LOFIVOX_CONTINUE:
               return lofivox::SinkReply::Continue;
             case LOFIVOX_STOP:
@@ -442,10 +514,159 @@ lofivox_status lofivox_play(const char* text, size_t length, const lofivox_optio
     const lofivox_status checked = prepare(text, options, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
+    keepText(*made, text, length, converted);
     made->render = lofivox::play(textOf(text, length), converted, device != nullptr ? device : "",
                                  cancel != nullptr ? &cancel->token : nullptr);
     return finish(std::move(made), result);
   });
+}
+
+const char* lofivox_result_warning(const lofivox_result* result) {
+  return result != nullptr ? result->render.warning.c_str() : "";
+}
+
+size_t lofivox_result_notice_count(const lofivox_result* result) {
+  return result != nullptr ? result->render.notices.size() : 0;
+}
+
+const char* lofivox_result_notice(const lofivox_result* result, size_t index) {
+  if (result == nullptr || index >= result->render.notices.size()) return nullptr;
+  return result->render.notices[index].c_str();
+}
+
+lofivox_status lofivox_translate_with_options(const char* text, size_t length,
+                                              const lofivox_options* options,
+                                              lofivox_result** result) {
+  return guarded([&] {
+    lofivox::RenderOptions converted;
+    const lofivox_status checked = prepare(text, options, converted, result);
+    if (checked != LOFIVOX_OK) return checked;
+    auto made = std::make_unique<lofivox_result>();
+    lofivox::phonemePieces(textOf(text, length), converted, &made->render);
+    return finish(std::move(made), result);
+  });
+}
+
+lofivox_status lofivox_result_ipa(const lofivox_result* result, size_t index, const char** ipa) {
+  return guarded([&] {
+    if (ipa != nullptr) *ipa = nullptr;
+    if (result == nullptr) return nullArgument("result");
+    if (ipa == nullptr) return nullArgument("ipa");
+    std::call_once(result->ipaMade, [&] {
+      std::vector<std::string> made;
+      for (const std::string& p : result->render.phonemes) made.push_back(lofivox::ipaText(p));
+      result->ipa = std::move(made);
+    });
+    if (index >= result->ipa.size()) {
+      return failWith(LOFIVOX_ERROR_INDEX, "no phoneme string of that index");
+    }
+    *ipa = result->ipa[index].c_str();
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_trace(const char* text, size_t length, const lofivox_options* options,
+                             lofivox_result** result) {
+  return guarded([&] {
+    lofivox::RenderOptions converted;
+    const lofivox_status checked = prepare(text, options, converted, result);
+    if (checked != LOFIVOX_OK) return checked;
+    auto made = std::make_unique<lofivox_result>();
+    made->trace = lofivox::tracePhonemes(textOf(text, length), converted, &made->render);
+    return finish(std::move(made), result);
+  });
+}
+
+size_t lofivox_result_trace_count(const lofivox_result* result) {
+  return result != nullptr ? result->trace.size() : 0;
+}
+
+lofivox_status lofivox_result_trace(const lofivox_result* result, size_t index,
+                                    lofivox_trace_entry* entry) {
+  if (result == nullptr) return nullArgument("result");
+  if (entry == nullptr) return nullArgument("entry");
+  if (index >= result->trace.size()) return failWith(LOFIVOX_ERROR_INDEX, "no entry of that index");
+  const lofivox::TraceEntry& e = result->trace[index];
+  *entry = {e.piece, e.index, e.phoneme, e.length, e.stress, e.name.c_str()};
+  return LOFIVOX_OK;
+}
+
+int lofivox_speed_for_words_per_minute(int words_per_minute) {
+  return lofivox::speedForWordsPerMinute(words_per_minute);
+}
+
+int lofivox_pitch_for_level(int level) {
+  return lofivox::pitchForLevel(level);
+}
+
+size_t lofivox_piece_event_count(const lofivox_piece* piece) {
+  if (piece == nullptr) return 0;
+  return reinterpret_cast<const PieceWithEvents*>(piece)->eventCount;
+}
+
+lofivox_status lofivox_piece_event(const lofivox_piece* piece, size_t index, lofivox_event* event) {
+  if (piece == nullptr) return nullArgument("piece");
+  if (event == nullptr) return nullArgument("event");
+  const PieceWithEvents* whole = reinterpret_cast<const PieceWithEvents*>(piece);
+  if (index >= whole->eventCount) return failWith(LOFIVOX_ERROR_INDEX, "no event of that index");
+  *event = whole->events[index];
+  return LOFIVOX_OK;
+}
+
+lofivox_status lofivox_result_subtitles(const lofivox_result* result, int format, const char** text,
+                                        size_t* size) {
+  return guarded([&] {
+    if (text != nullptr) *text = nullptr;
+    if (size != nullptr) *size = 0;
+    if (result == nullptr) return nullArgument("result");
+    if (text == nullptr) return nullArgument("text");
+    if (format != LOFIVOX_SUBTITLES_SRT && format != LOFIVOX_SUBTITLES_WEBVTT) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE,
+                      "there is no subtitle format " + std::to_string(format));
+    }
+    if (!result->timed) return noTimings();
+    std::call_once(result->subtitlesMade[format], [&] {
+      lofivox::RenderOptions kind;
+      kind.ssml = result->markup;
+      result->subtitles[format] = lofivox::subtitles(result->render, result->text, kind,
+                                                     static_cast<lofivox::SubtitleFormat>(format));
+    });
+    *text = result->subtitles[format].c_str();
+    if (size != nullptr) *size = result->subtitles[format].size();
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_result_visemes(const lofivox_result* result, const lofivox_viseme** visemes,
+                                      size_t* count) {
+  return guarded([&] {
+    if (visemes != nullptr) *visemes = nullptr;
+    if (count != nullptr) *count = 0;
+    if (result == nullptr) return nullArgument("result");
+    if (visemes == nullptr) return nullArgument("visemes");
+    if (count == nullptr) return nullArgument("count");
+    if (!result->timed) return noTimings();
+    std::call_once(result->visemesMade, [&] {
+      std::vector<lofivox_viseme> made;
+      for (const lofivox::VisemeSpan& v : lofivox::visemes(result->render)) {
+        made.push_back({static_cast<int>(v.viseme), lofivox::visemeName(v.viseme), v.startSample,
+                        v.endSample, v.startMs, v.endMs});
+      }
+      result->visemes = std::move(made);
+    });
+    *visemes = result->visemes.data();
+    *count = result->visemes.size();
+    return LOFIVOX_OK;
+  });
+}
+
+const char* lofivox_viseme_name(int viseme) {
+  if (viseme < 0 || viseme >= lofivox::VisemeCount) return "";
+  return lofivox::visemeName(static_cast<lofivox::Viseme>(viseme));
+}
+
+int lofivox_viseme_of_phoneme(int phoneme) {
+  return static_cast<int>(lofivox::visemeOf(phoneme));
 }
 
 }  // extern "C"

@@ -22,7 +22,10 @@ namespace {
 constexpr char LineCut[] = "a line too long for the engine was cut at a pause or word break";
 
 void fail(RenderResult& result, const std::string& error) {
-  if (result.ok) result.error = error;
+  if (result.ok) {
+    result.error = error;
+    result.status = RenderStatus::TextProblem;
+  }
   result.ok = false;
 }
 

@@ -28,9 +28,9 @@ struct PassageOutput {
   std::vector<MarkTiming> marks;
 };
 
-// The words a passage's entries say, on the reading path: the input word of each of the
-// passage's blank-separated stretches, and the input words' places; null on the letter rules'
-// path and for phoneme text, which keep no words.
+// The words a passage's entries say: the input word of each of the passage's blank-separated
+// stretches, and the input words' places; null where the text keeps no words (the page's
+// build reads the letter rules' and phoneme text's words not at all).
 struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;

@@ -8,7 +8,7 @@
 //   bit 6  the letter rules alone (rulesOnly)
 //   bit 7  the clear voice
 //
-// The rest is the text.
+// The rest is the text. With timings, the subtitles and mouth shapes are made and checked too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@
 #include "lofivox/lofivox.h"
 #include "phonemes/PhonemeParser.h"
 #include "phonemes/PhonemeTable.h"
+#include "text/TextFolding.h"
 
 using namespace lofivox;
 
@@ -38,7 +39,42 @@ void checkTranslations(const std::vector<std::string>& pieces) {
   }
 }
 
-void checkResult(const RenderResult& result, const RenderOptions& options) {
+// Subtitles are UTF-8 whatever the text held, their cues apart by one blank line each, and
+// WebVTT's text holds no markup.
+void checkSubtitles(const std::string& written, SubtitleFormat format) {
+  uint32_t c = 0;
+  for (size_t i = 0; i < written.size();) {
+    const size_t n = decodeUtf8(written, i, c);
+    FUZZ_CHECK(n > 0 && c != 0);
+    i += n;
+  }
+  FUZZ_CHECK(written.find("\n\n\n") == std::string::npos);
+  if (format == SubtitleFormat::WebVtt) {
+    FUZZ_CHECK(written.rfind("WEBVTT\n", 0) == 0);
+    FUZZ_CHECK(written.find('<') == std::string::npos);
+  }
+}
+
+// The timed text of a rendering: the mouth shapes cover its audio one after another, and the
+// subtitles are whole, also when the text is taken for markup (references, tags).
+void checkTimedText(const RenderResult& result, std::string_view text,
+                    const RenderOptions& options) {
+  const std::vector<VisemeSpan> spans = visemes(result);
+  int64_t covered = 0;
+  for (const VisemeSpan& s : spans) {
+    FUZZ_CHECK(s.startSample == covered && s.endSample > s.startSample);
+    covered = s.endSample;
+  }
+  FUZZ_CHECK(covered == result.samples);
+  RenderOptions markup = options;
+  markup.ssml = true;
+  for (SubtitleFormat format : {SubtitleFormat::Srt, SubtitleFormat::WebVtt}) {
+    checkSubtitles(subtitles(result, text, options, format), format);
+    checkSubtitles(subtitles(result, text, markup, format), format);
+  }
+}
+
+void checkResult(const RenderResult& result, std::string_view text, const RenderOptions& options) {
   // Speed 0 is outside its limits: refused before anything is rendered.
   if (options.voice.speed == 0) {
     FUZZ_CHECK(result.status == RenderStatus::InvalidOptions && result.samples == 0);
@@ -58,8 +94,10 @@ void checkResult(const RenderResult& result, const RenderOptions& options) {
     FUZZ_CHECK(t.endSample <= result.samples);
     FUZZ_CHECK(t.phoneme > 0 && t.phoneme < ph::UL);  // no word gap or marker is rendered
     FUZZ_CHECK((t.word < 0) == (t.textStart < 0) && t.textStart <= t.textEnd);
+    FUZZ_CHECK(t.textEnd <= static_cast<int64_t>(text.size()));
     last = t.startSample;
   }
+  if (options.collectTimings) checkTimedText(result, text, options);
   for (const FrameRow& f : result.frames) FUZZ_CHECK(f.frame >= 0 && f.frame < 256);
   for (const ClearFrameRow& f : result.clearFrames) {
     FUZZ_CHECK(f.sample >= 0 && f.sample <= result.samples);
@@ -91,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> image = renderWave(text, options, &result);
     fuzz::checkWaveBytes(image);
     FUZZ_CHECK(static_cast<int64_t>(image.size()) == 44 + bytesPerSample * result.samples);
-    checkResult(result, options);
+    checkResult(result, text, options);
   } else {
     const bool refuseSecond = flags & 0x20;
     int batches = 0;
@@ -105,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
     if (!refuseSecond) {
       FUZZ_CHECK(handed == bytesPerSample * result.samples);
-      checkResult(result, options);
+      checkResult(result, text, options);
     }
   }
   if (!options.phonetic) {

@@ -86,6 +86,7 @@ Passage nextEnglishPassage(std::string_view text, size_t& position) {
     while (position < text.size() && isBlank(text[position])) ++position;
   }
   Passage passage;
+  passage.start = position;
   if (position >= text.size()) {
     // The empty text is one request all the same, which translates to a blank.
     if (text.empty()) translatesWhole(text, &passage.phonemes);
@@ -139,6 +140,7 @@ Passage nextPhoneticPassage(std::string_view text, size_t& position) {
   Passage passage;
   // Empty lines carry nothing.
   while (position < text.size() && (text[position] == '\n' || text[position] == '\r')) ++position;
+  passage.start = position;
   if (position >= text.size()) {
     position = text.size();
     return passage;

@@ -15,6 +15,7 @@ struct Passage {
   std::string text;
   std::string phonemes;  // English passages: the translation of `text`, without its end byte
   bool cut = false;      // a word too long for the engine: only its first part is in `text`
+  size_t start = 0;      // where `text` begins in the text it was cut from
 };
 
 // The next passage of English text from `position` on (which it advances); text already folded.

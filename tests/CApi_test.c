@@ -75,6 +75,7 @@ static void test_messages_and_version(void) {
       {LOFIVOX_ERROR_OUT_OF_MEMORY, 7},
       {LOFIVOX_ERROR_INDEX, 8},
       {LOFIVOX_ERROR_INTERNAL, 9},
+      {LOFIVOX_ERROR_NO_TIMINGS, 10},
       {LOFIVOX_CONTINUE, 0},
       {LOFIVOX_STOP, 1},
       {LOFIVOX_FAILED, 2},
@@ -84,11 +85,14 @@ static void test_messages_and_version(void) {
   size_t i;
   int code;
   for (i = 0; i < sizeof pinned / sizeof pinned[0]; ++i) CHECK(pinned[i][0] == pinned[i][1]);
-  for (code = LOFIVOX_OK; code <= LOFIVOX_ERROR_INTERNAL; ++code) {
+  for (code = LOFIVOX_OK; code <= LOFIVOX_ERROR_NO_TIMINGS; ++code) {
     const char* message = lofivox_status_message(code);
     CHECK(message != NULL && message[0] != '\0');
   }
   CHECK(strcmp(lofivox_status_message(99), "an unknown status code") == 0);
+  CHECK(strcmp(lofivox_status_message(11), "an unknown status code") == 0);
+  CHECK(strcmp(lofivox_status_message(LOFIVOX_ERROR_NO_TIMINGS), "the result keeps no timings") ==
+        0);
   CHECK(strcmp(lofivox_status_message(LOFIVOX_CANCELLED), "the rendering was cancelled") == 0);
   CHECK(strcmp(lofivox_version(), "0.1.0") == 0);
   CHECK(lofivox_last_error() != NULL);
@@ -325,6 +329,341 @@ static void test_stop_cancel_and_text_problems(void) {
   lofivox_result_free(result);
 }
 
+/* ---- The later additions. */
+
+/* The phoneme strings of a result, joined with '|'. */
+static const char* joined_phonemes(const lofivox_result* result) {
+  static char text[4096];
+  size_t i;
+  text[0] = '\0';
+  for (i = 0; i < lofivox_result_phoneme_count(result); ++i) {
+    if (i > 0) strncat(text, "|", sizeof text - strlen(text) - 1);
+    strncat(text, lofivox_result_phonemes(result, i), sizeof text - strlen(text) - 1);
+  }
+  return text;
+}
+
+static void test_translate_with_options(void) {
+  lofivox_options options;
+  lofivox_result* result = (lofivox_result*)&options; /* must become NULL on errors */
+  lofivox_result* plain = NULL;
+  lofivox_dictionary_entry entries[1];
+  char expected[4096];
+  const char* markup = "<speak>Speak <emphasis>greater</emphasis> than.</speak>";
+
+  /* SSML: the tags are no text; plain, they would be read. */
+  lofivox_options_init(&options);
+  options.ssml = 1;
+  CHECK(lofivox_translate_with_options(markup, LOFIVOX_NUL_TERMINATED, &options, &result) ==
+        LOFIVOX_OK);
+  CHECK(strstr(joined_phonemes(result), "SPIY4K") != NULL);
+  CHECK(strstr(joined_phonemes(result), "EHMFAX") == NULL); /* no "emphasis" */
+  CHECK(lofivox_translate(markup, LOFIVOX_NUL_TERMINATED, &plain) == LOFIVOX_OK);
+  strcpy(expected, joined_phonemes(plain));
+  CHECK(strcmp(joined_phonemes(result), expected) != 0);
+  lofivox_result_free(result);
+  lofivox_result_free(plain);
+
+  /* Without options that change the reading, what lofivox_translate gives. */
+  lofivox_options_init(&options);
+  CHECK(lofivox_translate_with_options("Dr. Smith paid $42.", LOFIVOX_NUL_TERMINATED, &options,
+                                       &result) == LOFIVOX_OK);
+  CHECK(lofivox_translate("Dr. Smith paid $42.", LOFIVOX_NUL_TERMINATED, &plain) == LOFIVOX_OK);
+  strcpy(expected, joined_phonemes(plain));
+  CHECK(strcmp(joined_phonemes(result), expected) == 0);
+  lofivox_result_free(result);
+  lofivox_result_free(plain);
+
+  /* A user's entry; the letter rules alone; phoneme text line by line. */
+  entries[0].word = "lofivox";
+  entries[0].phonemes = "LOW4FIYVAAKS";
+  options.dictionary_entries = entries;
+  options.dictionary_entry_count = 1;
+  CHECK(lofivox_translate_with_options("say lofivox", LOFIVOX_NUL_TERMINATED, &options, &result) ==
+        LOFIVOX_OK);
+  CHECK(strstr(joined_phonemes(result), "LOW4FIYVAAKS") != NULL);
+  lofivox_result_free(result);
+  lofivox_options_init(&options);
+  options.rules_only = 1;
+  CHECK(lofivox_translate_with_options("42", LOFIVOX_NUL_TERMINATED, &options, &result) ==
+        LOFIVOX_OK);
+  CHECK(strstr(joined_phonemes(result), "FOH4R TUW4") != NULL);
+  lofivox_result_free(result);
+  lofivox_options_init(&options);
+  options.phonetic = 1;
+  CHECK(lofivox_translate_with_options("AA4\n\n/HEH4LOW", LOFIVOX_NUL_TERMINATED, &options,
+                                       &result) == LOFIVOX_OK);
+  CHECK(strcmp(joined_phonemes(result), "AA4|/HEH4LOW") == 0);
+  lofivox_result_free(result);
+
+  /* A dictionary file that cannot be read is a notice; the text is read all the same. */
+  lofivox_options_init(&options);
+  options.dictionary_path = "/nonexistent/dict.tsv";
+  CHECK(lofivox_translate_with_options("hello", LOFIVOX_NUL_TERMINATED, &options, &result) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_result_phoneme_count(result) == 1);
+  CHECK(lofivox_result_notice_count(result) == 1);
+  CHECK(strstr(lofivox_result_notice(result, 0), "/nonexistent/dict.tsv") != NULL);
+  CHECK(lofivox_result_notice(result, 1) == NULL);
+  lofivox_result_free(result);
+
+  /* Errors: markup that is not well-formed, values outside their limits, NULLs. */
+  lofivox_options_init(&options);
+  options.ssml = 1;
+  CHECK(lofivox_translate_with_options("<speak>hello", LOFIVOX_NUL_TERMINATED, &options, &result) ==
+        LOFIVOX_ERROR_TEXT);
+  CHECK(strstr(lofivox_result_error(result), "SSML line 1") != NULL);
+  CHECK(strcmp(lofivox_last_error(), lofivox_result_error(result)) == 0);
+  lofivox_result_free(result);
+  options.speed = 0;
+  CHECK(lofivox_translate_with_options("hello", LOFIVOX_NUL_TERMINATED, &options, &result) ==
+        LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(result == NULL);
+  CHECK(lofivox_translate_with_options(NULL, 0, &options, &result) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_translate_with_options("hello", 5, NULL, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+}
+
+static void test_ipa_and_trace(void) {
+  lofivox_options options;
+  lofivox_result* result = NULL;
+  lofivox_trace_entry entry;
+  const char* ipa = "x";
+  const char* again = NULL;
+
+  CHECK(lofivox_translate("hello world", LOFIVOX_NUL_TERMINATED, &result) == LOFIVOX_OK);
+  CHECK(lofivox_result_ipa(result, 0, &ipa) == LOFIVOX_OK);
+  CHECK(ipa != NULL && strstr(ipa, "\xcb\x88") != NULL); /* a stress mark */
+  CHECK(strstr(ipa, "w") != NULL && strchr(ipa, '4') == NULL);
+  CHECK(lofivox_result_ipa(result, 0, &again) == LOFIVOX_OK && again == ipa); /* made once */
+  CHECK(lofivox_result_ipa(result, 1, &ipa) == LOFIVOX_ERROR_INDEX && ipa == NULL);
+  CHECK(lofivox_result_ipa(result, 0, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_ipa(NULL, 0, &ipa) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_trace_count(result) == 0); /* a translation keeps no trace */
+  lofivox_result_free(result);
+
+  lofivox_options_init(&options);
+  options.phonetic = 1;
+  CHECK(lofivox_trace("-AA", LOFIVOX_NUL_TERMINATED, &options, &result) == LOFIVOX_OK);
+  CHECK(lofivox_result_trace_count(result) == 3);
+  CHECK(lofivox_result_trace(result, 0, &entry) == LOFIVOX_OK && strcmp(entry.name, "-") == 0);
+  CHECK(lofivox_result_trace(result, 1, &entry) == LOFIVOX_OK && strcmp(entry.name, "|") == 0 &&
+        entry.phoneme == 254);
+  CHECK(lofivox_result_trace(result, 2, &entry) == LOFIVOX_OK);
+  CHECK(strcmp(entry.name, "AA") == 0 && entry.length > 0 && entry.piece == 0 && entry.index == 2);
+  CHECK(lofivox_result_trace(result, 3, &entry) == LOFIVOX_ERROR_INDEX);
+  CHECK(lofivox_result_trace(result, 0, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_phoneme_count(result) == 1);
+  lofivox_result_free(result);
+  /* English, and a refusal. */
+  options.phonetic = 0;
+  CHECK(lofivox_trace("Hi there.", LOFIVOX_NUL_TERMINATED, &options, &result) == LOFIVOX_OK);
+  CHECK(lofivox_result_trace_count(result) > 5);
+  lofivox_result_free(result);
+  options.phonetic = 1;
+  CHECK(lofivox_trace("AAX", LOFIVOX_NUL_TERMINATED, &options, &result) == LOFIVOX_ERROR_TEXT);
+  CHECK(strcmp(lofivox_result_error(result), "phoneme text refused at character 3 ('X')") == 0);
+  CHECK(lofivox_result_trace_count(result) == 0);
+  lofivox_result_free(result);
+  CHECK(lofivox_trace(NULL, 0, &options, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_trace(NULL, 0, &entry) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_trace_count(NULL) == 0);
+}
+
+static void test_conversions(void) {
+  CHECK(lofivox_speed_for_words_per_minute(LOFIVOX_DEFAULT_WORDS_PER_MINUTE) == 72);
+  CHECK(lofivox_speed_for_words_per_minute(80) > lofivox_speed_for_words_per_minute(175));
+  CHECK(lofivox_speed_for_words_per_minute(175) > lofivox_speed_for_words_per_minute(450));
+  CHECK(lofivox_speed_for_words_per_minute(10) == lofivox_speed_for_words_per_minute(80));
+  CHECK(lofivox_speed_for_words_per_minute(1000) == lofivox_speed_for_words_per_minute(450));
+  CHECK(lofivox_pitch_for_level(LOFIVOX_DEFAULT_PITCH_LEVEL) == 64);
+  CHECK(lofivox_pitch_for_level(LOFIVOX_LOWEST_PITCH_LEVEL) == 86);
+  CHECK(lofivox_pitch_for_level(LOFIVOX_HIGHEST_PITCH_LEVEL) == 50);
+  CHECK(lofivox_pitch_for_level(-5) == 86 && lofivox_pitch_for_level(500) == 50);
+}
+
+/* What the event callback saw. */
+typedef struct Events {
+  char words[256]; /* the words' texts, each followed by a blank */
+  int sentences;
+  int words_seen;
+  int inside;  /* every event inside its piece */
+  int checked; /* the accessors' errors behaved */
+  const char* text;
+} Events;
+
+static int collect_events(const lofivox_piece* piece, void* user_data) {
+  Events* e = (Events*)user_data;
+  size_t i;
+  lofivox_event event;
+  for (i = 0; i < lofivox_piece_event_count(piece); ++i) {
+    CHECK(lofivox_piece_event(piece, i, &event) == LOFIVOX_OK);
+    if (event.sample < piece->first_sample ||
+        event.sample > piece->first_sample + (int64_t)piece->samples) {
+      e->inside = 0;
+    }
+    if (event.kind == LOFIVOX_EVENT_SENTENCE) {
+      CHECK(event.sentence == e->sentences);
+      ++e->sentences;
+      continue;
+    }
+    CHECK(event.kind == LOFIVOX_EVENT_WORD && event.sentence == e->sentences - 1);
+    ++e->words_seen;
+    if (event.text_start >= 0 && event.text_end - event.text_start < 32) {
+      strncat(e->words, e->text + event.text_start, (size_t)(event.text_end - event.text_start));
+      strcat(e->words, " ");
+    }
+  }
+  if (lofivox_piece_event(piece, lofivox_piece_event_count(piece), &event) != LOFIVOX_ERROR_INDEX ||
+      lofivox_piece_event(piece, 0, NULL) != LOFIVOX_ERROR_NULL_ARGUMENT) {
+    e->checked = 0;
+  }
+  return LOFIVOX_CONTINUE;
+}
+
+static void test_events(void) {
+  lofivox_options options;
+  lofivox_event event;
+  Events e;
+  const char* texts[][2] = {
+      {"Hello there. How are you?", "Hello there How are you "},
+      {"It's 42, ok.", "It's 42 ok "},
+  };
+  size_t i;
+  for (i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
+    memset(&e, 0, sizeof e);
+    e.inside = e.checked = 1;
+    e.text = texts[i][0];
+    lofivox_options_init(&options);
+    options.rules_only = (int)i; /* the letter rules keep words too */
+    CHECK(lofivox_render_stream(e.text, LOFIVOX_NUL_TERMINATED, &options, collect_events, &e, NULL,
+                                NULL) == LOFIVOX_OK);
+    CHECK(strcmp(e.words, texts[i][1]) == 0);
+    CHECK(e.sentences == (i == 0 ? 2 : 1));
+    CHECK(e.inside && e.checked);
+  }
+  CHECK(lofivox_piece_event_count(NULL) == 0);
+  CHECK(lofivox_piece_event(NULL, 0, &event) == LOFIVOX_ERROR_NULL_ARGUMENT);
+}
+
+static void test_subtitles_and_visemes(void) {
+  lofivox_options options;
+  lofivox_result* wave = NULL;
+  lofivox_result* streamed = NULL;
+  lofivox_result* untimed = NULL;
+  const char* srt = NULL;
+  const char* again = NULL;
+  const char* vtt = NULL;
+  const lofivox_viseme* spans = NULL;
+  size_t size = 0, count = 0, i;
+  const char* text = "Hello there. How are you?  And so on";
+
+  lofivox_options_init(&options);
+  options.collect_timings = 1;
+  /* The length leaves "  And so on" out. */
+  CHECK(lofivox_render_wave(text, 25, &options, NULL, &wave) == LOFIVOX_OK);
+  CHECK(lofivox_result_subtitles(wave, LOFIVOX_SUBTITLES_SRT, &srt, &size) == LOFIVOX_OK);
+  CHECK(srt != NULL && size == strlen(srt));
+  CHECK(strncmp(srt, "1\n00:00:00,000 --> 00:00:0", 26) == 0);
+  CHECK(strstr(srt, "\nHello there. How are you?\n") != NULL && strstr(srt, "And") == NULL);
+  CHECK(lofivox_result_subtitles(wave, LOFIVOX_SUBTITLES_SRT, &again, NULL) == LOFIVOX_OK);
+  CHECK(again == srt); /* made once */
+  CHECK(lofivox_result_subtitles(wave, LOFIVOX_SUBTITLES_WEBVTT, &vtt, NULL) == LOFIVOX_OK);
+  CHECK(strncmp(vtt, "WEBVTT\n\n00:00:00.000 --> ", 25) == 0);
+  CHECK(lofivox_result_subtitles(wave, 2, &vtt, &size) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(vtt == NULL && size == 0);
+  CHECK(strcmp(lofivox_last_error(), "there is no subtitle format 2") == 0);
+  CHECK(lofivox_result_subtitles(wave, LOFIVOX_SUBTITLES_SRT, NULL, NULL) ==
+        LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_subtitles(NULL, LOFIVOX_SUBTITLES_SRT, &vtt, NULL) ==
+        LOFIVOX_ERROR_NULL_ARGUMENT);
+
+  /* The mouth shapes cover the audio, one after another. */
+  CHECK(lofivox_result_visemes(wave, &spans, &count) == LOFIVOX_OK);
+  CHECK(spans != NULL && count > 5);
+  CHECK(spans[0].start_sample == 0);
+  CHECK(spans[count - 1].end_sample == lofivox_result_samples(wave));
+  for (i = 0; i < count; ++i) {
+    CHECK(spans[i].start_sample < spans[i].end_sample);
+    CHECK(strcmp(spans[i].name, lofivox_viseme_name(spans[i].viseme)) == 0);
+    if (i > 0) CHECK(spans[i].start_sample == spans[i - 1].end_sample);
+  }
+  CHECK(lofivox_result_visemes(wave, NULL, &count) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_result_visemes(wave, &spans, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+
+  /* A streamed rendering gives the same; the clear voice covers its audio too. */
+  CHECK(lofivox_render_stream(text, 25, &options, collect, &collected, NULL, &streamed) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_result_subtitles(streamed, LOFIVOX_SUBTITLES_SRT, &again, NULL) == LOFIVOX_OK);
+  CHECK(strcmp(again, srt) == 0);
+  lofivox_result_free(streamed);
+  options.voice_name = "clear";
+  reset_collected(LOFIVOX_CONTINUE);
+  CHECK(lofivox_render_stream(text, LOFIVOX_NUL_TERMINATED, &options, collect, &collected, NULL,
+                              &streamed) == LOFIVOX_OK);
+  CHECK(lofivox_result_visemes(streamed, &spans, &count) == LOFIVOX_OK && count > 5);
+  CHECK(spans[count - 1].end_sample == lofivox_result_samples(streamed));
+  lofivox_result_free(streamed);
+  lofivox_result_free(wave);
+
+  /* Phoneme text: its cues are the phoneme text. */
+  lofivox_options_init(&options);
+  options.collect_timings = 1;
+  options.phonetic = 1;
+  CHECK(lofivox_render_wave("/HEH4LOW WERLD.", LOFIVOX_NUL_TERMINATED, &options, NULL, &wave) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_result_subtitles(wave, LOFIVOX_SUBTITLES_WEBVTT, &vtt, NULL) == LOFIVOX_OK);
+  CHECK(strstr(vtt, "\n/HEH4LOW WERLD.\n") != NULL);
+  lofivox_result_free(wave);
+
+  /* Results that keep no timings. */
+  lofivox_options_init(&options);
+  CHECK(lofivox_render_wave("Hello.", LOFIVOX_NUL_TERMINATED, &options, NULL, &untimed) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_result_subtitles(untimed, LOFIVOX_SUBTITLES_SRT, &srt, NULL) ==
+        LOFIVOX_ERROR_NO_TIMINGS);
+  CHECK(srt == NULL);
+  CHECK(lofivox_result_visemes(untimed, &spans, &count) == LOFIVOX_ERROR_NO_TIMINGS);
+  CHECK(spans == NULL && count == 0);
+  lofivox_result_free(untimed);
+  CHECK(lofivox_translate("Hello.", LOFIVOX_NUL_TERMINATED, &untimed) == LOFIVOX_OK);
+  CHECK(lofivox_result_visemes(untimed, &spans, &count) == LOFIVOX_ERROR_NO_TIMINGS);
+  lofivox_result_free(untimed);
+
+  /* The table. */
+  CHECK(lofivox_viseme_of_phoneme(27) == LOFIVOX_VISEME_PP); /* M */
+  CHECK(lofivox_viseme_of_phoneme(32) == LOFIVOX_VISEME_SS); /* S */
+  CHECK(lofivox_viseme_of_phoneme(9) == LOFIVOX_VISEME_AA);  /* AA */
+  CHECK(lofivox_viseme_of_phoneme(-1) == LOFIVOX_VISEME_SIL);
+  CHECK(lofivox_viseme_of_phoneme(81) == LOFIVOX_VISEME_SIL);
+  CHECK(strcmp(lofivox_viseme_name(LOFIVOX_VISEME_KK), "kk") == 0);
+  CHECK(strcmp(lofivox_viseme_name(LOFIVOX_VISEME_OU), "ou") == 0);
+  CHECK(strcmp(lofivox_viseme_name(15), "") == 0 && strcmp(lofivox_viseme_name(-1), "") == 0);
+}
+
+static void test_warning_and_notices(void) {
+  lofivox_options options;
+  lofivox_result* result = NULL;
+  char text[600];
+  memset(text, 'k', sizeof text - 1);
+  text[sizeof text - 1] = '\0';
+  lofivox_options_init(&options);
+  options.rules_only = 1;
+  CHECK(lofivox_render_wave(text, LOFIVOX_NUL_TERMINATED, &options, NULL, &result) == LOFIVOX_OK);
+  CHECK(strcmp(lofivox_result_warning(result), "a word too long for the engine was cut short") ==
+        0);
+  CHECK(lofivox_result_notice_count(result) == 0);
+  lofivox_result_free(result);
+  lofivox_options_init(&options);
+  CHECK(lofivox_render_wave("ok \xf0\x9f\x98\x80 ok", LOFIVOX_NUL_TERMINATED, &options, NULL,
+                            &result) == LOFIVOX_OK);
+  CHECK(strcmp(lofivox_result_warning(result), "") == 0);
+  CHECK(lofivox_result_notice_count(result) == 1);
+  CHECK(strstr(lofivox_result_notice(result, 0), "1 character") != NULL);
+  lofivox_result_free(result);
+  CHECK(strcmp(lofivox_result_warning(NULL), "") == 0);
+  CHECK(lofivox_result_notice_count(NULL) == 0 && lofivox_result_notice(NULL, 0) == NULL);
+}
+
 static long file_size(const char* path) {
   struct stat status;
   return stat(path, &status) == 0 ? (long)status.st_size : -1;
@@ -364,6 +703,12 @@ int main(int argc, char** argv) {
   test_translate();
   test_render_wave_and_stream();
   test_stop_cancel_and_text_problems();
+  test_translate_with_options();
+  test_ipa_and_trace();
+  test_conversions();
+  test_events();
+  test_subtitles_and_visemes();
+  test_warning_and_notices();
   if (argc > 1) test_play(argv[1]);
   printf("%d checks, %d failed\n", checks, failures);
   return failures == 0 ? 0 : 1;

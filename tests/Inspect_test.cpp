@@ -34,6 +34,8 @@ TEST(PhonemePiecesTest, AsARenderingWouldSpeakThem) {
       cutAtBreak);
   phonemePieces("<speak>", ssml, &result);
   EXPECT_FALSE(result.ok);
+  // The status says so too, as a rendering's does (it said Ok before).
+  EXPECT_EQ(result.status, RenderStatus::TextProblem);
 }
 
 TEST(PhonemePiecesTest, LongWordIsAWarning) {
@@ -72,6 +74,7 @@ TEST(TracePhonemesTest, EntriesAndRefusals) {
   EXPECT_TRUE(result.ok);
   EXPECT_TRUE(tracePhonemes("AAX", phonetic, &result).empty());
   EXPECT_EQ(result.error, "phoneme text refused at character 3 ('X')");
+  EXPECT_EQ(result.status, RenderStatus::TextProblem);
 }
 
 TEST(IpaTextTest, Names) {

@@ -1,4 +1,5 @@
-// Tests of whole-text handling: the cutting into engine-sized passages.
+// Tests of whole-text handling: the cutting into engine-sized passages, and the words of texts
+// cut as they stand.
 #include "reading/Passages.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "reading/PassageWords.h"
 #include "translator/Request.h"
 #include "translator/RuleTranslator.h"
 
@@ -58,6 +60,27 @@ TEST(EnglishPassagesTest, LongTextsAreCutWithoutLosingAWord) {
     }
     EXPECT_EQ(joined, text);
   }
+}
+
+// Each passage knows where its text begins in the text it was cut from.
+TEST(EnglishPassagesTest, PassagesKnowWhereTheyBegin) {
+  const std::string texts[] = {
+      "  " + repeat("This is a sentence of moderate length. ", 12),
+      "before " + std::string(300, '7') + " after",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    for (const Passage& passage : englishPassages(text)) {
+      EXPECT_EQ(text.substr(passage.start, passage.text.size()), passage.text);
+    }
+  }
+  const std::string phonetic = "/HEH4LOW\r\n\nAA\n";
+  size_t position = 0;
+  const Passage first = nextPhoneticPassage(phonetic, position);
+  const Passage second = nextPhoneticPassage(phonetic, position);
+  EXPECT_EQ(first.start, 0u);
+  EXPECT_EQ(second.start, 11u);
+  EXPECT_EQ(second.text, "AA");
 }
 
 TEST(EnglishPassagesTest, SentenceEndsComeBeforeCommasAndCommasBeforeWordBreaks) {
@@ -119,6 +142,62 @@ TEST(PhoneticPassagesTest, OneLineEachAndLongLinesCutAtAPauseOrSpace) {
   EXPECT_LE(passages[2].text.size(), 254u);
   EXPECT_EQ(passages[2].text.back(), 'Y');  // the last space that fits comes right after it
   EXPECT_EQ(passages[2].text + passages[3].text, longLine);
+}
+
+// ---- The words of texts cut as they stand.
+
+std::vector<std::string> writtenWords(const std::string& text, WordText kind) {
+  std::vector<std::string> words;
+  for (const WordPlace& w : blankSeparatedWords(text, kind).places) {
+    words.push_back(text.substr(w.textStart, w.textEnd - w.textStart));
+  }
+  return words;
+}
+
+TEST(TextWordsTest, BlankSeparatedWordsWithoutTheMarksAroundThem) {
+  struct Case {
+    std::string text;
+    WordText kind;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"Hello, world.", WordText::English, {"Hello", "world"}},
+      {"  It's $5 (50%)!\n\t\"ok\" ", WordText::English, {"It's", "$5", "50%", "ok"}},
+      {"\u201ccaf\u00e9\u201d \u2014 \u00abna\u00efve\u00bb\u2026",
+       WordText::English,
+       {"caf\u00e9", "\u2014", "na\u00efve"}},
+      {"... ?!", WordText::English, {"...", "?!"}},
+      {"caf\xe9, x\x80", WordText::English, {"caf\xe9", "x\x80"}},
+      {"", WordText::English, {}},
+      // Phoneme words lose the pause marks only: "/H" is a name.
+      {"/HEH4LOW, WERLD. -", WordText::Phonemes, {"/HEH4LOW", "WERLD", "-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(writtenWords(c.text, c.kind), c.words);
+  }
+  const TextWords words = blankSeparatedWords("ab  cd", WordText::English);
+  const int expected[] = {0, 0, -1, -1, 1, 1, -1};
+  for (size_t at = 0; at < 7; ++at) EXPECT_EQ(wordAt(words, at), expected[at]) << at;
+}
+
+// The letter rules' stretches lead back to the words they were read from, through the folding
+// (an "ï" is one letter of two bytes) and through words said as several ("42": four two).
+TEST(TextWordsTest, EachStretchOfTheLetterRulesFindsItsWord) {
+  const std::string text = "  Na\u00efve 42 apples, ok.";
+  const std::string folded = foldEnglishText(text);
+  const TextWords words = blankSeparatedWords(text, WordText::English);
+  size_t position = 0;
+  const Passage passage = nextEnglishPassage(folded, position);
+  const std::vector<int> found = englishStretchWords(passage, words);
+  std::vector<int> spoken;
+  for (int w : found) {
+    if (w >= 0 && (spoken.empty() || spoken.back() != w)) spoken.push_back(w);
+  }
+  EXPECT_EQ(spoken, (std::vector<int>{0, 1, 2, 3}));
+  size_t blanks = 0;
+  for (char c : passage.phonemes) blanks += c == ' ';
+  EXPECT_EQ(found.size(), blanks + 1);
 }
 
 TEST(ApiTest, TranslateGivesOneLinePerPassage) {

@@ -189,4 +189,61 @@ TEST(ReadingPath, EveryTimingKnowsItsWord) {
   EXPECT_TRUE(pause);
 }
 
+// The letter rules alone and phoneme text keep words too: the input's blank-separated words,
+// each phoneme in the word it was read from, passage after passage.
+TEST(ReadingPath, RulesOnlyAndPhoneticTimingsKnowTheirWordsToo) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i)
+    longText += "word" + std::string(1, static_cast<char>('a' + i % 26)) + " ";
+  struct Case {
+    std::string text;
+    bool phonetic;
+    std::vector<std::string> words;  // as the timings' ranges give them, in order
+  };
+  const Case cases[] = {
+      {"Hello, world. It's 42 o'clock.", false, {"Hello", "world", "It's", "42", "o'clock"}},
+      {"na\u00efve \u201ccaf\u00e9\u201d! \u2014  Done",
+       false,
+       {"na\u00efve", "caf\u00e9", "Done"}},
+      {"before " + std::string(300, '7') + " after",
+       false,
+       {"before", std::string(300, '7'), "after"}},
+      {"/HEH4LOW WERLD.\nDHAX ZUW4, IHZ  BIH4ZIY.",
+       true,
+       {"/HEH4LOW", "WERLD", "DHAX", "ZUW4", "IHZ", "BIH4ZIY"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    RenderOptions options;
+    options.collectTimings = true;
+    options.rulesOnly = !c.phonetic;
+    options.phonetic = c.phonetic;
+    RenderResult result;
+    renderWave(c.text, options, &result);
+    std::vector<std::string> words;
+    int last = -1;
+    for (const PhonemeTiming& t : result.timings) {
+      if (t.word < 0) continue;
+      ASSERT_GE(t.word, last);  // in order, never back
+      if (t.word != last) words.push_back(c.text.substr(t.textStart, t.textEnd - t.textStart));
+      last = t.word;
+    }
+    EXPECT_EQ(words, c.words);
+  }
+  // A text of many passages: every word said, in order, each once.
+  RenderOptions options;
+  options.collectTimings = true;
+  options.rulesOnly = true;
+  RenderResult result;
+  renderWave(longText, options, &result);
+  ASSERT_GT(result.phonemes.size(), 1u);
+  int last = -1;
+  for (const PhonemeTiming& t : result.timings) {
+    if (t.word < 0 || t.word == last) continue;
+    EXPECT_EQ(t.word, last + 1);
+    last = t.word;
+  }
+  EXPECT_EQ(last, 39);
+}
+
 }  // namespace

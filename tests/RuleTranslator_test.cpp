@@ -265,6 +265,34 @@ TEST(RuleTranslatorTest, OutputCutIsOptionalAndResetEachCall) {
   EXPECT_FALSE(cut);
 }
 
+// Each output byte knows the text byte its rule stands at: in order, inside the text, and the
+// phonemes of each word from that word's letters.
+TEST(RuleTranslatorTest, OriginsOfTheOutput) {
+  struct Case {
+    std::string text;
+    std::string phonemes;
+    std::string origins;  // per output byte: the digit of its text byte, '-' for -1
+  };
+  const Case cases[] = {
+      // Each digit is a word of its own, its blanks and all.
+      {"AB 42.", " AEB  FOH4R TUW4.", "-0012333333444445"},
+      {"HI, OK", " /HAY, AAK", "-001123445"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Buffer buffer = requestBuffer(c.text);
+    int16_t origins[256];
+    ASSERT_EQ(translateText(buffer.data(), nullptr, origins), 1);
+    const std::string phonemes = untilTextEnd(buffer);
+    EXPECT_EQ(phonemes, c.phonemes);
+    std::string shown;
+    for (size_t k = 0; k < phonemes.size(); ++k) {
+      shown += origins[k] < 0 ? '-' : static_cast<char>('0' + origins[k]);
+    }
+    EXPECT_EQ(shown, c.origins);
+  }
+}
+
 // Every result parses as phoneme text, whatever bytes came in.
 TEST(RuleTranslatorTest, EveryByteGivesParsablePhonemeText) {
   for (int byte = 0; byte < 256; ++byte) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace lofivox {
 namespace {
@@ -34,6 +35,35 @@ TEST(FoldEnglishTextTest, PlainFormsOfUtf8) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(foldEnglishText(c.text), c.folded);
+  }
+}
+
+// Every folded byte leads back to the first byte of the character it came from.
+TEST(FoldEnglishTextTest, OriginsLeadBackToTheCharacters) {
+  struct Case {
+    std::string text;
+    std::vector<size_t> origins;  // of each folded byte
+  };
+  const Case cases[] = {
+      {"ab", {0, 1}},
+      {"", {}},
+      // "é" (2 bytes) folds to one, "æ" (2) to two, "…" (3) to three, "😀" (4) to a blank.
+      {"caf\u00e9 x", {0, 1, 2, 3, 5, 6}},
+      {"\u00e6on", {0, 0, 2, 3}},
+      {"a\u2026b", {0, 1, 1, 1, 4}},
+      {"\U0001F600!", {0, 4}},
+      // Not valid UTF-8: byte for byte.
+      {"caf\xe9 x", {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FoldedOrigins origins;
+    const std::string folded = foldEnglishText(c.text, origins);
+    EXPECT_EQ(folded, foldEnglishText(c.text));
+    ASSERT_EQ(folded.size(), c.origins.size());
+    for (size_t i = 0; i < folded.size(); ++i) EXPECT_EQ(originOf(origins, i), c.origins[i]) << i;
+    // Past the end it goes on byte for byte, as ASCII does.
+    EXPECT_EQ(originOf(origins, folded.size()), c.text.size());
   }
 }
 

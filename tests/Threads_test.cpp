@@ -178,6 +178,51 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
   }
 }
 
+// One C result read by many threads at once: its subtitles, mouth shapes and IPA are made
+// once, on whichever thread asks first, and every thread gets the same.
+TEST(ThreadsTest, OneResultReadFromManyThreadsMakesItsTimedTextOnce) {
+  lofivox_options options;
+  lofivox_options_init(&options);
+  options.collect_timings = 1;
+  lofivox_result* result = nullptr;
+  ASSERT_EQ(lofivox_render_wave(Jobs[1].text, LOFIVOX_NUL_TERMINATED, &options, nullptr, &result),
+            LOFIVOX_OK);
+  struct Seen {
+    const char* srt = nullptr;
+    const char* vtt = nullptr;
+    const char* ipa = nullptr;
+    const lofivox_viseme* visemes = nullptr;
+    size_t visemeCount = 0;
+  };
+  std::vector<Seen> seen(Threads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&, t] {
+      Seen& s = seen[t];
+      lofivox_result_subtitles(result, LOFIVOX_SUBTITLES_SRT, &s.srt, nullptr);
+      lofivox_result_visemes(result, &s.visemes, &s.visemeCount);
+      lofivox_result_subtitles(result, LOFIVOX_SUBTITLES_WEBVTT, &s.vtt, nullptr);
+      lofivox_result_ipa(result, 0, &s.ipa);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  RenderOptions timed;
+  timed.collectTimings = true;
+  RenderResult alone;
+  renderWave(Jobs[1].text, timed, &alone);
+  ASSERT_NE(seen[0].srt, nullptr);
+  EXPECT_EQ(seen[0].srt, subtitles(alone, Jobs[1].text, timed, SubtitleFormat::Srt));
+  EXPECT_EQ(seen[0].visemeCount, visemes(alone).size());
+  for (int t = 1; t < Threads; ++t) {
+    EXPECT_EQ(seen[t].srt, seen[0].srt);
+    EXPECT_EQ(seen[t].vtt, seen[0].vtt);
+    EXPECT_EQ(seen[t].ipa, seen[0].ipa);
+    EXPECT_EQ(seen[t].visemes, seen[0].visemes);
+    EXPECT_EQ(seen[t].visemeCount, seen[0].visemeCount);
+  }
+  lofivox_result_free(result);
+}
+
 // A sink that waits (a slow socket, a full sound buffer) holds up no other rendering: another
 // thread renders a whole text meanwhile.
 TEST(ThreadsTest, WaitingSinkDoesNotHoldUpOtherThreads) {

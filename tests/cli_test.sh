@@ -8,7 +8,8 @@
 #   parsing and first messages   the table below (every option of programs/lofivox-cli/CliOptions.cpp)
 #   -s --speed                   durations;  -a  levels;  -p -v  F0 of a sustained vowel
 #   --stdout -w - -w /dev/stdout -f -   streaming;  -w --stdout --raw -x --ipa --trace
-#   --timings --frames           write errors;  -m  SSML;  --help and the man page in
+#   --timings --frames           write errors;  -m  SSML;  --subtitles --visemes  timed text
+#   (their cues and spans in depth: tests/TimedText_test.cpp); --help and the man page in
 #   tests/CliOptions_test.cpp
 set -u
 cli=$1
@@ -59,6 +60,13 @@ cases=(
   "2|lofivox-cli: option --speed takes a number from 0 to 255, not '300'|--speed=300 hello"
   "2|lofivox-cli: --speed must be at least 1|--speed 0 hello"
   "2|lofivox-cli: --timings-format takes json or tsv, not 'xml'|--timings-format xml hello"
+  "0||-q --subtitles \$work/c.srt --visemes \$work/c.tsv hello"
+  "0||-q --subtitles \$work/C.VTT --visemes \$work/c.Json hello"
+  "2|lofivox-cli: --subtitles writes FILE.srt or FILE.vtt, not 'talk.txt'|-q --subtitles talk.txt hello"
+  "2|lofivox-cli: --subtitles writes FILE.srt or FILE.vtt, not '-'|-q --subtitles - hello"
+  "2|lofivox-cli: --visemes writes FILE.json or FILE.tsv, not 'srt'|-q --visemes srt hello"
+  "1|lofivox-cli: cannot write '/nonexistent/s.srt': No such file or directory|-q --subtitles /nonexistent/s.srt hello"
+  "0||-q -m --subtitles \$work/m.vtt hello"
   # errors of usage
   "2|lofivox-cli: unknown option '-Z'|-Z hello"
   "2|lofivox-cli: unknown option '--no-such-option'|--no-such-option=3 hello"
@@ -230,6 +238,31 @@ check grep -q '"name": "EH"' "$work/x.json"
 check [ "$(wc -l <"$work/x.csv")" -gt 1 ]
 "$cli" --trace --timings "$work/t.tsv" --timings-format tsv hello >/dev/null
 check [ "$(wc -l <"$work/t.tsv")" -gt 2 ]
+
+# -- Timed text -----------------------------------------------------------------------------
+# Subtitles in both formats and the mouth shapes, which cover the audio to its last sample,
+# in both voices; -x writes them too.
+for voice in classic clear; do
+  "$cli" -v $voice -w "$work/timed.wav" --subtitles "$work/timed.srt" --visemes "$work/timed.tsv" \
+    "$text"
+  # The words as written, the cue times the classic voice's (the clear voice keeps its own).
+  check [ "$(sed -e 's/[0-9][0-9]:[0-9:,]*/T/g' "$work/timed.srt")" = "1
+T --> T
+Good morning, how did
+you sleep last night?
+
+2
+T --> T
+The train leaves at half past seven." ]
+  [ $voice = classic ] && check grep -qx "00:00:03,606 --> 00:00:06,146" "$work/timed.srt"
+  width=1; [ $voice = clear ] && width=2
+  check [ "$(tail -n 1 "$work/timed.tsv" | cut -f5)" = $(( ($(stat -c %s "$work/timed.wav") - 44) / width )) ]
+  check [ "$(sed -n 2p "$work/timed.tsv" | cut -f4)" = 0 ]
+done
+"$cli" -x --subtitles "$work/x.vtt" --visemes "$work/x.json" "$text" >/dev/null
+check [ "$(head -n 1 "$work/x.vtt")" = WEBVTT ]
+check grep -q '{"viseme": "kk", "startMs": 0.000' "$work/x.json"
+check grep -q "^00:00:03.606 --> 00:00:06.146$" "$work/x.vtt"
 
 # -- SSML -----------------------------------------------------------------------------------
 # Tags are never read aloud nor printed by -x.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, runs the installed programs from there (no
 # LD_LIBRARY_PATH: they hold the engine themselves), and builds and runs the examples against
-# the installed packages: the C++ one on the static library and the C one on the shared
-# library, each through find_package(lofivox) and through pkg-config, and the Python one on
-# the shared library through ctypes.
+# the installed packages: the C++ one on the static library and the C ones on the shared
+# library, each through find_package(lofivox) and through a plain `pkg-config --cflags --libs`
+# of both pkg-config files, and the Python one on the shared library through ctypes.
 # usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -44,19 +44,48 @@ ldd "$work/example/speak" | grep -q "$prefix/lib/liblofivox.so.0"
 
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH
+# Plain `pkg-config --cflags --libs`, as a user writes it: no --static for the static library.
 c++ -std=c++20 "$source_dir/examples/hello.cpp" -o "$work/hello-pc" \
-  $(pkg-config --cflags lofivox) $(pkg-config --libs --static lofivox)
+  $(pkg-config --cflags --libs lofivox)
 "$work/hello-pc" "$work/hello2.wav" >/dev/null
 cmp "$work/hello.wav" "$work/hello2.wav"
 cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/speak.c" -o "$work/speak-pc" \
   $(pkg-config --cflags --libs lofivox-shared) -Wl,-rpath,"$prefix/lib"
 "$work/speak-pc" "$work/speak2.wav" >/dev/null
 cmp "$work/speak.wav" "$work/speak2.wav"
-# The C API from the static library: a C program linked with the C++ runtime it needs.
+# The C API from the static library: the C++ runtime, expat and libm it needs come with a
+# plain --libs too.
 cc -std=c99 "$source_dir/examples/speak.c" -o "$work/speak-static" \
-  $(pkg-config --cflags lofivox) $(pkg-config --libs --static lofivox)
+  $(pkg-config --cflags --libs lofivox)
+if ldd "$work/speak-static" | grep -q liblofivox; then
+  echo "speak-static needs liblofivox at run time"
+  exit 1
+fi
 "$work/speak-static" "$work/speak3.wav" >/dev/null
 cmp "$work/speak.wav" "$work/speak3.wav"
+
+# A program that follows the words, linked with each pkg-config file as written: the static
+# library and the shared one speak alike, and its subtitles parse as WebVTT.
+cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/read_along.c" -o "$work/along-static" \
+  $(pkg-config --cflags --libs lofivox)
+cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/read_along.c" -o "$work/along-shared" \
+  $(pkg-config --cflags --libs lofivox-shared) -Wl,-rpath,"$prefix/lib"
+ldd "$work/along-shared" | grep -q "$prefix/lib/liblofivox.so.0"
+if ldd "$work/along-static" | grep -q liblofivox; then
+  echo "along-static needs liblofivox at run time"
+  exit 1
+fi
+text="Hello there. Shall we read along, word by word?"
+"$work/along-static" "$work/static.vtt" "$text" >"$work/static.out"
+"$work/along-shared" "$work/shared.vtt" "$text" >"$work/shared.out"
+"$work/example/read_along" "$work/cmake.vtt" "$text" >/dev/null
+cmp "$work/static.vtt" "$work/shared.vtt"
+cmp "$work/static.vtt" "$work/cmake.vtt"
+cmp <(sed 's/[a-z]*\.vtt/X/' "$work/static.out") <(sed 's/[a-z]*\.vtt/X/' "$work/shared.out")
+grep -q "^sentence 2 at [0-9]* ms$" "$work/static.out"
+grep -q "^9 words, subtitles in" "$work/static.out"
+[ "$(head -n 1 "$work/static.vtt")" = WEBVTT ]
+grep -qx "Shall we read along, word by word?" "$work/static.vtt"
 
 python3 "$source_dir/examples/speak.py" "$prefix/lib/liblofivox.so.0" "$work/python.wav" \
   "Said from Python." >/dev/null

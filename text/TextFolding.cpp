@@ -119,7 +119,10 @@ char breakEarlyEnds(uint8_t b) {
 
 }  // namespace
 
-std::string foldEnglishText(std::string_view text) {
+namespace {
+
+// The folding itself; `origins`, when given, gets a row for each character past ASCII.
+std::string fold(std::string_view text, FoldedOrigins* origins) {
   std::string out;
   out.reserve(text.size());
   if (!isValidUtf8(text)) {
@@ -133,11 +136,41 @@ std::string foldEnglishText(std::string_view text) {
       out += breakEarlyEnds(static_cast<uint8_t>(c));
     } else {
       const char* plain = plainForm(c);
+      const size_t start = out.size();
       out += *plain ? plain : " ";
+      if (origins != nullptr) origins->push_back({start, out.size() - start, i, n});
     }
     i += n;
   }
   return out;
+}
+
+}  // namespace
+
+std::string foldEnglishText(std::string_view text) {
+  return fold(text, nullptr);
+}
+
+std::string foldEnglishText(std::string_view text, FoldedOrigins& origins) {
+  origins.clear();
+  return fold(text, &origins);
+}
+
+size_t originOf(const FoldedOrigins& origins, size_t folded) {
+  // The last character past ASCII that starts at or before the byte.
+  size_t low = 0, high = origins.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (origins[mid].foldedStart <= folded) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  if (low == 0) return folded;
+  const FoldedCharacter& c = origins[low - 1];
+  if (folded < c.foldedStart + c.foldedLength) return c.textStart;
+  return c.textStart + c.textLength + (folded - c.foldedStart - c.foldedLength);
 }
 
 }  // namespace lofivox

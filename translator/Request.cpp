@@ -26,7 +26,7 @@ const char* describe(SpeakOutcome outcome) {
 }
 
 SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[RequestBufferSize],
-                         bool* outputCut) {
+                         bool* outputCut, int16_t* origins) {
   if (outputCut != nullptr) *outputCut = false;
   if (text == nullptr) return SpeakOutcome::NullText;
   const size_t n = strnlen(text, MaxRequestText + 1);
@@ -42,7 +42,7 @@ SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[Requ
     return SpeakOutcome::Spoken;
   }
   buffer[n] = InputEnd;
-  if (translateText(buffer, outputCut) == 0) return SpeakOutcome::TranslationFailed;
+  if (translateText(buffer, outputCut, origins) == 0) return SpeakOutcome::TranslationFailed;
   return SpeakOutcome::Spoken;
 }
 

@@ -25,8 +25,9 @@ const char* describe(SpeakOutcome outcome);
 
 // Fills `buffer` with the upper-cased text and its end byte (TextEnd in phonetic mode,
 // InputEnd then translated in English mode). On Spoken the buffer holds phoneme text ended by
-// TextEnd; `outputCut` tells whether the translator had to drop output.
+// TextEnd; `outputCut` tells whether the translator had to drop output, and `origins`
+// (English only) where each phoneme text byte was read from, as translateText says.
 SpeakOutcome makeRequest(const char* text, bool phonetic, uint8_t (&buffer)[RequestBufferSize],
-                         bool* outputCut = nullptr);
+                         bool* outputCut = nullptr, int16_t* origins = nullptr);
 
 }  // namespace lofivox

@@ -55,10 +55,13 @@ bool hasClass(const WorkingCopy& copy, int position, uint8_t mask) {
 // The output goes over the text in the caller's buffer; its last byte stays free for TextEnd.
 struct Output {
   uint8_t* buffer;
+  int16_t* origins;      // of each byte written, when asked for
   int count = 0;         // bytes written, 0..255
   bool dropped = false;  // a byte did not fit
-  void put(uint8_t byte) {
+  // `position` is the working copy's: the text's byte position - 1 (the blank before it: -1).
+  void put(uint8_t byte, int position) {
     if (count < RequestBufferSize - 1) {
+      if (origins != nullptr) origins[count] = static_cast<int16_t>(position - 1);
       buffer[count++] = byte;
     } else {
       dropped = true;
@@ -171,11 +174,11 @@ int testContexts(const WorkingCopy& copy, const uint8_t* rules, const Rule& rule
 
 // A rule's output goes in whole or not at all: a name cut in half at the buffer's end would
 // leave phoneme text that the parser refuses.
-void writeOutput(const uint8_t* rules, const Rule& rule, Output& output) {
+void writeOutput(const uint8_t* rules, const Rule& rule, int position, Output& output) {
   const int start = output.count;
   for (size_t k = rule.equals; k <= rule.last; ++k) {
     const uint8_t byte = rules[k] & ~LastRuleByte;
-    if (byte != '=') output.put(byte);
+    if (byte != '=') output.put(byte, position);
   }
   if (output.dropped) output.count = start;
 }
@@ -193,7 +196,7 @@ bool applyFirstMatch(const WorkingCopy& copy, const uint8_t* rules, size_t size,
     const int result = testContexts(copy, rules, rule, position);
     if (result == Faulty) return false;
     if (result == Rejected) continue;
-    writeOutput(rules, rule, output);
+    writeOutput(rules, rule, position, output);
     position += static_cast<int>(rule.close - rule.open - 2);
     return true;
   }
@@ -217,25 +220,25 @@ int finish(Output& output, bool cut, bool* outputCut) {
 
 }  // namespace
 
-int translateText(uint8_t* buffer, bool* outputCut) {
+int translateText(uint8_t* buffer, bool* outputCut, int16_t* origins) {
   if (outputCut != nullptr) *outputCut = false;
   WorkingCopy copy;
   buildWorkingCopy(copy, buffer);
-  Output output{buffer};
+  Output output{buffer, origins};
   // A text without its end marker in the copy ends with the copy: the scan never wraps.
   for (int position = 0; position < WorkingCopySize; ++position) {
     const uint8_t c = copy.bytes[position];
     const uint8_t charClass = classOf(c);
     if (c == InputEnd) break;
     if (c == '.' && !hasClass(copy, position + 1, ClassDigit)) {
-      output.put('.');
+      output.put('.', position);
     } else if (charClass & ClassSymbol) {
       if (!applyFirstMatch(copy, symbolRules, symbolRulesSize, 0, position, output)) return 0;
     } else if (charClass == 0) {
       if (output.count > OutputLimit) {
         return finish(output, !onlySeparatorsFrom(copy, position), outputCut);
       }
-      output.put(' ');
+      output.put(' ', position);
     } else if ((charClass & ClassLetter) && c >= 'A' && c <= 'Z') {
       const size_t start = letterGroupStart[c - 'A'];
       if (!applyFirstMatch(copy, letterRules, letterRulesSize, start, position, output)) return 0;

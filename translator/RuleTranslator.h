@@ -22,6 +22,10 @@ constexpr size_t MaxTranslatedText = WorkingCopySize - 3;
 // cannot interpret. `outputCut`, when given, tells whether output was lost: text left
 // behind the 121-byte limit (trailing separators do not count) or output past the buffer's
 // end.
-int translateText(uint8_t* buffer, bool* outputCut = nullptr);
+//
+// `origins`, when given (RequestBufferSize entries), gets for each output byte the byte of the
+// text the rule that wrote it stands at (0-based), or -1 for the blank written before the
+// text; it lets a timing find the input word its phonemes were read from.
+int translateText(uint8_t* buffer, bool* outputCut = nullptr, int16_t* origins = nullptr);
 
 }  // namespace lofivox

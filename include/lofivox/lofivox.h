@@ -82,10 +82,10 @@ struct PhonemeTiming {
   int64_t endSample;  // one past the entry's last sample
   double startMs;
   double endMs;
-  int word = -1;           // index of the input word it belongs to (whitespace-separated
-                           // words, 0-based; of SSML, the words its text reads); -1 for
-                           // none: a pause, or phonetic and rules-only renderings, which
-                           // keep no words
+  int word = -1;           // index of the input word it belongs to (0-based): the reading
+                           // path's words; of SSML, the words its text reads; with rulesOnly
+                           // or phonetic, the text's blank-separated words. -1 for none: a
+                           // pause
   int64_t textStart = -1;  // byte range of that word in the input text (SSML: in the markup
   int64_t textEnd = -1;    // as given), end exclusive; -1 for none
 };
@@ -206,8 +206,9 @@ RenderResult renderStream(std::string_view text, const RenderOptions& options,
 // The longest piece handed to a PieceSink: a quarter of a second.
 constexpr size_t MaxPieceSamples = SampleRateHz / 4;
 
-// A short stretch of the audio with the timings and marks that start in it. The pointers are
-// valid during the sink's call only.
+// A short stretch of the audio with the timings and marks that start in it (and so the
+// sentences and words that start in it: pieceEvents). The pointers are valid during the
+// sink's call only.
 struct AudioPiece {
   const uint8_t* bytes;  // `samples` samples in `format` (two bytes each for S16LE)
   size_t samples;        // at most MaxPieceSamples
@@ -304,6 +305,111 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute);
 // a larger level gives a higher voice (a smaller period), monotonically: 0 is 86, 99 is 50.
 constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
 uint8_t pitchForLevel(int level);
+
+// ---- Timed text: events, subtitles and mouth shapes from a rendering's timings.
+
+// Where a sentence or a word of the text starts in the audio: what a reader that follows the
+// words (highlighting, a talking character) waits for.
+enum class SpeechEventKind : uint8_t {
+  SentenceStart,  // a sentence's first word starts: the text's first word, and the first word
+                  // after a full stop or question mark of the phoneme text (which the reading
+                  // writes for . ! ? ; and :)
+  WordStart,      // a word starts; a sentence's first word has both, the sentence's first
+};
+
+struct SpeechEvent {
+  SpeechEventKind kind;
+  int64_t sample;  // the start of the word's first phoneme entry
+  double ms;
+  int sentence;            // sentences counted from 0
+  int word;                // the word as the timings give it (PhonemeTiming::word)
+  int64_t textStart = -1;  // the word's byte range as the timings give it
+  int64_t textEnd = -1;
+};
+
+// What the events of one rendering's pieces so far have seen; fresh for each rendering.
+struct EventState {
+  int lastWord = -1;          // the word of the last entry that had one
+  bool sentenceEnded = true;  // a full stop or question mark since that word
+  int sentence = -1;          // the current sentence
+};
+
+// The events of the sentences and words that start in a piece, in order, from its timings: a
+// word starts at the first entry of another word. Call it on every piece of a rendering in
+// turn with the same state.
+std::vector<SpeechEvent> pieceEvents(const AudioPiece& piece, EventState& state);
+
+// The formats of subtitles.
+enum class SubtitleFormat : uint8_t {
+  Srt,     // SubRip: numbered cues, times as 00:00:01,250
+  WebVtt,  // WebVTT: the WEBVTT header, times as 00:00:01.250, & < and > escaped
+};
+
+// One cue holds at most two lines of 42 characters (Unicode characters, not bytes) and lasts
+// at most 7.0 s; a single word longer than that is a cue of its own.
+constexpr int SubtitleLineCharacters = 42, SubtitleLines = 2;
+constexpr int64_t SubtitleLongestMs = 7000;
+
+// The subtitles of a rendering made with collectTimings, from the text and the options it
+// was rendered with. A cue holds whole words, as many as its limits allow, and ends at the
+// last sentence end that it holds, else at its last comma or pause past a third of its room,
+// else behind its last word. Its time is from its first word's start to its last word's end
+// (rounded to the millisecond), its text the input as written from its first word to its
+// last (their byte ranges, with the marks that cling to them: "Hello," and "“Yes”"), blanks
+// and line breaks made single spaces; for phoneme text that is the phoneme text. SSML cues
+// are the words alone (their ranges in the markup, entities decoded) joined by single spaces,
+// never tags.
+std::string subtitles(const RenderResult& result, std::string_view text,
+                      const RenderOptions& options, SubtitleFormat format);
+
+// The mouth shapes of the viseme set that animation and lip-sync tools read.
+enum class Viseme : uint8_t {
+  Sil,  // silence: lips closed at rest
+  PP,   // p b m
+  FF,   // f v
+  TH,   // th (thin, this)
+  DD,   // t d
+  KK,   // k g
+  CH,   // ch j sh zh
+  SS,   // s z
+  NN,   // n l
+  RR,   // r
+  AA,   // the open vowels (father, cat, but)
+  E,    // bet, bait
+  IH,   // bit, beet, and y
+  OH,   // bought, boat
+  OU,   // book, boot, and w
+};
+constexpr int VisemeCount = 15;
+
+// The set's name of a viseme: "sil", "PP", "FF", "TH", "DD", "kk", "CH", "SS", "nn", "RR",
+// "aa", "E", "ih", "oh", "ou"; "" for a value outside the set.
+const char* visemeName(Viseme viseme);
+
+// The viseme of a phoneme number (PhonemeTiming::phoneme): one documented row per phoneme
+// (man page lofivox-cli(1)); a diphthong takes its first vowel's shape, a stop's release
+// parts their stop's; Sil for the pauses and for numbers outside the inventory.
+Viseme visemeOf(int phoneme);
+
+// A stretch of audio spoken with one mouth shape.
+struct VisemeSpan {
+  Viseme viseme;
+  int64_t startSample;
+  int64_t endSample;  // one past its last sample: the next span's start
+  double startMs;
+  double endMs;
+};
+
+// The mouth shapes of a rendering made with collectTimings, covering its audio from sample 0
+// to its end without gaps or overlaps: each timing's viseme, neighbours of one shape joined,
+// a gap shorter than 20 ms given to the shape before it and a longer one silence.
+std::vector<VisemeSpan> visemes(const RenderResult& result);
+
+enum class VisemeFormat : uint8_t {
+  Json,  // {"sampleRate": 22050, "samples": N, "visemes": [{"viseme": "PP", "startMs": ...}]}
+  Tsv,   // a header line, then viseme, start_ms, end_ms, start_sample, end_sample per span
+};
+std::string visemeTrack(const std::vector<VisemeSpan>& spans, VisemeFormat format);
 
 // The 44-byte RIFF/WAVE header of a mono image at 22050 Hz with `samples` samples: 8-bit
 // unsigned, or 16-bit signed for SampleFormat::S16LE.

@@ -34,7 +34,9 @@ typedef enum lofivox_status {
   LOFIVOX_ERROR_PLAYBACK = 6,      /* the sound device could not be opened or written */
   LOFIVOX_ERROR_OUT_OF_MEMORY = 7, /* memory ran out; nothing is left half done */
   LOFIVOX_ERROR_INDEX = 8,         /* an index past the end of a list */
-  LOFIVOX_ERROR_INTERNAL = 9       /* an unexpected failure inside the library */
+  LOFIVOX_ERROR_INTERNAL = 9,      /* an unexpected failure inside the library */
+  LOFIVOX_ERROR_NO_TIMINGS = 10    /* the result keeps no timings: its call was no rendering,
+                                      or options.collect_timings was 0 */
 } lofivox_status;
 
 /* One sentence for a status code (also for unknown codes); never NULL, never freed. It takes
@@ -225,6 +227,154 @@ LOFIVOX_API lofivox_status lofivox_render_stream(const char* text, size_t length
 LOFIVOX_API lofivox_status lofivox_play(const char* text, size_t length,
                                         const lofivox_options* options, const char* device,
                                         lofivox_cancel* cancel, lofivox_result** result);
+
+/* ---- Later additions: every name below came after the calls above, whose layout and
+ * meaning stay as they were (the soname stays 0). The thread rules at the top hold for each
+ * of them: a result may be read from several threads at once, also where it makes what it
+ * hands out (subtitles, visemes, IPA) on the first call. */
+
+/* What else a result keeps: the warning of something spoken only in part ("" for none) and
+ * the notices of what the reading left unsaid or could not use (characters it cannot say,
+ * refused inline phonemes, bad user dictionary lines), one sentence each; NULL past the last.
+ * The strings live until the result is freed. */
+LOFIVOX_API const char* lofivox_result_warning(const lofivox_result* result);
+LOFIVOX_API size_t lofivox_result_notice_count(const lofivox_result* result);
+LOFIVOX_API const char* lofivox_result_notice(const lofivox_result* result, size_t index);
+
+/* The text as a rendering with these options reads it, one phoneme string per passage,
+ * without rendering: SSML (options.ssml; no tag is ever read aloud), the user dictionary
+ * (options.dictionary_path and dictionary_entries), the letter rules alone
+ * (options.rules_only) or phoneme text (options.phonetic, one passage per line). The voice
+ * values are checked as a rendering checks them. Problems of the text are the result's
+ * status and error, its notices as a rendering's. */
+LOFIVOX_API lofivox_status lofivox_translate_with_options(const char* text, size_t length,
+                                                          const lofivox_options* options,
+                                                          lofivox_result** result);
+
+/* The phoneme string `index` of a result (lofivox_result_phonemes) in the International
+ * Phonetic Alphabet, UTF-8: a stress mark before each stressed syllable, words kept apart,
+ * pause marks as punctuation. `*ipa` lives until the result is freed. LOFIVOX_ERROR_INDEX past
+ * the last string. */
+LOFIVOX_API lofivox_status lofivox_result_ipa(const lofivox_result* result, size_t index,
+                                              const char** ipa);
+
+/* One entry of the processed phoneme list, after rewriting, stress, lengths and plosives:
+ * what the engine is about to render. */
+typedef struct lofivox_trace_entry {
+  int piece;        /* which passage of the text (0-based) */
+  int index;        /* position in the passage's phoneme list */
+  int phoneme;      /* phoneme number; 0 a word gap, 254 a phrase boundary */
+  int length;       /* frames */
+  int stress;       /* 0 unstressed, 1..9 */
+  const char* name; /* "_" word gap, "|" phrase boundary, "*" an entry without a name */
+} lofivox_trace_entry;
+
+/* The processed phoneme list of every passage of the text, read as lofivox_translate_with_
+ * options reads it, without rendering; the result also keeps the phoneme strings. Its
+ * entries' names live until the result is freed. */
+LOFIVOX_API lofivox_status lofivox_trace(const char* text, size_t length,
+                                         const lofivox_options* options, lofivox_result** result);
+LOFIVOX_API size_t lofivox_result_trace_count(const lofivox_result* result);
+LOFIVOX_API lofivox_status lofivox_result_trace(const lofivox_result* result, size_t index,
+                                                lofivox_trace_entry* entry);
+
+/* espeak-ng's scales onto the voice bytes, for lofivox_options.speed and .pitch: words per
+ * minute (held to 80..450; 175 is the default speed 72) and the pitch level (held to 0..99;
+ * 50 is the default pitch 64, larger is higher). Pure functions. */
+#define LOFIVOX_SLOWEST_WORDS_PER_MINUTE 80
+#define LOFIVOX_DEFAULT_WORDS_PER_MINUTE 175
+#define LOFIVOX_FASTEST_WORDS_PER_MINUTE 450
+#define LOFIVOX_LOWEST_PITCH_LEVEL 0
+#define LOFIVOX_DEFAULT_PITCH_LEVEL 50
+#define LOFIVOX_HIGHEST_PITCH_LEVEL 99
+LOFIVOX_API int lofivox_speed_for_words_per_minute(int words_per_minute);
+LOFIVOX_API int lofivox_pitch_for_level(int level);
+
+/* Where a sentence or a word starts: what a reader that follows the words (highlighting, a
+ * talking character) waits for. A sentence starts at the text's first word and at the first
+ * word after a full stop or question mark of the phoneme text (which the reading writes for
+ * . ! ? ; and :); a sentence's first word has both events, the sentence's first. */
+typedef enum lofivox_event_kind {
+  LOFIVOX_EVENT_SENTENCE = 0, /* a sentence's first word starts */
+  LOFIVOX_EVENT_WORD = 1      /* a word starts */
+} lofivox_event_kind;
+
+typedef struct lofivox_event {
+  int kind;       /* lofivox_event_kind */
+  int64_t sample; /* the start of the word's first phoneme, in samples of the audio */
+  double ms;
+  int sentence;       /* sentences counted from 0 */
+  int word;           /* the word as the timings give it (lofivox_timing.word) */
+  int64_t text_start; /* the word's byte range in the text, end exclusive */
+  int64_t text_end;
+} lofivox_event;
+
+/* The events of the sentences and words that start in a piece, in order, found from the
+ * timings of the rendering's pieces. `piece` must be one handed to a lofivox_callback by
+ * lofivox_render_stream, during that call (as its other pointers). Count 0 for NULL;
+ * LOFIVOX_ERROR_INDEX past the last event. */
+LOFIVOX_API size_t lofivox_piece_event_count(const lofivox_piece* piece);
+LOFIVOX_API lofivox_status lofivox_piece_event(const lofivox_piece* piece, size_t index,
+                                               lofivox_event* event);
+
+/* Subtitles of a rendering made with options.collect_timings (lofivox_render_wave,
+ * lofivox_render_stream or lofivox_play): cues of at most two lines of 42 characters and 7 s
+ * (a single longer word is a cue of its own) that end at phrase ends, their times the words'
+ * own, their text the input as written from their first word to their last (phoneme text
+ * for phonetic input; SSML: the words alone joined by single spaces, never tags).
+ * lofivox-cli(1) tells the rules.
+ * `*text` (NUL-terminated, `*size` bytes; `size` may be NULL) lives until the result is
+ * freed. LOFIVOX_ERROR_NO_TIMINGS for a result that keeps no timings, LOFIVOX_ERROR_BAD_VALUE
+ * for an unknown format. */
+typedef enum lofivox_subtitle_format {
+  LOFIVOX_SUBTITLES_SRT = 0,   /* SubRip */
+  LOFIVOX_SUBTITLES_WEBVTT = 1 /* WebVTT */
+} lofivox_subtitle_format;
+
+LOFIVOX_API lofivox_status lofivox_result_subtitles(const lofivox_result* result, int format,
+                                                    const char** text, size_t* size);
+
+/* The mouth shapes of the viseme set that animation and lip-sync tools read. */
+typedef enum lofivox_viseme_id {
+  LOFIVOX_VISEME_SIL = 0, /* silence */
+  LOFIVOX_VISEME_PP = 1,  /* p b m */
+  LOFIVOX_VISEME_FF = 2,  /* f v */
+  LOFIVOX_VISEME_TH = 3,  /* thin, this */
+  LOFIVOX_VISEME_DD = 4,  /* t d */
+  LOFIVOX_VISEME_KK = 5,  /* k g */
+  LOFIVOX_VISEME_CH = 6,  /* ch j sh zh */
+  LOFIVOX_VISEME_SS = 7,  /* s z */
+  LOFIVOX_VISEME_NN = 8,  /* n l */
+  LOFIVOX_VISEME_RR = 9,  /* r */
+  LOFIVOX_VISEME_AA = 10, /* father, cat, but */
+  LOFIVOX_VISEME_E = 11,  /* bet, bait */
+  LOFIVOX_VISEME_IH = 12, /* bit, beet, y */
+  LOFIVOX_VISEME_OH = 13, /* bought, boat */
+  LOFIVOX_VISEME_OU = 14  /* book, boot, w */
+} lofivox_viseme_id;
+
+/* A stretch of audio spoken with one mouth shape. */
+typedef struct lofivox_viseme {
+  int viseme;       /* lofivox_viseme_id */
+  const char* name; /* the set's name: "sil", "PP", ..., "kk", "nn", "aa", "E", "ih", ... */
+  int64_t start_sample;
+  int64_t end_sample; /* one past its last sample: the next stretch's start */
+  double start_ms;
+  double end_ms;
+} lofivox_viseme;
+
+/* The mouth shapes of a rendering made with options.collect_timings, covering its audio from
+ * sample 0 to its end without gaps or overlaps (none for no audio). `*visemes` (`*count`
+ * entries) lives until the result is freed. LOFIVOX_ERROR_NO_TIMINGS for a result that keeps
+ * no timings. */
+LOFIVOX_API lofivox_status lofivox_result_visemes(const lofivox_result* result,
+                                                  const lofivox_viseme** visemes, size_t* count);
+
+/* The name of a viseme ("" outside 0..14; never NULL, never freed), and the viseme of a
+ * phoneme number (lofivox_timing.phoneme) by the table of lofivox-cli(1):
+ * LOFIVOX_VISEME_SIL for the pauses and numbers outside the inventory. */
+LOFIVOX_API const char* lofivox_viseme_name(int viseme);
+LOFIVOX_API int lofivox_viseme_of_phoneme(int phoneme);
 
 #ifdef __cplusplus
 }

@@ -28,6 +28,8 @@ const CliOption CliOptions[] = {
   {TimingsFormatOption,  "timings-format", "F",    "json (default) or tsv",                             "",                                    OptionGroup::Output},
   {FramesOption,         "frames",         "FILE", "write the frame tables of every chunk as CSV",      "",                                    OptionGroup::Output},
   {WordsOption,          "words",          "FILE", "write when each input word sounds, its bytes",      "",                                    OptionGroup::Output},
+  {SubtitlesOption,      "subtitles",      "FILE", "write subtitles: FILE.srt or FILE.vtt (WebVTT)",    "",                                    OptionGroup::Output},
+  {VisemesOption,        "visemes",        "FILE", "write the mouth shapes: FILE.json or FILE.tsv",     "",                                    OptionGroup::Output},
   // -- Voice
   {'v',                  "voice",          "VOICE","voice[+preset]: classic, clear, en, en-us",         "voice name[+variant]",                 OptionGroup::Voice},
   {VoicesOption,         "voices",         "[=LANG]","list the voices (of LANG) and presets, and exit", "list the voices (of a language)",                            OptionGroup::Voice},

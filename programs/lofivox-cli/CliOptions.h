@@ -31,6 +31,8 @@ enum OptionCode : int {
   RulesOnlyOption,       // --rules-only
   DictOption,            // --dict FILE
   WordsOption,           // --words FILE
+  SubtitlesOption,       // --subtitles FILE
+  VisemesOption,         // --visemes FILE
 };
 
 enum class OptionGroup { Input, Output, Voice, Other };

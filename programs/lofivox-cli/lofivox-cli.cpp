@@ -55,6 +55,10 @@ struct Options {
   std::string dictFile;
   std::vector<DictionaryEntry> dictionaryEntries;  // the config file's, then --dict's
   std::string wordsFile;
+  std::string subtitlesFile;
+  SubtitleFormat subtitleFormat = SubtitleFormat::Srt;  // by the file's extension
+  std::string visemesFile;
+  VisemeFormat visemeFormat = VisemeFormat::Json;  // by the file's extension
 };
 
 void error(const std::string& message) {
@@ -109,6 +113,15 @@ bool isStandardOutput(const std::string& path) {
   return path == "-" || path == "/dev/stdout";
 }
 
+// The file's extension, lower case: "srt" for "Talk.SRT"; "" when it has none.
+std::string extensionOf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "";
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension;
+}
+
 // The option as the user wrote it, for messages: "-Z", "--no-such-option".
 std::string writtenOption(int code, char** argv, int index) {
   if (code > 0 && code < 256) return std::string("-") + static_cast<char>(code);
@@ -142,6 +155,24 @@ int takeValue(int code, const char* value, Options& o) {
     case WordsOption:
       o.wordsFile = v;
       break;
+    case SubtitlesOption: {
+      const std::string extension = extensionOf(v);
+      if (extension != "srt" && extension != "vtt") {
+        return usageError("--subtitles writes FILE.srt or FILE.vtt, not '" + v + "'");
+      }
+      o.subtitlesFile = v;
+      o.subtitleFormat = extension == "vtt" ? SubtitleFormat::WebVtt : SubtitleFormat::Srt;
+      break;
+    }
+    case VisemesOption: {
+      const std::string extension = extensionOf(v);
+      if (extension != "json" && extension != "tsv") {
+        return usageError("--visemes writes FILE.json or FILE.tsv, not '" + v + "'");
+      }
+      o.visemesFile = v;
+      o.visemeFormat = extension == "tsv" ? VisemeFormat::Tsv : VisemeFormat::Json;
+      break;
+    }
     case FramesOption:
       o.framesFile = v;
       break;
@@ -303,7 +334,8 @@ RenderOptions renderOptions(const Options& o) {
   options.ssml = o.ssml;
   options.rulesOnly = o.rulesOnly;
   options.dictionaryEntries = o.dictionaryEntries;
-  options.collectTimings = !o.timingsFile.empty() || !o.wordsFile.empty();
+  options.collectTimings = !o.timingsFile.empty() || !o.wordsFile.empty() ||
+                           !o.subtitlesFile.empty() || !o.visemesFile.empty();
   options.collectFrames = !o.framesFile.empty();
   return options;
 }
@@ -597,6 +629,19 @@ bool writeWords(const Options& o, const RenderResult& result, const std::string&
   return closeTextOutput(out);
 }
 
+// A text made whole by the library (subtitles, the mouth shapes) into its file.
+bool writeWhole(const std::string& path, const std::string& contents) {
+  TextOutput out;
+  if (!openTextOutput(path, out)) return false;
+  std::fwrite(contents.data(), 1, contents.size(), out.file);
+  return closeTextOutput(out);
+}
+
+bool writeSubtitles(const Options& o, const RenderResult& result, const std::string& text,
+                    const RenderOptions& options) {
+  return writeWhole(o.subtitlesFile, subtitles(result, text, options, o.subtitleFormat));
+}
+
 // -- Audio outputs --------------------------------------------------------------------------
 
 // Sizes for a WAV stream whose length is not known while it is written: large enough that
@@ -749,6 +794,11 @@ int speak(const Options& o, const std::string& text, bool toNowhere) {
   if (!o.timingsFile.empty() && !writeTimings(o, result)) status = ExitFailure;
   if (!o.framesFile.empty() && !writeFrames(o, result)) status = ExitFailure;
   if (!o.wordsFile.empty() && !writeWords(o, result, text)) status = ExitFailure;
+  if (!o.subtitlesFile.empty() && !writeSubtitles(o, result, text, options)) status = ExitFailure;
+  if (!o.visemesFile.empty() &&
+      !writeWhole(o.visemesFile, visemeTrack(visemes(result), o.visemeFormat))) {
+    status = ExitFailure;
+  }
   return status;
 }
 
@@ -765,7 +815,8 @@ int inspect(const Options& o, const std::string& text) {
   int status = ExitOk;
   if (phonemeStream(o) == stdout) status = closeStandardOutput();
   // A rendering for the timings or frames tells the text's problems itself, once.
-  if (!o.timingsFile.empty() || !o.framesFile.empty() || !o.wordsFile.empty()) {
+  if (!o.timingsFile.empty() || !o.framesFile.empty() || !o.wordsFile.empty() ||
+      !o.subtitlesFile.empty() || !o.visemesFile.empty()) {
     const int rendered = speak(o, text, true);
     return status != ExitOk ? status : rendered;
   }
