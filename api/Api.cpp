@@ -30,8 +30,13 @@ namespace {
 std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOptions& options,
                                                  FrameRecord record) {
   switch (kind) {
-    case VoiceKind::Classic:
-      return makeClassicRenderer(options, record);
+    case VoiceKind::Classic: {
+      // The classic voice takes a rate through its speed byte.
+      if (options.wordsPerMinute == 0) return makeClassicRenderer(options, record);
+      RenderOptions paced = options;
+      paced.voice.speed = speedForWordsPerMinute(options.wordsPerMinute);
+      return makeClassicRenderer(paced, record);
+    }
     case VoiceKind::Clear:
       return clear::makeClearRenderer(options, record);
   }

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "phonemes/Chunk.h"
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeTable.h"
 #include "voices/clear/ClearFrame.h"
 #include "voices/clear/ClearMath.h"
+#include "voices/clear/Durations.h"
 #include "voices/clear/EngineUnits.h"
 #include "voices/clear/Resonator.h"
 #include "voices/clear/Synthesizer.h"
@@ -258,8 +261,8 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
   Tracks tracks(units);
   std::vector<ClearFrame> frames;
   std::vector<int32_t> positions;
-  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, frames,
-              positions);
+  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end,
+              ContourEnd::Statement, frames, positions);
   std::vector<int16_t> samples[2];
   for (int wide = 0; wide < 2; ++wide) {
     Synthesizer synthesizer(units.gain);
@@ -287,7 +290,8 @@ struct DrawnTracks {
 DrawnTracks drawTracks(const std::vector<TrackEntry>& entries) {
   Tracks tracks(convertEngineUnits(64, 128, 128, 100));
   DrawnTracks d;
-  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, d.frames,
+  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end,
+              contourEndOf(entries.data(), static_cast<int>(entries.size())), d.frames,
               d.positions);
   return d;
 }
@@ -437,7 +441,8 @@ TEST(ClearVoice, ChunkSpokenInStepsGivesTheSameSamples) {
     ClearVoice voice(units);
     std::vector<int16_t> spoken;
     for (const std::vector<TrackEntry>& c : chunks) {
-      voice.startChunk(c.data(), static_cast<int>(c.size()), c.back().end);
+      const int n = static_cast<int>(c.size());
+      voice.startChunk(c.data(), n, c.back().end, contourEndOf(c.data(), n));
       while (!voice.chunkSpoken()) {
         const size_t before = spoken.size();
         const int32_t made = voice.continueChunk(step, spoken);
@@ -466,9 +471,110 @@ TEST(EngineUnits, LargerPitchIsLowerOverTheWholeRange) {
   }
 }
 
+// -- Durations ----------------------------------------------------------------------------------
+
+// The durations the rules give the entries of phoneme text (every chunk), ms at the voice's own
+// tempo, and a dump of them ("AE:180 D:60 ...") for the trace.
+std::vector<double> ruleMs(const char* text, std::string* dump = nullptr) {
+  PhonemeEngine engine;
+  std::string input = std::string(text) + static_cast<char>(TextEnd);
+  setInput(engine, reinterpret_cast<const uint8_t*>(input.c_str()));
+  std::vector<double> ms;
+  if (!preparePhonemes(engine)) return ms;
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  while (nextChunk(engine.list, cursor, chunk)) {
+    Duration d[RenderChunkSize];
+    ruleDurations(chunk, d);
+    for (int k = 0; k < chunk.count; ++k) {
+      ms.push_back(msAtTempo(d[k], 1.0));
+      if (dump != nullptr) {
+        const char* name = phonemeName(chunk.phoneme[k]);
+        *dump += std::string(*name ? name : "*") + ":" + std::to_string(int(ms.back())) + " ";
+      }
+    }
+  }
+  return ms;
+}
+
+// Contexts and the order of durations they give: entry `longer` of the first text lasts
+// longer than entry `shorter` of the second.
+TEST(Durations, ContextsOrderTheDurations) {
+  struct Case {
+    const char* first;
+    int longer;
+    const char* second;
+    int shorter;
+    const char* why;
+  };
+  const Case cases[] = {
+      // A vowel before a voiced consonant, against the same vowel before a voiceless one.
+      {"/HAE4D.", 1, "/HAE4T.", 1, "before /d/ longer than before /t/"},
+      {"PLIY4Z SEY5 REY4Z AXGEH4N.", 11, "PLIY4Z SEY5 REY4S AXGEH4N.", 11, "raise, race"},
+      {"KIH4D AXGEH4N.", 3, "KIH4T AXGEH4N.", 3, "kid again, kit again"},
+      {"BAE4G.", 3, "BAE4K.", 3, "bag, back"},
+      // Phrase-final lengthening.
+      {"SIY4 DHAX BAE4D.", 7, "DHAX BAE4D IHZ /HIY4R.", 5, "final longer than medial"},
+      {"WAH4N, TUW4.", 1, "WAH4N TUW4.", 1, "before a comma longer than inside"},
+      // Stress, longer words.
+      {"PIH4T SIY4.", 3, "PIHT SIY4.", 3, "stressed longer than unstressed"},
+      {"PAE4S.", 3, "PAE4SIHNX.", 3, "a word's only syllable longer than the first of two"},
+      // Voice-onset times: aspirated at a stressed syllable's start, not after /s/, shorter
+      // before an unstressed vowel.
+      {"TIH4P.", 2, "STIH4P.", 3, "t of tip aspirated, of stip not"},
+      {"TAA4P.", 2, "TAXMAA4ROW.", 2, "t aspirated before a stressed vowel"},
+      {"KIH4T.", 2, "PIH4T.", 2, "velar voice onset longer than labial"},
+      // Consonants: a voiceless fricative longer than a voiced one, clusters shorter.
+      {"/HIY4S.", 2, "/HIY4Z.", 2, "s longer than z"},
+      {"SAA4T.", 0, "SPAA4T.", 0, "s alone longer than in a cluster"},
+      // A flap inside a word, a stop between words.
+      {"KIH4T AXGEH4N.", 2, "SIH4TIY.", 2, "t between words a stop, inside a word a flap"},
+  };
+  for (const Case& c : cases) {
+    std::string a, b;
+    const std::vector<double> first = ruleMs(c.first, &a), second = ruleMs(c.second, &b);
+    SCOPED_TRACE(std::string(c.why) + ": " + a + "| " + b);
+    ASSERT_LT(static_cast<size_t>(c.longer), first.size());
+    ASSERT_LT(static_cast<size_t>(c.shorter), second.size());
+    EXPECT_GT(first[c.longer], second[c.shorter]);
+  }
+}
+
+// The tempo that a chunk's durations are given always adds up to the time asked, when the
+// voice's tempi reach it; faster rates take most from pauses.
+TEST(Durations, TempoMeetsTheTimeAskedAndSpareMinimums) {
+  std::string dump;
+  PhonemeEngine engine;
+  std::string input = std::string("/HEH4LOW, WER4LD.") + static_cast<char>(TextEnd);
+  setInput(engine, reinterpret_cast<const uint8_t*>(input.c_str()));
+  ASSERT_TRUE(preparePhonemes(engine));
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  ASSERT_TRUE(nextChunk(engine.list, cursor, chunk));
+  Duration d[RenderChunkSize];
+  ruleDurations(chunk, d);
+  double natural = 0;
+  for (int k = 0; k < chunk.count; ++k) natural += msAtTempo(d[k], 1.0);
+  for (double share : {0.25, 0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(share);
+    const double q = tempoFor(d, chunk.count, natural * share);
+    double sum = 0;
+    for (int k = 0; k < chunk.count; ++k) sum += msAtTempo(d[k], q);
+    EXPECT_NEAR(sum, natural * share, 0.01);
+    for (int k = 0; k < chunk.count; ++k) {
+      if (d[k].pause || share >= 1) continue;
+      // A sounding entry keeps more than the share of time asked of the whole.
+      EXPECT_GT(msAtTempo(d[k], q), msAtTempo(d[k], 1.0) * share) << k;
+    }
+  }
+}
+
 // -- The library with the clear voice -----------------------------------------------------------
 
-TEST(ClearVoiceApi, TimingsAndLengthAreTheClassicVoicesOwn) {
+// The clear voice times its entries itself: the classic voice's entries in the same order,
+// one after another without gaps from the first sample to the last, and the word of each
+// entry where the classic voice has it.
+TEST(ClearVoiceApi, TimingsAreTheVoicesOwnAndCoverItsSamples) {
   for (const char* text : {"Can you hear me now?",
                            "She sells six thick fresh fish, and the judge "
                            "says: this is the gist of it."}) {
@@ -483,14 +589,19 @@ TEST(ClearVoiceApi, TimingsAndLengthAreTheClassicVoicesOwn) {
       const std::vector<uint8_t> b = renderWave(text, options, &clear);
       ASSERT_TRUE(clear.ok) << clear.error;
       EXPECT_EQ(clear.format, SampleFormat::S16LE);
-      EXPECT_EQ(clear.samples, classic.samples);
-      EXPECT_EQ(b.size() - 44, 2 * (a.size() - 44));
+      EXPECT_EQ(b.size() - 44, 2 * static_cast<size_t>(clear.samples));
       ASSERT_EQ(clear.timings.size(), classic.timings.size());
+      int64_t at = 0;
       for (size_t i = 0; i < clear.timings.size(); ++i) {
-        EXPECT_EQ(clear.timings[i].startSample, classic.timings[i].startSample);
-        EXPECT_EQ(clear.timings[i].endSample, classic.timings[i].endSample);
-        EXPECT_EQ(clear.timings[i].name, classic.timings[i].name);
+        const PhonemeTiming& t = clear.timings[i];
+        EXPECT_EQ(t.name, classic.timings[i].name);
+        EXPECT_EQ(t.word, classic.timings[i].word);
+        EXPECT_EQ(t.startSample, at) << i;
+        EXPECT_GT(t.endSample, t.startSample) << i << " " << t.name;
+        EXPECT_DOUBLE_EQ(t.startMs, t.startSample * 1000.0 / SampleRateHz);
+        at = t.endSample;
       }
+      EXPECT_EQ(at, clear.samples);
     }
   }
 }

@@ -61,6 +61,8 @@ bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& e
 struct RenderOptions {
   Voice voice;
   std::string voiceName = "classic";  // which synthesizer: "classic" or "clear"
+  int wordsPerMinute = 0;             // the rate: 0 takes it from voice.speed; else
+                                      // SlowestWordsPerMinute .. fastestWordsPerMinute(voice)
   int amplitude = 100;                // 0..200; 100 is the voice's normal level
   bool phonetic = false;              // the text is phoneme text, one passage per line
   bool ssml = false;                  // the text is SSML markup
@@ -162,7 +164,7 @@ std::vector<ValueLimits> valueLimits(std::string_view voiceName = "classic");
 bool checkValue(std::string_view voiceName, std::string_view name, long long value,
                 std::string* error = nullptr);
 
-// checkValue for every voice value of the options, and the voice name itself.
+// checkValue for every voice value of the options, the voice name itself and the rate.
 bool checkOptions(const RenderOptions& options, std::string* error = nullptr);
 
 // Stops a rendering or a playback from any thread: the rendering ends within one passage and
@@ -288,9 +290,18 @@ std::vector<VoiceInfo> voices();
 // `error` when it names no voice; `options` is then unchanged.
 bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr);
 
-// Words per minute as espeak-ng counts them (80..450, clamped) onto the speed byte, measured on
-// bench/sentences.txt: 175 is the default speed 72.
+// Words per minute as espeak-ng counts them. The classic voice keeps its speed byte and takes
+// a rate through it (80..450); the clear voice times its speech for the rate asked, up to 900
+// for listeners used to fast speech (screen readers).
 constexpr int SlowestWordsPerMinute = 80, DefaultWordsPerMinute = 175, FastestWordsPerMinute = 450;
+constexpr int ClearFastestWordsPerMinute = 900;
+
+// The fastest RenderOptions::wordsPerMinute of a voice ("classic" 450, "clear" 900); 0 for a
+// name of no voice.
+int fastestWordsPerMinute(std::string_view voiceName);
+
+// The classic voice's speed byte for a rate (80..450, clamped), fitted on bench/sentences.txt
+// so that its words per minute are the ones asked for within the byte's steps.
 uint8_t speedForWordsPerMinute(int wordsPerMinute);
 
 // espeak-ng's pitch level 0..99 (clamped) onto the pitch byte: 50 is the default pitch 64, and

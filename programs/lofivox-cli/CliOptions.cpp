@@ -125,7 +125,7 @@ std::string helpText() {
       "  --                  end of options (TEXT may then begin with '-')\n"
       "\n"
       "Voices: classic (8-bit, the default) and clear (a cascade/parallel formant synthesizer,\n"
-      "16-bit, easier to understand; the same timings). --raw writes the classic voice's samples\n"
+      "16-bit, easier to understand; its own timing). --raw writes the classic voice's samples\n"
       "as unsigned 8-bit (aplay -f U8 -r 22050 -c 1), the clear voice's as signed 16-bit\n"
       "little-endian (aplay -f S16_LE -r 22050 -c 1).\n"
       "\n"

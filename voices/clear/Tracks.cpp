@@ -253,19 +253,19 @@ void glideThrough(EntryState& vowel, EntryState& glide) {
   glide.inLeft = glide.length;
 }
 
-double finalContour(PhraseEnd end, double msBeforeEnd) {
+double finalContour(ContourEnd end, double msBeforeEnd) {
   const auto share = [&](double span) {
     const double x = 1.0 - msBeforeEnd / span;
     return x < 0 ? 0.0 : (x > 1 ? 1.0 : x);
   };
   switch (end) {
-    case PhraseEnd::Statement:
+    case ContourEnd::Statement:
       return 1.0 - StatementFall * share(StatementFallMs);
-    case PhraseEnd::Question:
+    case ContourEnd::Question:
       return 1.0 + QuestionRise * share(QuestionRiseMs);
-    case PhraseEnd::Continuation:
+    case ContourEnd::Continuation:
       return 1.0 + ContinuationRise * share(ContinuationRiseMs);
-    case PhraseEnd::None:
+    case ContourEnd::None:
       break;
   }
   return 1.0;
@@ -290,24 +290,24 @@ void keepInRange(ClearFrame& k) {
 
 }  // namespace
 
-PhraseEnd phraseEndOf(const TrackEntry* entries, int count) {
+ContourEnd contourEndOf(const TrackEntry* entries, int count) {
   for (int i = count - 1; i >= 0; --i) {
     switch (entries[i].phoneme) {
       case ph::Period:
-        return PhraseEnd::Statement;
+        return ContourEnd::Statement;
       case ph::Question:
-        return PhraseEnd::Question;
+        return ContourEnd::Question;
       case ph::Comma:
       case ph::Dash:
-        return PhraseEnd::Continuation;
+        return ContourEnd::Continuation;
       default:
         break;
     }
   }
-  return PhraseEnd::None;
+  return ContourEnd::None;
 }
 
-void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
+void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
                   std::vector<ClearFrame>& frames, std::vector<int32_t>& positions) {
   frames.clear();
   positions.clear();
@@ -418,7 +418,6 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   }
 
   // Where the phrase's line ends: at its punctuation, else at the chunk's end.
-  const PhraseEnd end = phraseEndOf(entries, count);
   double phraseEnd = length;
   for (int i = count - 1; i >= 0; --i) {
     if (mannerFlags(entries[i].phoneme) & Punctuation) {
