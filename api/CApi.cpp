@@ -21,6 +21,10 @@ struct lofivox_cancel {
   lofivox::CancelToken token;
 };
 
+struct lofivox_settings {
+  int wordsPerMinute = 0;
+};
+
 struct lofivox_result {
   lofivox::RenderResult render;
   lofivox_status status = LOFIVOX_OK;
@@ -184,13 +188,22 @@ lofivox_status finish(std::unique_ptr<lofivox_result> made, lofivox_result** res
   return status;
 }
 
-// The checks every rendering call makes before it renders.
+// The checks every rendering call makes before it renders; the settings (NULL: the defaults)
+// join the options.
 lofivox_status prepare(const char* text, const lofivox_options* options,
-                       lofivox::RenderOptions& converted, lofivox_result** result) {
+                       const lofivox_settings* settings, lofivox::RenderOptions& converted,
+                       lofivox_result** result) {
   if (result != nullptr) *result = nullptr;
   if (text == nullptr) return nullArgument("text");
   if (options == nullptr) return nullArgument("options");
-  return convertOptions(options, converted);
+  const lofivox_status status = convertOptions(options, converted);
+  if (status != LOFIVOX_OK || settings == nullptr) return status;
+  converted.wordsPerMinute = settings->wordsPerMinute;
+  std::string problem;
+  if (!lofivox::checkOptions(converted, &problem)) {
+    return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+  }
+  return LOFIVOX_OK;
 }
 
 }  // namespace
@@ -384,11 +397,40 @@ lofivox_status lofivox_translate(const char* text, size_t length, lofivox_result
   });
 }
 
+lofivox_settings* lofivox_settings_new(void) {
+  return new (std::nothrow) lofivox_settings();
+}
+
+void lofivox_settings_free(lofivox_settings* settings) {
+  delete settings;
+}
+
+lofivox_status lofivox_settings_set_rate(lofivox_settings* settings, int words_per_minute) {
+  if (settings == nullptr) return nullArgument("settings");
+  if (words_per_minute != 0 && (words_per_minute < lofivox::SlowestWordsPerMinute ||
+                                words_per_minute > lofivox::ClearFastestWordsPerMinute)) {
+    return failWith(LOFIVOX_ERROR_BAD_VALUE,
+                    "the rate must be 0 (the speed's) or from " +
+                        std::to_string(lofivox::SlowestWordsPerMinute) + " to " +
+                        std::to_string(lofivox::ClearFastestWordsPerMinute) +
+                        " words per minute, not " + std::to_string(words_per_minute));
+  }
+  settings->wordsPerMinute = words_per_minute;
+  return LOFIVOX_OK;
+}
+
 lofivox_status lofivox_render_wave(const char* text, size_t length, const lofivox_options* options,
                                    lofivox_cancel* cancel, lofivox_result** result) {
+  return lofivox_render_wave_with(text, length, options, nullptr, cancel, result);
+}
+
+lofivox_status lofivox_render_wave_with(const char* text, size_t length,
+                                        const lofivox_options* options,
+                                        const lofivox_settings* settings, lofivox_cancel* cancel,
+                                        lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, settings, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
     made->wave = lofivox::renderWave(textOf(text, length), converted, &made->render,
@@ -401,9 +443,18 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
                                      const lofivox_options* options, lofivox_callback callback,
                                      void* user_data, lofivox_cancel* cancel,
                                      lofivox_result** result) {
+  return lofivox_render_stream_with(text, length, options, nullptr, callback, user_data, cancel,
+                                    result);
+}
+
+lofivox_status lofivox_render_stream_with(const char* text, size_t length,
+                                          const lofivox_options* options,
+                                          const lofivox_settings* settings,
+                                          lofivox_callback callback, void* user_data,
+                                          lofivox_cancel* cancel, lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, settings, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     if (callback == nullptr) return nullArgument("callback");
     auto made = std::make_unique<lofivox_result>();
@@ -437,9 +488,15 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
 
 lofivox_status lofivox_play(const char* text, size_t length, const lofivox_options* options,
                             const char* device, lofivox_cancel* cancel, lofivox_result** result) {
+  return lofivox_play_with(text, length, options, nullptr, device, cancel, result);
+}
+
+lofivox_status lofivox_play_with(const char* text, size_t length, const lofivox_options* options,
+                                 const lofivox_settings* settings, const char* device,
+                                 lofivox_cancel* cancel, lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, settings, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
     made->render = lofivox::play(textOf(text, length), converted, device != nullptr ? device : "",

@@ -66,6 +66,11 @@ RenderOptions segmentOptions(const RenderOptions& options, const Segment& segmen
   o.ssml = false;
   o.phonetic = segment.kind == SegmentKind::Phonemes;
   o.voice.speed = scaledSpeed(options.voice.speed, segment.prosody.rate);
+  // A rate in words per minute is scaled itself, held to the voice's range.
+  if (options.wordsPerMinute > 0) {
+    o.wordsPerMinute = scaledWordsPerMinute(options.wordsPerMinute, segment.prosody.rate,
+                                            fastestWordsPerMinute(options.voiceName));
+  }
   o.voice.pitch = scaledPitch(options.voice.pitch, segment.prosody.pitch);
   o.amplitude = scaledAmplitude(options.amplitude, segment.prosody.volume);
   return o;

@@ -72,6 +72,10 @@ std::string presetNames() {
 // at 7.77 s + 1.2843 s per speed step, and 7.77 / 1.2843 = 6.05.
 constexpr double FixedShareInSteps = 6.05;
 constexpr double DefaultSpeed = 72;
+// The words per minute the default speed speaks the set at: its 269 words in 100.24 s give
+// 161; 158.3 centres the rates measured over 80..450 (the byte's rounding loses a little at
+// every rate).
+constexpr double DefaultSpeedWordsPerMinute = 158.3;
 
 // A vowel's period is the pitch byte less its own lowering (its stress and half its first
 // formant: 26 steps for a stressed AA of the default voice); a factor on the fundamental is a
@@ -125,9 +129,9 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute) {
   const int w = wordsPerMinute < SlowestWordsPerMinute   ? SlowestWordsPerMinute
                 : wordsPerMinute > FastestWordsPerMinute ? FastestWordsPerMinute
                                                          : wordsPerMinute;
-  // The rendering lasts (steps + fixed share) per word; the default speed speaks at 175.
+  // The rendering lasts (steps + fixed share) per word; the default speed speaks at about 161.
   const double steps =
-      (DefaultSpeed + FixedShareInSteps) * DefaultWordsPerMinute / w - FixedShareInSteps;
+      (DefaultSpeed + FixedShareInSteps) * DefaultSpeedWordsPerMinute / w - FixedShareInSteps;
   return static_cast<uint8_t>(nearestWhole(steps));
 }
 
@@ -155,6 +159,13 @@ uint8_t byteIn(double value, double low, double high) {
 uint8_t scaledSpeed(uint8_t speed, double rate) {
   if (!(rate > 0)) return 255;
   return byteIn((speed + FixedShareInSteps) / rate - FixedShareInSteps, 1, 255);
+}
+
+int scaledWordsPerMinute(int wordsPerMinute, double rate, int fastest) {
+  const double w = rate > 0 ? wordsPerMinute * rate : SlowestWordsPerMinute;
+  return static_cast<int>(nearestWhole(w < SlowestWordsPerMinute ? SlowestWordsPerMinute
+                                       : w > fastest             ? fastest
+                                                                 : w));
 }
 
 uint8_t scaledPitch(uint8_t pitch, double factor) {

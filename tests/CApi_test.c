@@ -357,6 +357,60 @@ static void test_play(const char* played) {
   lofivox_result_free(result);
 }
 
+/* Settings: the rate in words per minute, refused outside 0 and 80..900, and against the
+ * voice of the call; NULL settings and the calls without them are the same rendering. */
+static void test_settings(void) {
+  lofivox_settings* settings = lofivox_settings_new();
+  lofivox_options options;
+  lofivox_result* slow = NULL;
+  lofivox_result* fast = NULL;
+  lofivox_result* plain = NULL;
+  lofivox_result* with_null = NULL;
+  CHECK(settings != NULL);
+  lofivox_settings_free(NULL);
+  CHECK(lofivox_settings_set_rate(NULL, 175) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_settings_set_rate(settings, 79) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(strstr(lofivox_last_error(), "words per minute") != NULL);
+  CHECK(lofivox_settings_set_rate(settings, 901) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(lofivox_settings_set_rate(settings, -1) == LOFIVOX_ERROR_BAD_VALUE);
+  lofivox_options_init(&options);
+  options.voice_name = "clear";
+  CHECK(lofivox_settings_set_rate(settings, 120) == LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                 &slow) == LOFIVOX_OK);
+  CHECK(lofivox_settings_set_rate(settings, 360) == LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                 &fast) == LOFIVOX_OK);
+  /* Three times the rate, a third of the time (within a tenth). */
+  CHECK(slow != NULL && fast != NULL &&
+        lofivox_result_samples(fast) * 30 > lofivox_result_samples(slow) * 9 &&
+        lofivox_result_samples(fast) * 30 < lofivox_result_samples(slow) * 11);
+  /* The classic voice's rates end at 450. */
+  options.voice_name = "classic";
+  CHECK(lofivox_settings_set_rate(settings, 900) == LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                 &plain) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(plain == NULL);
+  CHECK(strstr(lofivox_last_error(), "450") != NULL);
+  CHECK(lofivox_render_wave(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, &plain) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL,
+                                 &with_null) == LOFIVOX_OK);
+  {
+    size_t a = 0, b = 0;
+    const unsigned char* x = lofivox_result_wave(plain, &a);
+    const unsigned char* y = lofivox_result_wave(with_null, &b);
+    CHECK(a == b && a > 44 && memcmp(x, y, a) == 0);
+  }
+  CHECK(lofivox_render_stream_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL, NULL,
+                                   NULL, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  lofivox_result_free(slow);
+  lofivox_result_free(fast);
+  lofivox_result_free(plain);
+  lofivox_result_free(with_null);
+  lofivox_settings_free(settings);
+}
+
 int main(int argc, char** argv) {
   test_messages_and_version();
   test_limits_and_options();
@@ -364,6 +418,7 @@ int main(int argc, char** argv) {
   test_translate();
   test_render_wave_and_stream();
   test_stop_cancel_and_text_problems();
+  test_settings();
   if (argc > 1) test_play(argv[1]);
   printf("%d checks, %d failed\n", checks, failures);
   return failures == 0 ? 0 : 1;

@@ -606,6 +606,63 @@ TEST(ClearVoiceApi, TimingsAreTheVoicesOwnAndCoverItsSamples) {
   }
 }
 
+// The rate asked for, in words per minute (whitespace-separated words of the text over the
+// length of its audio), within 5 % from the slowest to the fastest, for everyday sentences
+// and for a text of long words alike. (A short text keeps more of its own pace: the rate is
+// kept over the words said so far.)
+TEST(ClearVoiceApi, RateIsTheOneAsked) {
+  const char* const texts[] = {
+      "The sun is out and the wind is warm. We walked down to the lake and sat on the dock. "
+      "A boat went by with two men in it. They waved, and we waved back. Then we went home "
+      "for lunch, and the dog came with us. It was a good day, and nobody wanted it to end.",
+      "The licensee shall distribute corresponding documentation, notwithstanding any "
+      "additional restrictions, and the copyright holders explicitly disclaim responsibility "
+      "for consequential damages arising from the modification, installation or operation of "
+      "covered works, unless applicable legislation requires otherwise. Conveying modified "
+      "versions requires prominent notices identifying the relevant alterations."};
+  for (const char* paragraph : texts) {
+    // The rate holds over a text: a paragraph read three times over.
+    const std::string repeated = std::string(paragraph) + " " + paragraph + " " + paragraph;
+    const char* text = repeated.c_str();
+    int words = 0;
+    for (const char* c = text; *c; ++c) words += (c == text || c[-1] == ' ') && *c != ' ';
+    for (int wpm : {SlowestWordsPerMinute, 175, 450, ClearFastestWordsPerMinute}) {
+      SCOPED_TRACE(std::to_string(wpm) + " " + std::string(text).substr(0, 20));
+      RenderOptions options;
+      options.voiceName = "clear";
+      options.wordsPerMinute = wpm;
+      RenderResult result;
+      renderWave(text, options, &result);
+      ASSERT_TRUE(result.ok) << result.error;
+      const double measured = words / (result.samples / double(SampleRateHz) / 60.0);
+      EXPECT_NEAR(measured, wpm, wpm * 0.05);
+    }
+  }
+}
+
+// Without a rate the speed byte sets it, as in the classic voice: a larger byte is slower.
+TEST(ClearVoiceApi, SpeedByteSetsTheRateWhenNoneIsAsked) {
+  RenderOptions options;
+  options.voiceName = "clear";
+  RenderResult normal, slow, fast;
+  renderWave("Good morning, how are you today?", options, &normal);
+  options.voice.speed = 144;
+  renderWave("Good morning, how are you today?", options, &slow);
+  options.voice.speed = 36;
+  renderWave("Good morning, how are you today?", options, &fast);
+  EXPECT_GT(slow.samples, normal.samples * 17 / 10);
+  EXPECT_LT(fast.samples, normal.samples * 6 / 10);
+  options.voice.speed = 72;
+  options.wordsPerMinute = 175;  // the default speed's rate, asked for
+  RenderResult asked;
+  EXPECT_EQ(renderWave("Good morning, how are you today?", options, &asked),
+            renderWave("Good morning, how are you today?", [] {
+              RenderOptions o;
+              o.voiceName = "clear";
+              return o;
+            }()));
+}
+
 TEST(ClearVoiceApi, SameBytesEveryTimeAndFramesWhenAsked) {
   RenderOptions options;
   options.voiceName = "clear";

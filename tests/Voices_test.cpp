@@ -101,7 +101,10 @@ TEST(VoiceKindTest, NamesAreReadInOnePlace) {
 }
 
 TEST(VoiceScalesTest, WordsPerMinuteOntoSpeed) {
-  EXPECT_EQ(speedForWordsPerMinute(DefaultWordsPerMinute), 72);
+  // The classic voice's byte is fitted on bench/sentences.txt, which the default speed 72
+  // speaks at about 158 words a minute by the fit: 175 asks for a faster byte.
+  EXPECT_EQ(speedForWordsPerMinute(DefaultWordsPerMinute), 65);
+  EXPECT_EQ(speedForWordsPerMinute(158), 72);
   EXPECT_EQ(speedForWordsPerMinute(10), speedForWordsPerMinute(SlowestWordsPerMinute));
   EXPECT_EQ(speedForWordsPerMinute(9999), speedForWordsPerMinute(FastestWordsPerMinute));
   EXPECT_GE(speedForWordsPerMinute(FastestWordsPerMinute), 1);

@@ -224,6 +224,40 @@ LOFIVOX_API lofivox_status lofivox_play(const char* text, size_t length,
                                         const lofivox_options* options, const char* device,
                                         lofivox_cancel* cancel, lofivox_result** result);
 
+/* Settings that came after lofivox_options, which callers allocate and which therefore
+ * cannot grow: made with every setting at its default, changed by the set functions, and
+ * handed to the _with forms of the calls (NULL there means the defaults). A handle may serve
+ * several calls at once, also from several threads, while no thread changes it; the caller
+ * owns it and frees it with lofivox_settings_free (NULL is fine). */
+typedef struct lofivox_settings lofivox_settings;
+
+LOFIVOX_API lofivox_settings* lofivox_settings_new(void); /* NULL when out of memory */
+LOFIVOX_API void lofivox_settings_free(lofivox_settings* settings);
+
+/* The rate in words per minute: 0 takes it from the options' speed byte (the default), else
+ * 80 up to 450 in the classic voice and 900 in the clear voice (the voice of the call decides,
+ * and a call with a rate outside its voice's refuses to render). LOFIVOX_ERROR_BAD_VALUE
+ * outside 0 and 80..900. */
+LOFIVOX_API lofivox_status lofivox_settings_set_rate(lofivox_settings* settings,
+                                                     int words_per_minute);
+
+/* The calls above with settings; the ones without are these with settings NULL. */
+LOFIVOX_API lofivox_status lofivox_render_wave_with(const char* text, size_t length,
+                                                    const lofivox_options* options,
+                                                    const lofivox_settings* settings,
+                                                    lofivox_cancel* cancel,
+                                                    lofivox_result** result);
+LOFIVOX_API lofivox_status lofivox_render_stream_with(const char* text, size_t length,
+                                                      const lofivox_options* options,
+                                                      const lofivox_settings* settings,
+                                                      lofivox_callback callback, void* user_data,
+                                                      lofivox_cancel* cancel,
+                                                      lofivox_result** result);
+LOFIVOX_API lofivox_status lofivox_play_with(const char* text, size_t length,
+                                             const lofivox_options* options,
+                                             const lofivox_settings* settings, const char* device,
+                                             lofivox_cancel* cancel, lofivox_result** result);
+
 #ifdef __cplusplus
 }
 #endif

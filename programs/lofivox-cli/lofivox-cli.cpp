@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -50,6 +51,8 @@ struct Options {
   std::string voiceName;
   // Voice values given one by one; they win over the preset of -v.
   std::optional<uint8_t> speed, pitch, mouth, throat;
+  int wordsPerMinute = 0;  // -s as given; 0: the speed byte's rate (the last of -s and --speed
+                           // wins)
   int amplitude = 100;
   bool rulesOnly = false;
   std::string dictFile;
@@ -152,10 +155,11 @@ int takeValue(int code, const char* value, Options& o) {
       o.timingsFormat = v;
       break;
     case 's':
-      if (!parseClamped("-s", value, SlowestWordsPerMinute, FastestWordsPerMinute, number)) {
+      // Held to the voice's range once the voice is known (renderOptions).
+      if (!parseInteger(value, number)) {
         return usageError("-s takes words per minute, not '" + v + "'");
       }
-      o.speed = speedForWordsPerMinute(static_cast<int>(number));
+      o.wordsPerMinute = std::clamp<long>(number, 1, 1000000);
       break;
     case 'p':
       if (!parseClamped("-p", value, LowestPitchLevel, HighestPitchLevel, number)) {
@@ -191,6 +195,7 @@ int takeValue(int code, const char* value, Options& o) {
                                                             : o.throat;
       field = byte;
       if (code == SpeedOption && byte == 0) return usageError("--speed must be at least 1");
+      if (code == SpeedOption) o.wordsPerMinute = 0;
       break;
     }
   }
@@ -298,6 +303,15 @@ RenderOptions renderOptions(const Options& o) {
   if (o.pitch) options.voice.pitch = *o.pitch;
   if (o.mouth) options.voice.mouth = *o.mouth;
   if (o.throat) options.voice.throat = *o.throat;
+  if (o.wordsPerMinute > 0) {
+    const int fastest = fastestWordsPerMinute(options.voiceName);
+    options.wordsPerMinute = std::clamp(o.wordsPerMinute, SlowestWordsPerMinute, fastest);
+    if (options.wordsPerMinute != o.wordsPerMinute) {
+      warning("-s " + std::to_string(o.wordsPerMinute) + " is outside " +
+              std::to_string(SlowestWordsPerMinute) + ".." + std::to_string(fastest) + "; " +
+              std::to_string(options.wordsPerMinute) + " is used");
+    }
+  }
   options.amplitude = o.amplitude;
   options.phonetic = o.phonetic;
   options.ssml = o.ssml;

@@ -167,7 +167,9 @@ constexpr double ShortestMs = 3;  // no sounding entry is shorter, at any rate
 // A text's words last this long at the voice's own tempo before the text shows its own
 // (ms per word of everyday English, measured on bench/sentences.txt), and count as so many
 // words of it.
-constexpr double PriorMsPerWord = 330, PriorWords = 20;
+constexpr double PriorMsPerWord = 330, PriorWords = 10;
+// The share of the time a text is ahead or behind its rate that the next chunk makes up.
+constexpr double CatchUp = 0.25;
 
 const DurationRow& rowOf(uint8_t p) {
   return DurationTable[p < PhonemeCount ? p : uint8_t{ph::Period}];
@@ -530,7 +532,14 @@ double RateKeeper::chunkMs(double naturalMs, int words) {
   naturalMs_ += naturalMs;
   words_ += words;
   const double ownMsPerWord = (PriorMsPerWord * PriorWords + naturalMs_) / (PriorWords + words_);
-  return naturalMs * msPerWord_ / ownMsPerWord;
+  const double share = naturalMs * msPerWord_ / ownMsPerWord;
+  // What the text has been given so far against what its words ask for: a share of the
+  // difference is made up in this chunk (at most half its own time either way), so that the
+  // rate holds over the text from its first sentences on, not only in the long run.
+  const double behind = words_ * msPerWord_ - (givenMs_ + share);
+  const double made = std::clamp(behind * CatchUp, -0.5 * share, 0.5 * share);
+  givenMs_ += share + made;
+  return share + made;
 }
 
 int wordStarts(const RenderChunk& c, int& lastStretch) {

@@ -37,9 +37,10 @@ double msAtTempo(const Duration& d, double q);
 double tempoFor(const Duration* durations, int count, double targetMs);
 
 // The rate asked for, kept over a whole rendering: each chunk is given the share of time its
-// own durations ask for, scaled so that the words said so far come at the rate asked. A text
-// of long words is then said at the asked words per minute as a text of short ones is, while
-// within it a phrase of long words still takes longer than one of short ones.
+// own durations ask for, scaled so that the words said so far come at the rate asked, and
+// makes up part of what the text is ahead or behind. A text of long words is then said at the
+// asked words per minute as a text of short ones is, while within it a phrase of long words
+// still takes longer than one of short ones.
 class RateKeeper {
  public:
   explicit RateKeeper(int wordsPerMinute) : msPerWord_(60000.0 / wordsPerMinute) {}
@@ -51,6 +52,7 @@ class RateKeeper {
   double msPerWord_;      // asked
   double naturalMs_ = 0;  // the chunks' own durations so far
   double words_ = 0;      // the words that started in them
+  double givenMs_ = 0;    // the time the chunks were given
 };
 
 // The words that start in the chunk: entries whose stretch differs from the entry's before
