@@ -57,7 +57,22 @@ struct PassageOutput {
 struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
+  const std::vector<bool>* whQuestions = nullptr;  // the passage's "?" that ask with a wh-word
 };
+
+// The reading's finding on how the question a chunk belongs to ends: one asked with who,
+// what, where, ... falls; `questions` counts the "?" of the passage's chunks before it.
+void markWhQuestion(const PassageWords& words, int questions, RenderChunk& chunk) {
+  if (chunk.phraseEnd != PhraseEnd::Question || words.whQuestions == nullptr) return;
+  if (static_cast<size_t>(questions) >= words.whQuestions->size()) return;
+  if ((*words.whQuestions)[static_cast<size_t>(questions)]) chunk.phraseEnd = PhraseEnd::WhQuestion;
+}
+
+int questionMarks(const RenderChunk& chunk) {
+  int marks = 0;
+  for (int k = 0; k < chunk.count; ++k) marks += chunk.phoneme[k] == ph::Question;
+  return marks;
+}
 
 std::string nameOf(uint8_t p) {
   const char* name = phonemeName(p);
@@ -226,6 +241,7 @@ bool takePassage(PassageSource& source, const RenderOptions& options, PassageWor
     const ReadingPassage& planned = source.plan->passages[source.planned++];
     passage.phonemes = planned.phonemes;
     words.stretchWords = &planned.segmentWords;
+    words.whQuestions = &planned.whQuestions;
     return true;
   }
   if (!source.first && source.position >= source.folded.size()) return false;
@@ -270,7 +286,10 @@ bool renderNextPassage(PassageSource& source, const RenderOptions& options, Rend
     ChunkCursor cursor;
     RenderChunk chunk;
     EntrySpan spans[RenderChunkSize];
+    int questions = 0;
     while (nextChunk(r.engine.list, cursor, chunk)) {
+      markWhQuestion(r.words, questions, chunk);
+      questions += questionMarks(chunk);
       r.voice->speakChunk(chunk, spans);
       collectTimings(chunk, spans, number, r.sampleBase, r.words, out);
     }

@@ -23,6 +23,7 @@ struct lofivox_cancel {
 
 struct lofivox_settings {
   int wordsPerMinute = 0;
+  lofivox::VoiceCharacter character;
 };
 
 struct lofivox_result {
@@ -199,6 +200,7 @@ lofivox_status prepare(const char* text, const lofivox_options* options,
   const lofivox_status status = convertOptions(options, converted);
   if (status != LOFIVOX_OK || settings == nullptr) return status;
   converted.wordsPerMinute = settings->wordsPerMinute;
+  converted.character = settings->character;
   std::string problem;
   if (!lofivox::checkOptions(converted, &problem)) {
     return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
@@ -417,6 +419,32 @@ lofivox_status lofivox_settings_set_rate(lofivox_settings* settings, int words_p
   }
   settings->wordsPerMinute = words_per_minute;
   return LOFIVOX_OK;
+}
+
+lofivox_status lofivox_settings_select_voice(lofivox_settings* settings, const char* voice) {
+  return guarded([&] {
+    if (settings == nullptr) return nullArgument("settings");
+    if (voice == nullptr) return nullArgument("voice");
+    lofivox::RenderOptions chosen;
+    std::string problem;
+    if (!lofivox::selectVoice(voice, chosen, &problem)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+    }
+    settings->character = chosen.character;
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_voice_character_get(size_t index, lofivox_voice_character* character) {
+  return guarded([&] {
+    if (character == nullptr) return nullArgument("character");
+    const VoiceList& list = voiceList();
+    if (index >= list.voices.size()) return failWith(LOFIVOX_ERROR_INDEX, "no voice of that index");
+    const lofivox::VoiceCharacter& c = list.voices[index].character;
+    *character = {c.f0,        c.formantScale, c.bandwidthScale, c.breathDb,
+                  c.own.pitch, c.own.mouth,    c.own.throat};
+    return LOFIVOX_OK;
+  });
 }
 
 lofivox_status lofivox_render_wave(const char* text, size_t length, const lofivox_options* options,

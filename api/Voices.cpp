@@ -25,20 +25,32 @@ const Engine Engines[] = {
 
 // Presets of the four voice bytes for a few distinct characters; they apply to every
 // synthesizer. Pitch stays inside the range the engine's period arithmetic handles at the
-// preset's speed; the fundamental of a stressed AA (tests/voice_f0.py) is in the comments.
+// preset's speed; the fundamental of a stressed AA in the classic voice (tests/voice_f0.py) is
+// in the comments. The clear voice takes the character beside the bytes: its mid pitch, a
+// vocal tract shorter by the formant scale, wider bandwidths and more breath for the higher
+// voices (the median F0 of speech, bench/voice-presets.sh, in the comments; the default clear voice 128 Hz).
 struct Preset {
   const char* name;
   const char* description;
   Voice voice;  // speed pitch mouth throat
+  VoiceCharacter character;
 };
+// clang-format off
 const Preset Presets[] = {
-    // name     description                                   speed pitch mouth throat
-    {"m1", "a deeper, slower man's voice", {80, 74, 120, 118}},      // AA4 at 139 Hz
-    {"f1", "a higher, brighter woman's voice", {70, 54, 140, 146}},  // 252 Hz
-    {"f2", "a high, quick woman's voice", {62, 52, 150, 152}},       // 283 Hz
-    {"child", "a small child's voice", {66, 51, 165, 165}},          // 324 Hz
-    {"croak", "a slow, low, hoarse voice", {92, 86, 108, 104}},      // 110 Hz
+  // name     description                                   speed pitch mouth throat      classic AA4
+  //          f0  formants bandwidths breath  its own bytes                             clear median F0
+  {"m1",    "a deeper, slower man's voice",             {80, 74, 120, 118},             // 139 Hz
+            {100, 0.96, 1.00, 0, {80, 74, 120, 118}}},                                  // 108 Hz
+  {"f1",    "a higher, brighter woman's voice",         {70, 54, 140, 146},             // 252 Hz
+            {189, 1.16, 1.12, 5, {70, 54, 140, 146}}},                                  // 205 Hz
+  {"f2",    "a high, quick woman's voice",              {62, 52, 150, 152},             // 283 Hz
+            {207, 1.19, 1.15, 6, {62, 52, 150, 152}}},                                  // 225 Hz
+  {"child", "a small child's voice",                    {66, 51, 165, 165},             // 324 Hz
+            {253, 1.32, 1.25, 6, {66, 51, 165, 165}}},                                  // 275 Hz
+  {"croak", "a slow, low, hoarse voice",                {92, 86, 108, 104},             // 110 Hz
+            {82, 0.93, 1.10, 8, {92, 86, 108, 104}}},                                   // 89 Hz
 };
+// clang-format on
 
 // Language names that mean the default voice, as espeak-ng users write them.
 const char* const DefaultVoiceNames[] = {"en", "en-us", "english", "default"};
@@ -87,10 +99,10 @@ constexpr double VowelLowering = 26;
 std::vector<VoiceInfo> voices() {
   std::vector<VoiceInfo> list;
   for (const Engine& engine : Engines) {
-    list.push_back({engine.name, engine.description, engine.name, Voice{}});
+    list.push_back({engine.name, engine.description, engine.name, Voice{}, VoiceCharacter{}});
     for (const Preset& preset : Presets) {
       list.push_back({std::string(engine.name) + "+" + preset.name, preset.description, engine.name,
-                      preset.voice});
+                      preset.voice, preset.character});
     }
   }
   return list;
@@ -122,6 +134,7 @@ bool selectVoice(std::string_view voice, RenderOptions& options, std::string* er
   }
   if (engine != nullptr) options.voiceName = engine->name;
   options.voice = preset != nullptr ? preset->voice : Voice{};
+  options.character = preset != nullptr ? preset->character : VoiceCharacter{};
   return true;
 }
 

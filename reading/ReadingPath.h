@@ -20,6 +20,8 @@ struct ReadingPassage {
   std::string phonemes;  // phoneme text, without its end byte; at most MaxRequestText bytes
   std::vector<int> segmentWords;  // for each blank-separated stretch of `phonemes`, the input
                                   // word it says (-1 for none)
+  std::vector<bool> whQuestions;  // for each "?" of `phonemes` in order: true when it ends a
+                                  // question asked with who, what, where, when, why, how, ...
 };
 
 struct WordPlace {

@@ -404,6 +404,42 @@ static void test_settings(void) {
   }
   CHECK(lofivox_render_stream_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL, NULL,
                                    NULL, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  /* The character of a preset, which the options cannot hold, goes through the settings. */
+  {
+    lofivox_voice_character c;
+    size_t i, n = lofivox_voice_count(), child = n;
+    lofivox_voice_info info;
+    lofivox_result* man = NULL;
+    lofivox_result* boy = NULL;
+    CHECK(lofivox_voice_character_get(n, &c) == LOFIVOX_ERROR_INDEX);
+    CHECK(lofivox_voice_character_get(0, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+    for (i = 0; i < n; ++i) {
+      CHECK(lofivox_voice_get(i, &info) == LOFIVOX_OK);
+      if (strcmp(info.name, "clear+child") == 0) child = i;
+    }
+    CHECK(child < n);
+    CHECK(lofivox_voice_get(child, &info) == LOFIVOX_OK);
+    CHECK(lofivox_voice_character_get(child, &c) == LOFIVOX_OK);
+    CHECK(c.f0 > 250 && c.formant_scale > 1.2 && c.pitch == info.pitch);
+    CHECK(lofivox_settings_select_voice(settings, "clear+nope") == LOFIVOX_ERROR_BAD_VALUE);
+    CHECK(lofivox_settings_select_voice(NULL, "clear") == LOFIVOX_ERROR_NULL_ARGUMENT);
+    CHECK(lofivox_settings_set_rate(settings, 0) == LOFIVOX_OK);
+    lofivox_options_init(&options);
+    CHECK(lofivox_select_voice(&options, "clear+child") == LOFIVOX_OK);
+    CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL, &man) ==
+          LOFIVOX_OK);
+    CHECK(lofivox_settings_select_voice(settings, "clear+child") == LOFIVOX_OK);
+    CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                   &boy) == LOFIVOX_OK);
+    {
+      size_t a = 0, b = 0;
+      const unsigned char* x = lofivox_result_wave(man, &a);
+      const unsigned char* y = lofivox_result_wave(boy, &b);
+      CHECK(a > 44 && b > 44 && (a != b || memcmp(x, y, a) != 0));
+    }
+    lofivox_result_free(man);
+    lofivox_result_free(boy);
+  }
   lofivox_result_free(slow);
   lofivox_result_free(fast);
   lofivox_result_free(plain);

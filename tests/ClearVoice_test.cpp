@@ -460,6 +460,21 @@ TEST(ClearVoice, SilenceStaysSilent) {
   EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](int16_t v) { return v == 0; }));
 }
 
+// The -p levels span about an octave and a half around the voice's own pitch, -p 50 keeps it,
+// and a preset's own pitch byte is its own pitch.
+TEST(EngineUnits, PitchLevelsSpanAnOctaveAndAHalfAroundThePreset) {
+  EXPECT_DOUBLE_EQ(pitchFactor(64, 64), 1.0);
+  EXPECT_DOUBLE_EQ(pitchFactor(54, 54), 1.0);
+  const double low = pitchFactor(pitchForLevel(LowestPitchLevel), 64);
+  const double high = pitchFactor(pitchForLevel(HighestPitchLevel), 64);
+  EXPECT_NEAR(high / low, 3.1, 0.2);  // 70 .. 220 Hz for the default voice
+  EXPECT_NEAR(VoiceCharacter{}.f0 * low, 70, 5);
+  EXPECT_NEAR(VoiceCharacter{}.f0 * high, 220, 10);
+  RenderOptions f1;
+  ASSERT_TRUE(selectVoice("clear+f1", f1));
+  EXPECT_DOUBLE_EQ(convertEngineUnits(f1.voice, f1.character, 100).f0Base, f1.character.f0);
+}
+
 TEST(EngineUnits, LargerPitchIsLowerOverTheWholeRange) {
   double previous = 1e9;
   for (int p = 0; p <= 255; ++p) {
@@ -661,6 +676,70 @@ TEST(ClearVoiceApi, SpeedByteSetsTheRateWhenNoneIsAsked) {
               o.voiceName = "clear";
               return o;
             }()));
+}
+
+// The median F0 of the voiced frames of a rendering.
+double medianF0(const char* text, const RenderOptions& options) {
+  RenderOptions o = options;
+  o.collectFrames = true;
+  RenderResult result;
+  renderWave(text, o, &result);
+  std::vector<double> f0;
+  for (const ClearFrameRow& row : result.clearFrames) {
+    if (row.av > 30) f0.push_back(row.f0);
+  }
+  if (f0.empty()) return 0;
+  std::sort(f0.begin(), f0.end());
+  return f0[f0.size() / 2];
+}
+
+// The presets sound as named: each higher than the one before, a woman's voices and a child's
+// well above the default man's, and at the pitches the voice list gives them.
+TEST(ClearVoiceApi, PresetsPitchesInOrder) {
+  const char* const text = "The children played in the garden until it was dark.";
+  double previous = 0;
+  for (const char* name :
+       {"clear+croak", "clear+m1", "clear", "clear+f1", "clear+f2", "clear+child"}) {
+    SCOPED_TRACE(name);
+    RenderOptions options;
+    ASSERT_TRUE(selectVoice(name, options));
+    const double f0 = medianF0(text, options);
+    EXPECT_GT(f0, previous);
+    EXPECT_NEAR(f0, options.character.f0, options.character.f0 * 0.2);
+    previous = f0;
+  }
+}
+
+// A statement and a question asked with a wh-word fall at their end, a yes/no question rises:
+// the last voiced frame against the phrase's median.
+TEST(ClearVoiceApi, QuestionsRiseOrFallAsTheyAsk) {
+  struct Case {
+    const char* text;
+    bool rises;
+  };
+  const Case cases[] = {
+      {"Are you going home?", true},   {"Is it what you want?", true},
+      {"Where are you going?", false}, {"Why not?", false},
+      {"You are going home.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RenderOptions options;
+    options.voiceName = "clear";
+    options.collectFrames = true;
+    RenderResult result;
+    renderWave(c.text, options, &result);
+    double last = 0;
+    for (const ClearFrameRow& row : result.clearFrames) {
+      if (row.av > 30) last = row.f0;
+    }
+    const double median = medianF0(c.text, options);
+    if (c.rises) {
+      EXPECT_GT(last, median * 1.05);
+    } else {
+      EXPECT_LT(last, median * 0.85);
+    }
+  }
 }
 
 TEST(ClearVoiceApi, SameBytesEveryTimeAndFramesWhenAsked) {

@@ -158,8 +158,12 @@ check higher "$classic" "$(f0 -v +m1)"
 check higher "$(f0 -v +m1)" "$(f0 -v +croak)"
 check higher "$(f0 -v +f1)" "$classic"
 check higher "$(f0 -v +child)" "$(f0 -v +f1)"
-# -p given with a preset wins over the preset's pitch.
-check [ "$(f0 -v +croak -p 50 --speed 72 --mouth 128 --throat 128)" = "$classic" ]
+# -p moves the preset's own pitch, as espeak-ng's variants take it: 50 keeps it; --pitch
+# sets the byte itself.
+croak=$(f0 -v +croak)
+check [ "$(f0 -v +croak -p 50)" = "$croak" ]
+check higher "$(f0 -v +croak -p 75)" "$croak"
+check [ "$(f0 -v +croak --pitch 64 --speed 72 --mouth 128 --throat 128)" = "$classic" ]
 
 # -- Streaming ------------------------------------------------------------------------------
 "$cli" -w "$work/can.wav" "Can you hear me now?"

@@ -35,6 +35,19 @@ struct Voice {
   uint8_t throat = 128;  // factor on the second formant of vowels and sonorants
 };
 
+// What a voice preset is beyond its four bytes, for the clear voice (the classic voice reads the
+// bytes alone): the pitch, the length of the vocal tract and the breath of a man's, a woman's
+// or a child's voice. The clear voice reads the voice bytes relative to the character's own:
+// at those it speaks as the character is; another pitch byte moves its pitch from the
+// character's (so do -p levels), another mouth or throat byte its first or second formant.
+struct VoiceCharacter {
+  double f0 = 118;              // Hz: the voice's mid pitch at its own pitch byte, 40..330
+  double formantScale = 1.0;    // on every formant, 0.8..1.5: a shorter vocal tract is higher
+  double bandwidthScale = 1.0;  // on the formants' bandwidths, 0.8..1.5
+  double breathDb = 0;          // dB more breath noise beside the voicing, 0..12
+  Voice own;                    // the voice bytes at which it is itself (speed unused)
+};
+
 // The sample format of the rendered audio: the classic voice's 8-bit unsigned samples or the
 // clear voice's 16-bit signed little-endian ones.
 enum class SampleFormat : uint8_t {
@@ -60,6 +73,7 @@ bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& e
 // here, so that the command line, the C API and the page pass the same things.
 struct RenderOptions {
   Voice voice;
+  VoiceCharacter character;           // the clear voice's preset; selectVoice sets it
   std::string voiceName = "classic";  // which synthesizer: "classic" or "clear"
   int wordsPerMinute = 0;             // the rate: 0 takes it from voice.speed; else
                                       // SlowestWordsPerMinute .. fastestWordsPerMinute(voice)
@@ -275,19 +289,20 @@ std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions
 // One entry of the voice list: a synthesizer, or a synthesizer with a preset of voice values
 // (written "NAME+PRESET", as espeak-ng writes its variants).
 struct VoiceInfo {
-  std::string name;         // "classic", "classic+croak", "clear", ...
-  std::string description;  // one line
-  std::string engine;       // the RenderOptions::voiceName it selects
-  Voice voice;              // the voice values it sets
+  std::string name;          // "classic", "classic+croak", "clear", ...
+  std::string description;   // one line
+  std::string engine;        // the RenderOptions::voiceName it selects
+  Voice voice;               // the voice values it sets
+  VoiceCharacter character;  // the character it sets (the clear voice's)
 };
 
 // Every voice and preset, in the order --voices lists them.
 std::vector<VoiceInfo> voices();
 
-// Sets options.voiceName and options.voice for a voice written as "classic", "classic+croak",
-// "clear", "clear+f1", the default voice's language names "en" and "en-us" (optionally with a
-// preset), or a preset alone ("+croak", as espeak-ng accepts it). False with one sentence in
-// `error` when it names no voice; `options` is then unchanged.
+// Sets options.voiceName, options.voice and options.character for a voice written as
+// "classic", "classic+croak", "clear", "clear+f1", the default voice's language names "en" and
+// "en-us" (optionally with a preset), or a preset alone ("+croak", as espeak-ng accepts it).
+// False with one sentence in `error` when it names no voice; `options` is then unchanged.
 bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr);
 
 // Words per minute as espeak-ng counts them. The classic voice keeps its speed byte and takes

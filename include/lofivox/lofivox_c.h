@@ -241,6 +241,30 @@ LOFIVOX_API void lofivox_settings_free(lofivox_settings* settings);
 LOFIVOX_API lofivox_status lofivox_settings_set_rate(lofivox_settings* settings,
                                                      int words_per_minute);
 
+/* Sets the character of the preset that a voice name, as lofivox_select_voice takes it, carries
+ * ("clear+f1"; a name without a preset sets the default character): what the clear voice
+ * reads beside the four voice bytes, which lofivox_options cannot hold. Call both for a
+ * preset of the clear voice. LOFIVOX_ERROR_BAD_VALUE for a name of no voice; the settings
+ * are then unchanged. */
+LOFIVOX_API lofivox_status lofivox_settings_select_voice(lofivox_settings* settings,
+                                                         const char* voice);
+
+/* What a preset is beyond its voice bytes, for the clear voice (the classic voice reads the
+ * bytes alone). The clear voice reads the options' bytes relative to the character's own:
+ * at those it speaks as the character is. */
+typedef struct lofivox_voice_character {
+  double f0;                /* Hz: the voice's mid pitch at its own pitch byte */
+  double formant_scale;     /* on every formant: a shorter vocal tract is higher */
+  double bandwidth_scale;   /* on the formants' bandwidths */
+  double breath_db;         /* dB more breath noise beside the voicing */
+  int pitch, mouth, throat; /* the voice bytes at which it is itself */
+} lofivox_voice_character;
+
+/* The character of voice `index` of the voice list (as lofivox_voice_get counts them):
+ * LOFIVOX_ERROR_INDEX past the last one. */
+LOFIVOX_API lofivox_status lofivox_voice_character_get(size_t index,
+                                                       lofivox_voice_character* character);
+
 /* The calls above with settings; the ones without are these with settings NULL. */
 LOFIVOX_API lofivox_status lofivox_render_wave_with(const char* text, size_t length,
                                                     const lofivox_options* options,

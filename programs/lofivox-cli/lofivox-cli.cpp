@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,8 @@ struct Options {
   std::string voiceName;
   // Voice values given one by one; they win over the preset of -v.
   std::optional<uint8_t> speed, pitch, mouth, throat;
+  std::optional<int> pitchLevel;  // -p: moves the preset's own pitch (the last of -p and
+                                  // --pitch wins)
   int wordsPerMinute = 0;  // -s as given; 0: the speed byte's rate (the last of -s and --speed
                            // wins)
   int amplitude = 100;
@@ -165,7 +168,8 @@ int takeValue(int code, const char* value, Options& o) {
       if (!parseClamped("-p", value, LowestPitchLevel, HighestPitchLevel, number)) {
         return usageError("-p takes a pitch level from 0 to 99, not '" + v + "'");
       }
-      o.pitch = pitchForLevel(static_cast<int>(number));
+      o.pitchLevel = static_cast<int>(number);
+      o.pitch.reset();
       break;
     case 'a': {
       const ValueLimits amplitude = amplitudeLimits();
@@ -195,6 +199,7 @@ int takeValue(int code, const char* value, Options& o) {
                                                             : o.throat;
       field = byte;
       if (code == SpeedOption && byte == 0) return usageError("--speed must be at least 1");
+      if (code == PitchOption) o.pitchLevel.reset();
       if (code == SpeedOption) o.wordsPerMinute = 0;
       break;
     }
@@ -301,6 +306,12 @@ RenderOptions renderOptions(const Options& o) {
   if (!o.voiceName.empty()) selectVoice(o.voiceName, options);  // checked in main
   if (o.speed) options.voice.speed = *o.speed;
   if (o.pitch) options.voice.pitch = *o.pitch;
+  // A pitch level moves the preset's own pitch, as espeak-ng's variants take it: 50 keeps it.
+  if (o.pitchLevel) {
+    const double byte = options.voice.pitch * static_cast<double>(pitchForLevel(*o.pitchLevel)) /
+                        pitchForLevel(DefaultPitchLevel);
+    options.voice.pitch = static_cast<uint8_t>(std::clamp(std::lround(byte), 1L, 255L));
+  }
   if (o.mouth) options.voice.mouth = *o.mouth;
   if (o.throat) options.voice.throat = *o.throat;
   if (o.wordsPerMinute > 0) {

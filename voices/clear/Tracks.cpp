@@ -477,7 +477,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourE
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
       if (e.trailsOff && e.length > 0) k.av *= 1.0 - u / e.length;
       // A little breath in every voiced sound, as in a speaking voice.
-      k.ah = std::max(k.ah, k.av - BreathBelowVoicing);
+      k.ah = std::max(k.ah, k.av - BreathBelowVoicing + units_.breathDb);
       // After a voiceless stop the voicing starts late: the aspiration runs on into the voiced
       // entry and fades while the voicing comes up (a longer voice onset time).
       if ((e.row->flags & Aspirated) && after != nullptr) k.ah = std::max(k.ah, e.faded[AH]);
@@ -513,6 +513,11 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourE
     k.fnp = NasalPole, k.bnp = NasalBandwidth, k.bnz = NasalBandwidth;
     k.tilt = Tilt;
     k.openQuotient = OpenQuotient;
+    // The character's vocal tract: every resonance scaled by its length, the bandwidths by
+    // its losses.
+    for (double& f : k.f) f *= units_.formantScale;
+    k.fnp *= units_.formantScale, k.fnz *= units_.formantScale;
+    for (int n = 0; n < 3; ++n) k.b[n] *= units_.bandwidthScale;
     keepInRange(k);
     frames.push_back(k);
   }
