@@ -262,7 +262,7 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
   std::vector<ClearFrame> frames;
   std::vector<int32_t> positions;
   tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end,
-              ContourEnd::Statement, frames, positions);
+              ContourEnd::Statement, true, frames, positions);
   std::vector<int16_t> samples[2];
   for (int wide = 0; wide < 2; ++wide) {
     Synthesizer synthesizer(units.gain);
@@ -291,7 +291,7 @@ DrawnTracks drawTracks(const std::vector<TrackEntry>& entries) {
   Tracks tracks(convertEngineUnits(64, 128, 128, 100));
   DrawnTracks d;
   tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end,
-              contourEndOf(entries.data(), static_cast<int>(entries.size())), d.frames,
+              contourEndOf(entries.data(), static_cast<int>(entries.size())), true, d.frames,
               d.positions);
   return d;
 }

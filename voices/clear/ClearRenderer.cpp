@@ -19,10 +19,11 @@ namespace {
 struct ClearChunk {
   size_t firstEntry;
   int entryCount;
-  int32_t length;  // samples
-  int number;      // chunks of the rendering before it
-  int64_t start;   // where it starts in the passage's samples
-  ContourEnd end;  // how its phrase ends, for the pitch
+  int32_t length;     // samples
+  int number;         // chunks of the rendering before it
+  int64_t start;      // where it starts in the passage's samples
+  ContourEnd end;     // how its phrase ends, for the pitch
+  bool afterSilence;  // it follows a pause: the chunk before ended its phrase
 };
 
 // How the pitch treats a chunk's end: a statement and a question asked with who, what, ...
@@ -107,7 +108,9 @@ class ClearRenderer final : public VoiceRenderer {
       start = end;
     }
     chunks_.push_back({first, static_cast<int>(entries_.size() - first),
-                       static_cast<int32_t>(start), chunkNumber_++, base, contourOf(chunk)});
+                       static_cast<int32_t>(start), chunkNumber_++, base, contourOf(chunk),
+                       afterSilence_});
+    afterSilence_ = chunk.endsPhrase;
     chunkStart_ = base + start;
   }
 
@@ -157,8 +160,8 @@ class ClearRenderer final : public VoiceRenderer {
   }
 
   void startChunk(const ClearChunk& chunk) {
-    voice_.startChunk(entries_.data() + chunk.firstEntry, chunk.entryCount, chunk.length,
-                      chunk.end);
+    voice_.startChunk(entries_.data() + chunk.firstEntry, chunk.entryCount, chunk.length, chunk.end,
+                      chunk.afterSilence);
     speaking_ = true;
     if (track_ != nullptr) appendTrack(voice_, chunk.number, base_ + chunk.start, *track_);
   }
@@ -174,9 +177,10 @@ class ClearRenderer final : public VoiceRenderer {
   int64_t chunkStart_ = 0;       // where the next chunk starts in the passage's samples
   std::vector<int16_t> window_;  // the samples from windowStart_ on
   size_t windowStart_ = 0;
-  size_t nextChunk_ = 0;   // the first chunk not started yet
-  bool speaking_ = false;  // a chunk of this passage is started
-  int lastStretch_ = -1;   // the stretch of the passage's last entry taken
+  size_t nextChunk_ = 0;      // the first chunk not started yet
+  bool speaking_ = false;     // a chunk of this passage is started
+  int lastStretch_ = -1;      // the stretch of the passage's last entry taken
+  bool afterSilence_ = true;  // the next chunk follows a pause
 };
 
 }  // namespace

@@ -20,9 +20,10 @@ class ClearVoice {
   explicit ClearVoice(const VoiceUnits& units);
 
   // Draws the track of a chunk of `length` samples for its entries (sample ranges from the
-  // chunk's start, within 0..length) and the contour its end takes; continueChunk then
-  // speaks it.
-  void startChunk(const TrackEntry* entries, int count, int32_t length, ContourEnd end);
+  // chunk's start, within 0..length), the contour its end takes, and whether it follows a
+  // pause; continueChunk then speaks it.
+  void startChunk(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
+                  bool afterSilence = true);
   // Appends the samples of the chunk's next frames to `out`, whole frames until at least
   // `samples` are appended or the chunk is spoken; returns how many were appended.
   int32_t continueChunk(int32_t samples, std::vector<int16_t>& out);

@@ -23,6 +23,8 @@ constexpr double PlainFadeMs = 10;
 // and a fast move of the zero would click.
 constexpr double NasalZeroFadeMs = 60;
 constexpr double AccentFadeMs = 40;
+// The onset after a pause: source levels rise from half their level over 15 ms.
+constexpr double OnsetSamples = 15 * SamplesPerMs, OnsetStart = 0.5;
 constexpr double StressLevel = 3;            // dB more voicing on a stressed vowel
 constexpr double VoicingOffsetMs = 20;       // voicing's fade before a voiceless obstruent
 constexpr double PauseVoicingOffsetMs = 50;  // and before a pause
@@ -220,13 +222,19 @@ double boundaryValue(int k, double a, double b) {
 }
 
 double fadedAt(const EntryState* before, const EntryState& e, const EntryState* after, int k,
-               double u, double fadeL, double fadeR) {
+               double u, double fadeL, double fadeR, bool onset) {
   const double own = e.faded[k];
   fadeL = std::min(fadeL, e.length * 0.5);
   fadeR = std::min(fadeR, e.length * 0.5);
   if (before != nullptr && fadeL > 0 && u < fadeL) {
     const double b = boundaryValue(k, before->faded[k], own);
     return b + (own - b) * (u / fadeL);
+  }
+  // After a pause a speaker's voice and breath come up over a few milliseconds; at once, the
+  // first sound of a sentence was heard with a vowel before it ("is a sun" for "the sun").
+  if (before == nullptr && onset && (k == AV || k == AVS || k == AH || k == AF) &&
+      u < OnsetSamples && e.length > OnsetSamples) {
+    return own * (OnsetStart + (1 - OnsetStart) * u / OnsetSamples);
   }
   const double v = e.length - u;
   if (after != nullptr && fadeR > 0 && v < fadeR) {
@@ -308,7 +316,8 @@ ContourEnd contourEndOf(const TrackEntry* entries, int count) {
 }
 
 void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
-                  std::vector<ClearFrame>& frames, std::vector<int32_t>& positions) {
+                  bool afterSilence, std::vector<ClearFrame>& frames,
+                  std::vector<int32_t>& positions) {
   frames.clear();
   positions.clear();
   std::vector<EntryState> es(static_cast<size_t>(count));
@@ -472,7 +481,7 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourE
                           : n == Accent ? e.accentFadeRight
                           : n == AV     ? e.voiceFadeRight
                                         : e.fadeRight;
-        v[n] = fadedAt(before, e, after, n, u, fl, fr);
+        v[n] = fadedAt(before, e, after, n, u, fl, fr, afterSilence);
       }
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
       if (e.trailsOff && e.length > 0) k.av *= 1.0 - u / e.length;

@@ -39,7 +39,9 @@ class Tracks {
 
   // Frames at samples 0, UpdateSamples, 2 UpdateSamples, ... below `length`, then at `length`
   // itself; their positions go to `positions`.
-  void draw(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
+  // `afterSilence`: the chunk follows a pause (or starts the rendering), so its first sound
+  // has an onset.
+  void draw(const TrackEntry* entries, int count, int32_t length, ContourEnd end, bool afterSilence,
             std::vector<ClearFrame>& frames, std::vector<int32_t>& positions);
 
  private:
