@@ -23,8 +23,8 @@ constexpr double PlainFadeMs = 10;
 // and a fast move of the zero would click.
 constexpr double NasalZeroFadeMs = 60;
 constexpr double AccentFadeMs = 40;
-// The onset after a pause: source levels rise from half their level over 15 ms.
-constexpr double OnsetSamples = 15 * SamplesPerMs, OnsetStart = 0.5;
+// The onset after a pause: source levels rise from 0.3 of their level over 25 ms.
+constexpr double OnsetSamples = 25 * SamplesPerMs, OnsetStart = 0.3;
 constexpr double StressLevel = 3;            // dB more voicing on a stressed vowel
 constexpr double VoicingOffsetMs = 20;       // voicing's fade before a voiceless obstruent
 constexpr double PauseVoicingOffsetMs = 50;  // and before a pause
@@ -230,7 +230,7 @@ double fadedAt(const EntryState* before, const EntryState& e, const EntryState* 
     const double b = boundaryValue(k, before->faded[k], own);
     return b + (own - b) * (u / fadeL);
   }
-  // After a pause a speaker's voice and breath come up over a few milliseconds; at once, the
+  // After a pause a speaker's voice and breath come up over some 25 ms; at once, the
   // first sound of a sentence was heard with a vowel before it ("is a sun" for "the sun").
   if (before == nullptr && onset && (k == AV || k == AVS || k == AH || k == AF) &&
       u < OnsetSamples && e.length > OnsetSamples) {
