@@ -18,6 +18,12 @@ source "$here/harness.sh"
 long_word=$(printf 'k%.0s' $(seq 400))
 vowel=$(printf 'AA4%.0s' $(seq 40))
 
+# -- The program loads no maths library: it would map some 350 kB at every start (rounding
+# and powers are the engine's own).
+if command -v readelf >/dev/null; then
+  check bash -c "! readelf -d '$cli' | grep -q 'libm\.so'"
+fi
+
 # -- Option parsing: status, then the first line on standard error ("" for none) ------------
 cases=(
   # espeak-ng's forms

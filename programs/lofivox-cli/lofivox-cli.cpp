@@ -310,7 +310,8 @@ RenderOptions renderOptions(const Options& o) {
   if (o.pitchLevel) {
     const double byte = options.voice.pitch * static_cast<double>(pitchForLevel(*o.pitchLevel)) /
                         pitchForLevel(DefaultPitchLevel);
-    options.voice.pitch = static_cast<uint8_t>(std::clamp(std::lround(byte), 1L, 255L));
+    // Rounded by hand: the program loads no maths library.
+    options.voice.pitch = static_cast<uint8_t>(std::clamp(static_cast<long>(byte + 0.5), 1L, 255L));
   }
   if (o.mouth) options.voice.mouth = *o.mouth;
   if (o.throat) options.voice.throat = *o.throat;

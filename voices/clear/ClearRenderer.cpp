@@ -4,7 +4,6 @@
 #include "voices/clear/ClearRenderer.h"
 
 #include <bit>
-#include <cmath>
 
 #include "phonemes/PhonemeTable.h"
 #include "voices/clear/ClearVoice.h"
@@ -44,6 +43,12 @@ ContourEnd contourOf(const RenderChunk& chunk) {
       break;
   }
   return ContourEnd::Statement;
+}
+
+// The nearest whole sample to a place at or after the chunk's start, rounded here rather than
+// by the maths library, which the programs do not load.
+int64_t nearestSample(double at) {
+  return static_cast<int64_t>(at + 0.5);
 }
 
 // The parts a chunk entry is sounded with: a flap said as the stop its word has becomes that
@@ -102,7 +107,7 @@ class ClearRenderer final : public VoiceRenderer {
     int64_t start = 0;
     for (int k = 0; k < chunk.count; ++k) {
       at += msAtTempo(durations[k], tempo);
-      const int64_t end = std::llround(at * SampleRateHz / 1000.0);
+      const int64_t end = nearestSample(at * SampleRateHz / 1000.0);
       spans[k] = {base + start, base + end};
       addTrackEntries(chunk, k, static_cast<int32_t>(start), static_cast<int32_t>(end));
       start = end;
@@ -149,9 +154,9 @@ class ClearRenderer final : public VoiceRenderer {
       const Part* parts = chunk.source[k] == ph::D ? StopOfD : StopOfT;
       double at = start;
       for (int j = 0; j < 3; ++j) {
-        const int32_t from = static_cast<int32_t>(std::lround(at));
+        const int32_t from = static_cast<int32_t>(nearestSample(at));
         at += (end - start) * parts[j].share;
-        const int32_t to = j == 2 ? end : static_cast<int32_t>(std::lround(at));
+        const int32_t to = j == 2 ? end : static_cast<int32_t>(nearestSample(at));
         entries_.push_back({parts[j].phoneme, chunk.stress[k], from, to});
       }
       return;
