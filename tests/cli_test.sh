@@ -19,8 +19,9 @@ long_word=$(printf 'k%.0s' $(seq 400))
 vowel=$(printf 'AA4%.0s' $(seq 40))
 
 # -- The program loads no maths library: it would map some 350 kB at every start (rounding
-# and powers are the engine's own).
-if command -v readelf >/dev/null; then
+# and powers are the engine's own). A sanitizer's runtime brings its own, so sanitized builds
+# are not asked.
+if command -v readelf >/dev/null && ! nm "$cli" 2>/dev/null | grep -q '__[at]san_init'; then
   check bash -c "! readelf -d '$cli' | grep -q 'libm\.so'"
 fi
 
