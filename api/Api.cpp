@@ -78,6 +78,7 @@ bool takePassage(PassageSource& source, const RenderOptions& options, PassageWor
     const ReadingPassage& planned = source.plan->passages[source.planned++];
     passage.phonemes = planned.phonemes;
     words.stretchWords = &planned.segmentWords;
+    words.whQuestions = &planned.whQuestions;
     return true;
   }
   if (!source.first && source.position >= source.folded.size()) return false;

@@ -41,6 +41,10 @@ static_assert(static_cast<int>(lofivox::SubtitleFormat::Srt) == LOFIVOX_SUBTITLE
 static_assert(static_cast<int>(lofivox::SpeechEventKind::SentenceStart) == LOFIVOX_EVENT_SENTENCE &&
                   static_cast<int>(lofivox::SpeechEventKind::WordStart) == LOFIVOX_EVENT_WORD,
               "the event kinds are numbered alike");
+struct lofivox_settings {
+  int wordsPerMinute = 0;
+  lofivox::VoiceCharacter character;
+};
 
 struct lofivox_result {
   lofivox::RenderResult render;
@@ -247,13 +251,23 @@ lofivox_status finish(std::unique_ptr<lofivox_result> made, lofivox_result** res
   return status;
 }
 
-// The checks every rendering call makes before it renders.
+// The checks every rendering call makes before it renders; the settings (NULL: the defaults)
+// join the options.
 lofivox_status prepare(const char* text, const lofivox_options* options,
-                       lofivox::RenderOptions& converted, lofivox_result** result) {
+                       const lofivox_settings* settings, lofivox::RenderOptions& converted,
+                       lofivox_result** result) {
   if (result != nullptr) *result = nullptr;
   if (text == nullptr) return nullArgument("text");
   if (options == nullptr) return nullArgument("options");
-  return convertOptions(options, converted);
+  const lofivox_status status = convertOptions(options, converted);
+  if (status != LOFIVOX_OK || settings == nullptr) return status;
+  converted.wordsPerMinute = settings->wordsPerMinute;
+  converted.character = settings->character;
+  std::string problem;
+  if (!lofivox::checkOptions(converted, &problem)) {
+    return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+  }
+  return LOFIVOX_OK;
 }
 
 }  // namespace
@@ -447,11 +461,66 @@ lofivox_status lofivox_translate(const char* text, size_t length, lofivox_result
   });
 }
 
+lofivox_settings* lofivox_settings_new(void) {
+  return new (std::nothrow) lofivox_settings();
+}
+
+void lofivox_settings_free(lofivox_settings* settings) {
+  delete settings;
+}
+
+lofivox_status lofivox_settings_set_rate(lofivox_settings* settings, int words_per_minute) {
+  if (settings == nullptr) return nullArgument("settings");
+  if (words_per_minute != 0 && (words_per_minute < lofivox::SlowestWordsPerMinute ||
+                                words_per_minute > lofivox::ClearFastestWordsPerMinute)) {
+    return failWith(LOFIVOX_ERROR_BAD_VALUE,
+                    "the rate must be 0 (the speed's) or from " +
+                        std::to_string(lofivox::SlowestWordsPerMinute) + " to " +
+                        std::to_string(lofivox::ClearFastestWordsPerMinute) +
+                        " words per minute, not " + std::to_string(words_per_minute));
+  }
+  settings->wordsPerMinute = words_per_minute;
+  return LOFIVOX_OK;
+}
+
+lofivox_status lofivox_settings_select_voice(lofivox_settings* settings, const char* voice) {
+  return guarded([&] {
+    if (settings == nullptr) return nullArgument("settings");
+    if (voice == nullptr) return nullArgument("voice");
+    lofivox::RenderOptions chosen;
+    std::string problem;
+    if (!lofivox::selectVoice(voice, chosen, &problem)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+    }
+    settings->character = chosen.character;
+    return LOFIVOX_OK;
+  });
+}
+
+lofivox_status lofivox_voice_character_get(size_t index, lofivox_voice_character* character) {
+  return guarded([&] {
+    if (character == nullptr) return nullArgument("character");
+    const VoiceList& list = voiceList();
+    if (index >= list.voices.size()) return failWith(LOFIVOX_ERROR_INDEX, "no voice of that index");
+    const lofivox::VoiceCharacter& c = list.voices[index].character;
+    *character = {c.f0,        c.formantScale, c.bandwidthScale, c.breathDb,
+                  c.own.pitch, c.own.mouth,    c.own.throat};
+    return LOFIVOX_OK;
+  });
+}
+
 lofivox_status lofivox_render_wave(const char* text, size_t length, const lofivox_options* options,
                                    lofivox_cancel* cancel, lofivox_result** result) {
+  return lofivox_render_wave_with(text, length, options, nullptr, cancel, result);
+}
+
+lofivox_status lofivox_render_wave_with(const char* text, size_t length,
+                                        const lofivox_options* options,
+                                        const lofivox_settings* settings, lofivox_cancel* cancel,
+                                        lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, settings, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
     keepText(*made, text, length, converted);
@@ -465,9 +534,18 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
                                      const lofivox_options* options, lofivox_callback callback,
                                      void* user_data, lofivox_cancel* cancel,
                                      lofivox_result** result) {
+  return lofivox_render_stream_with(text, length, options, nullptr, callback, user_data, cancel,
+                                    result);
+}
+
+lofivox_status lofivox_render_stream_with(const char* text, size_t length,
+                                          const lofivox_options* options,
+                                          const lofivox_settings* settings,
+                                          lofivox_callback callback, void* user_data,
+                                          lofivox_cancel* cancel, lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, settings, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     if (callback == nullptr) return nullArgument("callback");
     auto made = std::make_unique<lofivox_result>();
@@ -509,9 +587,15 @@ lofivox_status lofivox_render_stream(const char* text, size_t length,
 
 lofivox_status lofivox_play(const char* text, size_t length, const lofivox_options* options,
                             const char* device, lofivox_cancel* cancel, lofivox_result** result) {
+  return lofivox_play_with(text, length, options, nullptr, device, cancel, result);
+}
+
+lofivox_status lofivox_play_with(const char* text, size_t length, const lofivox_options* options,
+                                 const lofivox_settings* settings, const char* device,
+                                 lofivox_cancel* cancel, lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, settings, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
     keepText(*made, text, length, converted);
@@ -539,7 +623,7 @@ lofivox_status lofivox_translate_with_options(const char* text, size_t length,
                                               lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, nullptr, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
     lofivox::phonemePieces(textOf(text, length), converted, &made->render);
@@ -569,7 +653,7 @@ lofivox_status lofivox_trace(const char* text, size_t length, const lofivox_opti
                              lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, converted, result);
+    const lofivox_status checked = prepare(text, options, nullptr, converted, result);
     if (checked != LOFIVOX_OK) return checked;
     auto made = std::make_unique<lofivox_result>();
     made->trace = lofivox::tracePhonemes(textOf(text, length), converted, &made->render);

@@ -55,6 +55,7 @@ void planReading(MarkupPlan& plan, const RenderOptions& options, RenderResult& r
     MarkupPassage passage;
     passage.phonemes = std::move(p.phonemes);
     passage.stretchWords = std::move(p.segmentWords);
+    passage.whQuestions = std::move(p.whQuestions);
     passage.start = plan.ssml.text.size();
     for (int word : passage.stretchWords) {
       if (word >= 0) {
@@ -123,14 +124,20 @@ RenderOptions prosodyOptions(const RenderOptions& options, const Prosody& prosod
   RenderOptions o = options;
   o.ssml = false;
   o.voice.speed = scaledSpeed(options.voice.speed, prosody.rate);
+  // A rate in words per minute is scaled itself, held to the voice's range.
+  if (options.wordsPerMinute > 0) {
+    o.wordsPerMinute = scaledWordsPerMinute(options.wordsPerMinute, prosody.rate,
+                                            fastestWordsPerMinute(options.voiceName));
+  }
   o.voice.pitch = scaledPitch(options.voice.pitch, prosody.pitch);
   o.amplitude = scaledAmplitude(options.amplitude, prosody.volume);
   return o;
 }
 
 bool sameVoice(const RenderOptions& a, const RenderOptions& b, VoiceKind kind) {
-  return a.voice.speed == b.voice.speed && a.voice.pitch == b.voice.pitch &&
-         a.voice.mouth == b.voice.mouth && a.voice.throat == b.voice.throat &&
+  return a.voice.speed == b.voice.speed && a.wordsPerMinute == b.wordsPerMinute &&
+         a.voice.pitch == b.voice.pitch && a.voice.mouth == b.voice.mouth &&
+         a.voice.throat == b.voice.throat &&
          (kind == VoiceKind::Classic || a.amplitude == b.amplitude);
 }
 
@@ -281,7 +288,8 @@ class MarkupRendering {
       return true;
     }
     PassageOutput out;
-    const PassageWords words{plan.hasWords ? &passage.stretchWords : nullptr, &plan.documentWords};
+    const PassageWords words{plan.hasWords ? &passage.stretchWords : nullptr, &plan.documentWords,
+                             &passage.whQuestions};
     voiceChunks += speakRequest(buffer, number, delivered, words, engine, *v, result, out);
     placeMarks(out);
     if (breakFollows(next)) dropEndPause(out, delivered);

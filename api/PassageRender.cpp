@@ -14,8 +14,13 @@ namespace lofivox {
 std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOptions& options,
                                                  FrameRecord record) {
   switch (kind) {
-    case VoiceKind::Classic:
-      return makeClassicRenderer(options, record);
+    case VoiceKind::Classic: {
+      // The classic voice takes a rate through its speed byte.
+      if (options.wordsPerMinute == 0) return makeClassicRenderer(options, record);
+      RenderOptions paced = options;
+      paced.voice.speed = speedForWordsPerMinute(options.wordsPerMinute);
+      return makeClassicRenderer(paced, record);
+    }
     case VoiceKind::Clear:
       return clear::makeClearRenderer(options, record);
   }
@@ -23,6 +28,20 @@ std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOpt
 }
 
 namespace {
+
+// The reading's finding on how the question a chunk belongs to ends: one asked with who,
+// what, where, ... falls; `questions` counts the "?" of the passage's chunks before it.
+void markWhQuestion(const PassageWords& words, int questions, RenderChunk& chunk) {
+  if (chunk.phraseEnd != PhraseEnd::Question || words.whQuestions == nullptr) return;
+  if (static_cast<size_t>(questions) >= words.whQuestions->size()) return;
+  if ((*words.whQuestions)[static_cast<size_t>(questions)]) chunk.phraseEnd = PhraseEnd::WhQuestion;
+}
+
+int questionMarks(const RenderChunk& chunk) {
+  int marks = 0;
+  for (int k = 0; k < chunk.count; ++k) marks += chunk.phoneme[k] == ph::Question;
+  return marks;
+}
 
 std::string nameOf(uint8_t p) {
   const char* name = phonemeName(p);
@@ -104,7 +123,10 @@ int speakRequest(const uint8_t (&buffer)[RequestBufferSize], int number, int64_t
     ChunkCursor cursor;
     RenderChunk chunk;
     EntrySpan spans[RenderChunkSize];
+    int questions = 0;
     while (nextChunk(engine.list, cursor, chunk)) {
+      markWhQuestion(words, questions, chunk);
+      questions += questionMarks(chunk);
       voice.speakChunk(chunk, spans);
       collectTimings(chunk, spans, number, base, words, out);
       ++chunks;

@@ -34,6 +34,7 @@ struct PassageOutput {
 struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
+  const std::vector<bool>* whQuestions = nullptr;  // the passage's "?" that ask with a wh-word
 };
 
 constexpr char CancelledMessage[] = "the rendering was cancelled";

@@ -52,13 +52,30 @@ bool checkValue(std::string_view voiceName, std::string_view name, long long val
   return say("there is no voice value '" + std::string(name) + "'");
 }
 
+int fastestWordsPerMinute(std::string_view voiceName) {
+  VoiceKind kind;
+  if (!parseVoiceKind(voiceName, kind)) return 0;
+  return kind == VoiceKind::Clear ? ClearFastestWordsPerMinute : FastestWordsPerMinute;
+}
+
 bool checkOptions(const RenderOptions& options, std::string* error) {
   const std::string_view voice = options.voiceName;
-  return checkValue(voice, "speed", options.voice.speed, error) &&
-         checkValue(voice, "pitch", options.voice.pitch, error) &&
-         checkValue(voice, "mouth", options.voice.mouth, error) &&
-         checkValue(voice, "throat", options.voice.throat, error) &&
-         checkValue(voice, "amplitude", options.amplitude, error);
+  if (!(checkValue(voice, "speed", options.voice.speed, error) &&
+        checkValue(voice, "pitch", options.voice.pitch, error) &&
+        checkValue(voice, "mouth", options.voice.mouth, error) &&
+        checkValue(voice, "throat", options.voice.throat, error) &&
+        checkValue(voice, "amplitude", options.amplitude, error))) {
+    return false;
+  }
+  const int wpm = options.wordsPerMinute, fastest = fastestWordsPerMinute(voice);
+  if (wpm != 0 && (wpm < SlowestWordsPerMinute || wpm > fastest)) {
+    if (error != nullptr) {
+      *error = "the rate must be 0 (the speed's) or from " + std::to_string(SlowestWordsPerMinute) +
+               " to " + std::to_string(fastest) + " words per minute, not " + std::to_string(wpm);
+    }
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lofivox

@@ -10,6 +10,9 @@ namespace lofivox {
 // speech that does not follow the speed byte; 1..255.
 uint8_t scaledSpeed(uint8_t speed, double rate);
 
+// The words per minute `rate` times `wordsPerMinute`, held to 80..fastest.
+int scaledWordsPerMinute(int wordsPerMinute, double rate, int fastest);
+
 // The pitch byte for a fundamental `factor` times that of `pitch`, the vowels' own lowering of
 // the period counted; 1..255.
 uint8_t scaledPitch(uint8_t pitch, double factor);

@@ -25,20 +25,33 @@ const Engine Engines[] = {
 
 // Presets of the four voice bytes for a few distinct characters; they apply to every
 // synthesizer. Pitch stays inside the range the engine's period arithmetic handles at the
-// preset's speed; the fundamental of a stressed AA (tests/voice_f0.py) is in the comments.
+// preset's speed; the fundamental of a stressed AA in the classic voice (tests/voice_f0.py) is
+// in the comments. The clear voice takes the character beside the bytes: its mid pitch, a
+// vocal tract shorter by the formant scale, wider bandwidths and more breath for the higher
+// voices (the median F0 of speech, bench/voice-presets.sh, in the comments; the default clear voice
+// 128 Hz).
 struct Preset {
   const char* name;
   const char* description;
   Voice voice;  // speed pitch mouth throat
+  VoiceCharacter character;
 };
+// clang-format off
 const Preset Presets[] = {
-    // name     description                                   speed pitch mouth throat
-    {"m1", "a deeper, slower man's voice", {80, 74, 120, 118}},      // AA4 at 139 Hz
-    {"f1", "a higher, brighter woman's voice", {70, 54, 140, 146}},  // 252 Hz
-    {"f2", "a high, quick woman's voice", {62, 52, 150, 152}},       // 283 Hz
-    {"child", "a small child's voice", {66, 51, 165, 165}},          // 324 Hz
-    {"croak", "a slow, low, hoarse voice", {92, 86, 108, 104}},      // 110 Hz
+  // name     description                                   speed pitch mouth throat      classic AA4
+  //          f0  formants bandwidths breath  its own bytes                             clear median F0
+  {"m1",    "a deeper, slower man's voice",             {80, 74, 120, 118},             // 139 Hz
+            {100, 0.96, 1.00, 0, {80, 74, 120, 118}}},                                  // 108 Hz
+  {"f1",    "a higher, brighter woman's voice",         {70, 54, 140, 146},             // 252 Hz
+            {189, 1.16, 1.12, 5, {70, 54, 140, 146}}},                                  // 205 Hz
+  {"f2",    "a high, quick woman's voice",              {62, 52, 150, 152},             // 283 Hz
+            {207, 1.19, 1.15, 6, {62, 52, 150, 152}}},                                  // 225 Hz
+  {"child", "a small child's voice",                    {66, 51, 165, 165},             // 324 Hz
+            {253, 1.32, 1.25, 6, {66, 51, 165, 165}}},                                  // 275 Hz
+  {"croak", "a slow, low, hoarse voice",                {92, 86, 108, 104},             // 110 Hz
+            {82, 0.93, 1.10, 8, {92, 86, 108, 104}}},                                   // 89 Hz
 };
+// clang-format on
 
 // Language names that mean the default voice, as espeak-ng users write them.
 const char* const DefaultVoiceNames[] = {"en", "en-us", "english", "default"};
@@ -150,6 +163,10 @@ std::string presetNames() {
 // at 7.77 s + 1.2843 s per speed step, and 7.77 / 1.2843 = 6.05.
 constexpr double FixedShareInSteps = 6.05;
 constexpr double DefaultSpeed = 72;
+// The words per minute the default speed speaks the set at: its 269 words in 100.24 s give
+// 161; 158.3 centres the rates measured over 80..450 (the byte's rounding loses a little at
+// every rate).
+constexpr double DefaultSpeedWordsPerMinute = 158.3;
 
 // A vowel's period is the pitch byte less its own lowering (its stress and half its first
 // formant: 26 steps for a stressed AA of the default voice); a factor on the fundamental is a
@@ -161,10 +178,10 @@ constexpr double VowelLowering = 26;
 std::vector<VoiceInfo> voices() {
   std::vector<VoiceInfo> list;
   for (const Engine& engine : Engines) {
-    list.push_back({engine.name, engine.description, engine.name, Voice{}});
+    list.push_back({engine.name, engine.description, engine.name, Voice{}, VoiceCharacter{}});
     for (const Preset& preset : Presets) {
       list.push_back({std::string(engine.name) + "+" + preset.name, preset.description, engine.name,
-                      preset.voice});
+                      preset.voice, preset.character});
     }
   }
   return list;
@@ -199,6 +216,7 @@ bool selectVoice(std::string_view voice, RenderOptions& options, std::string* er
   }
   if (engine != nullptr) options.voiceName = engine->name;
   options.voice = preset != nullptr ? preset->voice : Voice{};
+  options.character = preset != nullptr ? preset->character : VoiceCharacter{};
   if (warning != nullptr) {
     warning->clear();
     if (!exactName || !exactVariant) {
@@ -214,9 +232,9 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute) {
   const int w = wordsPerMinute < SlowestWordsPerMinute   ? SlowestWordsPerMinute
                 : wordsPerMinute > FastestWordsPerMinute ? FastestWordsPerMinute
                                                          : wordsPerMinute;
-  // The rendering lasts (steps + fixed share) per word; the default speed speaks at 175.
+  // The rendering lasts (steps + fixed share) per word; the default speed speaks at about 161.
   const double steps =
-      (DefaultSpeed + FixedShareInSteps) * DefaultWordsPerMinute / w - FixedShareInSteps;
+      (DefaultSpeed + FixedShareInSteps) * DefaultSpeedWordsPerMinute / w - FixedShareInSteps;
   return static_cast<uint8_t>(nearestWhole(steps));
 }
 
@@ -244,6 +262,13 @@ uint8_t byteIn(double value, double low, double high) {
 uint8_t scaledSpeed(uint8_t speed, double rate) {
   if (!(rate > 0)) return 255;
   return byteIn((speed + FixedShareInSteps) / rate - FixedShareInSteps, 1, 255);
+}
+
+int scaledWordsPerMinute(int wordsPerMinute, double rate, int fastest) {
+  const double w = rate > 0 ? wordsPerMinute * rate : SlowestWordsPerMinute;
+  return static_cast<int>(nearestWhole(w < SlowestWordsPerMinute ? SlowestWordsPerMinute
+                                       : w > fastest             ? fastest
+                                                                 : w));
 }
 
 uint8_t scaledPitch(uint8_t pitch, double factor) {

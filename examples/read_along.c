@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
   f.words = 0;
   lofivox_options_init(&options);
   options.collect_timings = 1; /* the result keeps the timings: subtitles and visemes */
-  status = lofivox_render_stream(text, LOFIVOX_NUL_TERMINATED, &options, follow, &f, NULL,
-                                 &result);
+  status = lofivox_render_stream(text, LOFIVOX_NUL_TERMINATED, &options, follow, &f, NULL, &result);
   if (status != LOFIVOX_OK) {
     lofivox_result_free(result);
     return report("render", status);

@@ -4,6 +4,8 @@
 //
 //   bit 0  phonetic           bit 3  collect frames
 //   bit 1  renderWave         bit 4  a voice from the next four bytes (speed pitch mouth throat)
+//                                    and a rate from the fifth (0: the speed byte's, else
+//                                    80 words a minute up to the voice's fastest)
 //   bit 2  collect timings    bit 5  a sink that refuses the second batch of samples
 //   bit 6  the letter rules alone (rulesOnly)
 //   bit 7  the clear voice
@@ -118,9 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 0x80) options.voiceName = "clear";
   const int64_t bytesPerSample = (flags & 0x80) ? 2 : 1;
   size_t at = 1;
-  if ((flags & 0x10) && size >= 5) {
+  if ((flags & 0x10) && size >= 6) {
     options.voice = {data[1], data[2], data[3], data[4]};
-    at = 5;
+    const int fastest = fastestWordsPerMinute(options.voiceName);
+    options.wordsPerMinute =
+        data[5] == 0 ? 0
+                     : SlowestWordsPerMinute + data[5] * (fastest - SlowestWordsPerMinute) / 255;
+    at = 6;
   }
   const std::string_view text(reinterpret_cast<const char*>(data + at), size - at);
 

@@ -14,12 +14,14 @@ constexpr int MaxChunkFrames = 255;                   // the classic frame curso
 
 // How the phrase a chunk belongs to ends.
 enum class PhraseEnd : uint8_t {
-  None,      // the passage ends without a mark
-  Period,    // "." in phoneme text: a statement
-  Question,  // "?"
-  Comma,     // ","
-  Dash,      // "-"
-  Breath,    // a breath pause, where a long stretch without marks was cut
+  None,        // the passage ends without a mark
+  Period,      // "." in phoneme text: a statement
+  Question,    // "?"
+  Comma,       // ","
+  Dash,        // "-"
+  Breath,      // a breath pause, where a long stretch without marks was cut
+  WhQuestion,  // "?" of a question asked with who, what, where, ... (it falls): set by the
+               // library from the reading stage's finding, never by nextChunk
 };
 
 // At most 59 entries of one phrase, word gaps left out, the EndMarker in `phoneme` after the

@@ -105,8 +105,48 @@ struct PhonemeWord {
   int segments;
   int entries;
   Pause pause;
-  size_t region;  // the stretch between two cuts its word starts in
+  size_t region;            // the stretch between two cuts its word starts in
+  bool whQuestion = false;  // its "?" ends a question asked with a wh-word
 };
+
+// The words that ask a question that the answer does not fill with yes or no; such a
+// question falls at its end, as a statement does.
+constexpr const char* WhWords[] = {"who",   "whom", "whose", "what", "which",
+                                   "where", "when", "why",   "how"};
+// Words that may stand before the question's own first word (And where is it? Well, why?).
+constexpr const char* LeadingWords[] = {"and", "but", "so", "or", "well", "oh", "then", "now"};
+
+bool isOneOf(std::string_view word, const char* const* list, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view w = list[i];
+    if (w.size() != word.size()) continue;
+    bool same = true;
+    for (size_t k = 0; k < w.size() && same; ++k) same = (word[k] | 0x20) == w[k];
+    if (same) return true;
+  }
+  return false;
+}
+
+// For each word of the text that ends a question, whether the question is asked with a
+// wh-word: one that opens its sentence or one of its comma-parted clauses, after leading
+// words such as "and" or "well".
+std::vector<bool> whQuestionEnds(const std::vector<SpokenWord>& words) {
+  std::vector<bool> ends(words.size(), false);
+  bool clauseStart = true, wh = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const SpokenWord& w = words[i];
+    if (clauseStart && !w.phonemes) {
+      if (isOneOf(w.text, WhWords, std::size(WhWords))) wh = true;
+      clauseStart = isOneOf(w.text, LeadingWords, std::size(LeadingWords));
+    } else {
+      clauseStart = false;
+    }
+    if (w.pause == Pause::Question) ends[i] = wh;
+    if (w.pause >= Pause::Sentence) wh = false;
+    if (w.pause != Pause::None) clauseStart = true;
+  }
+  return ends;
+}
 
 // Packs words into passages, sentence by sentence where they fit.
 struct PassagePacker {
@@ -133,6 +173,7 @@ struct PassagePacker {
       if (!current.phonemes.empty()) current.phonemes += ' ';
       current.phonemes += s->phonemes;
       for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
+      if (s->pause == Pause::Question) current.whQuestions.push_back(s->whQuestion);
       entries += s->entries + 1;
     }
   }
@@ -213,6 +254,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
   const NormalizedText normalized = normalizeText(
       text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
   const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words);
+  const std::vector<bool> whEnds = whQuestionEnds(normalized.words);
   const int firstWord = static_cast<int>(reading.words.size());
   reading.words.resize(reading.words.size() + normalized.tokens, WordPlace{0, 0});
   unsayable += normalized.unsayable;
@@ -280,6 +322,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
       s.segments = segments;
       s.pause = last ? w.pause : Pause::None;
       s.region = region;
+      s.whQuestion = last && whEnds[static_cast<size_t>(&w - normalized.words.data())];
       said.push_back(std::move(s));
     }
   }

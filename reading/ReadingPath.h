@@ -23,6 +23,8 @@ struct ReadingPassage {
                                   // word it says (-1 for none)
   size_t region = 0;  // the stretch of the text between two cuts (readText's `cuts`) that its
                       // words start in: 0 before the first cut
+  std::vector<bool> whQuestions;  // for each "?" of `phonemes` in order: true when it ends a
+                                  // question asked with who, what, where, when, why, how, ...
 };
 
 struct WordPlace {

@@ -470,7 +470,7 @@ static void test_ipa_and_trace(void) {
 }
 
 static void test_conversions(void) {
-  CHECK(lofivox_speed_for_words_per_minute(LOFIVOX_DEFAULT_WORDS_PER_MINUTE) == 72);
+  CHECK(lofivox_speed_for_words_per_minute(LOFIVOX_DEFAULT_WORDS_PER_MINUTE) == 65);
   CHECK(lofivox_speed_for_words_per_minute(80) > lofivox_speed_for_words_per_minute(175));
   CHECK(lofivox_speed_for_words_per_minute(175) > lofivox_speed_for_words_per_minute(450));
   CHECK(lofivox_speed_for_words_per_minute(10) == lofivox_speed_for_words_per_minute(80));
@@ -696,6 +696,96 @@ static void test_play(const char* played) {
   lofivox_result_free(result);
 }
 
+/* Settings: the rate in words per minute, refused outside 0 and 80..900, and against the
+ * voice of the call; NULL settings and the calls without them are the same rendering. */
+static void test_settings(void) {
+  lofivox_settings* settings = lofivox_settings_new();
+  lofivox_options options;
+  lofivox_result* slow = NULL;
+  lofivox_result* fast = NULL;
+  lofivox_result* plain = NULL;
+  lofivox_result* with_null = NULL;
+  CHECK(settings != NULL);
+  lofivox_settings_free(NULL);
+  CHECK(lofivox_settings_set_rate(NULL, 175) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(lofivox_settings_set_rate(settings, 79) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(strstr(lofivox_last_error(), "words per minute") != NULL);
+  CHECK(lofivox_settings_set_rate(settings, 901) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(lofivox_settings_set_rate(settings, -1) == LOFIVOX_ERROR_BAD_VALUE);
+  lofivox_options_init(&options);
+  options.voice_name = "clear";
+  CHECK(lofivox_settings_set_rate(settings, 120) == LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                 &slow) == LOFIVOX_OK);
+  CHECK(lofivox_settings_set_rate(settings, 360) == LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                 &fast) == LOFIVOX_OK);
+  /* Three times the rate, a third of the time (within a tenth). */
+  CHECK(slow != NULL && fast != NULL &&
+        lofivox_result_samples(fast) * 30 > lofivox_result_samples(slow) * 9 &&
+        lofivox_result_samples(fast) * 30 < lofivox_result_samples(slow) * 11);
+  /* The classic voice's rates end at 450. */
+  options.voice_name = "classic";
+  CHECK(lofivox_settings_set_rate(settings, 900) == LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                 &plain) == LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(plain == NULL);
+  CHECK(strstr(lofivox_last_error(), "450") != NULL);
+  CHECK(lofivox_render_wave(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, &plain) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL,
+                                 &with_null) == LOFIVOX_OK);
+  {
+    size_t a = 0, b = 0;
+    const unsigned char* x = lofivox_result_wave(plain, &a);
+    const unsigned char* y = lofivox_result_wave(with_null, &b);
+    CHECK(a == b && a > 44 && memcmp(x, y, a) == 0);
+  }
+  CHECK(lofivox_render_stream_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL, NULL,
+                                   NULL, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  /* The character of a preset, which the options cannot hold, goes through the settings. */
+  {
+    lofivox_voice_character c;
+    size_t i, n = lofivox_voice_count(), child = n;
+    lofivox_voice_info info;
+    lofivox_result* man = NULL;
+    lofivox_result* boy = NULL;
+    CHECK(lofivox_voice_character_get(n, &c) == LOFIVOX_ERROR_INDEX);
+    CHECK(lofivox_voice_character_get(0, NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+    for (i = 0; i < n; ++i) {
+      CHECK(lofivox_voice_get(i, &info) == LOFIVOX_OK);
+      if (strcmp(info.name, "clear+child") == 0) child = i;
+    }
+    CHECK(child < n);
+    CHECK(lofivox_voice_get(child, &info) == LOFIVOX_OK);
+    CHECK(lofivox_voice_character_get(child, &c) == LOFIVOX_OK);
+    CHECK(c.f0 > 250 && c.formant_scale > 1.2 && c.pitch == info.pitch);
+    CHECK(lofivox_settings_select_voice(settings, "clear+nope") == LOFIVOX_ERROR_BAD_VALUE);
+    CHECK(lofivox_settings_select_voice(NULL, "clear") == LOFIVOX_ERROR_NULL_ARGUMENT);
+    CHECK(lofivox_settings_set_rate(settings, 0) == LOFIVOX_OK);
+    lofivox_options_init(&options);
+    CHECK(lofivox_select_voice(&options, "clear+child") == LOFIVOX_OK);
+    CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, NULL, NULL, &man) ==
+          LOFIVOX_OK);
+    CHECK(lofivox_settings_select_voice(settings, "clear+child") == LOFIVOX_OK);
+    CHECK(lofivox_render_wave_with(Sentence, LOFIVOX_NUL_TERMINATED, &options, settings, NULL,
+                                   &boy) == LOFIVOX_OK);
+    {
+      size_t a = 0, b = 0;
+      const unsigned char* x = lofivox_result_wave(man, &a);
+      const unsigned char* y = lofivox_result_wave(boy, &b);
+      CHECK(a > 44 && b > 44 && (a != b || memcmp(x, y, a) != 0));
+    }
+    lofivox_result_free(man);
+    lofivox_result_free(boy);
+  }
+  lofivox_result_free(slow);
+  lofivox_result_free(fast);
+  lofivox_result_free(plain);
+  lofivox_result_free(with_null);
+  lofivox_settings_free(settings);
+}
+
 int main(int argc, char** argv) {
   test_messages_and_version();
   test_limits_and_options();
@@ -709,6 +799,7 @@ int main(int argc, char** argv) {
   test_events();
   test_subtitles_and_visemes();
   test_warning_and_notices();
+  test_settings();
   if (argc > 1) test_play(argv[1]);
   printf("%d checks, %d failed\n", checks, failures);
   return failures == 0 ? 0 : 1;

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "phonemes/Chunk.h"
+#include "phonemes/Engine.h"
 #include "phonemes/PhonemeTable.h"
 #include "voices/clear/ClearFrame.h"
 #include "voices/clear/ClearMath.h"
+#include "voices/clear/Durations.h"
 #include "voices/clear/EngineUnits.h"
 #include "voices/clear/Resonator.h"
 #include "voices/clear/Synthesizer.h"
@@ -258,8 +261,8 @@ TEST(ClearVoice, WideAndPlainLoopsGiveTheSameSamples) {
   Tracks tracks(units);
   std::vector<ClearFrame> frames;
   std::vector<int32_t> positions;
-  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, frames,
-              positions);
+  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end,
+              ContourEnd::Statement, true, frames, positions);
   std::vector<int16_t> samples[2];
   for (int wide = 0; wide < 2; ++wide) {
     Synthesizer synthesizer(units.gain);
@@ -287,7 +290,8 @@ struct DrawnTracks {
 DrawnTracks drawTracks(const std::vector<TrackEntry>& entries) {
   Tracks tracks(convertEngineUnits(64, 128, 128, 100));
   DrawnTracks d;
-  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end, d.frames,
+  tracks.draw(entries.data(), static_cast<int>(entries.size()), entries.back().end,
+              contourEndOf(entries.data(), static_cast<int>(entries.size())), true, d.frames,
               d.positions);
   return d;
 }
@@ -437,7 +441,8 @@ TEST(ClearVoice, ChunkSpokenInStepsGivesTheSameSamples) {
     ClearVoice voice(units);
     std::vector<int16_t> spoken;
     for (const std::vector<TrackEntry>& c : chunks) {
-      voice.startChunk(c.data(), static_cast<int>(c.size()), c.back().end);
+      const int n = static_cast<int>(c.size());
+      voice.startChunk(c.data(), n, c.back().end, contourEndOf(c.data(), n));
       while (!voice.chunkSpoken()) {
         const size_t before = spoken.size();
         const int32_t made = voice.continueChunk(step, spoken);
@@ -455,6 +460,21 @@ TEST(ClearVoice, SilenceStaysSilent) {
   EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](int16_t v) { return v == 0; }));
 }
 
+// The -p levels span about an octave and a half around the voice's own pitch, -p 50 keeps it,
+// and a preset's own pitch byte is its own pitch.
+TEST(EngineUnits, PitchLevelsSpanAnOctaveAndAHalfAroundThePreset) {
+  EXPECT_DOUBLE_EQ(pitchFactor(64, 64), 1.0);
+  EXPECT_DOUBLE_EQ(pitchFactor(54, 54), 1.0);
+  const double low = pitchFactor(pitchForLevel(LowestPitchLevel), 64);
+  const double high = pitchFactor(pitchForLevel(HighestPitchLevel), 64);
+  EXPECT_NEAR(high / low, 3.1, 0.2);  // 70 .. 220 Hz for the default voice
+  EXPECT_NEAR(VoiceCharacter{}.f0 * low, 70, 5);
+  EXPECT_NEAR(VoiceCharacter{}.f0 * high, 220, 10);
+  RenderOptions f1;
+  ASSERT_TRUE(selectVoice("clear+f1", f1));
+  EXPECT_DOUBLE_EQ(convertEngineUnits(f1.voice, f1.character, 100).f0Base, f1.character.f0);
+}
+
 TEST(EngineUnits, LargerPitchIsLowerOverTheWholeRange) {
   double previous = 1e9;
   for (int p = 0; p <= 255; ++p) {
@@ -466,9 +486,110 @@ TEST(EngineUnits, LargerPitchIsLowerOverTheWholeRange) {
   }
 }
 
+// -- Durations ----------------------------------------------------------------------------------
+
+// The durations the rules give the entries of phoneme text (every chunk), ms at the voice's own
+// tempo, and a dump of them ("AE:180 D:60 ...") for the trace.
+std::vector<double> ruleMs(const char* text, std::string* dump = nullptr) {
+  PhonemeEngine engine;
+  std::string input = std::string(text) + static_cast<char>(TextEnd);
+  setInput(engine, reinterpret_cast<const uint8_t*>(input.c_str()));
+  std::vector<double> ms;
+  if (!preparePhonemes(engine)) return ms;
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  while (nextChunk(engine.list, cursor, chunk)) {
+    Duration d[RenderChunkSize];
+    ruleDurations(chunk, d);
+    for (int k = 0; k < chunk.count; ++k) {
+      ms.push_back(msAtTempo(d[k], 1.0));
+      if (dump != nullptr) {
+        const char* name = phonemeName(chunk.phoneme[k]);
+        *dump += std::string(*name ? name : "*") + ":" + std::to_string(int(ms.back())) + " ";
+      }
+    }
+  }
+  return ms;
+}
+
+// Contexts and the order of durations they give: entry `longer` of the first text lasts
+// longer than entry `shorter` of the second.
+TEST(Durations, ContextsOrderTheDurations) {
+  struct Case {
+    const char* first;
+    int longer;
+    const char* second;
+    int shorter;
+    const char* why;
+  };
+  const Case cases[] = {
+      // A vowel before a voiced consonant, against the same vowel before a voiceless one.
+      {"/HAE4D.", 1, "/HAE4T.", 1, "before /d/ longer than before /t/"},
+      {"PLIY4Z SEY5 REY4Z AXGEH4N.", 11, "PLIY4Z SEY5 REY4S AXGEH4N.", 11, "raise, race"},
+      {"KIH4D AXGEH4N.", 3, "KIH4T AXGEH4N.", 3, "kid again, kit again"},
+      {"BAE4G.", 3, "BAE4K.", 3, "bag, back"},
+      // Phrase-final lengthening.
+      {"SIY4 DHAX BAE4D.", 7, "DHAX BAE4D IHZ /HIY4R.", 5, "final longer than medial"},
+      {"WAH4N, TUW4.", 1, "WAH4N TUW4.", 1, "before a comma longer than inside"},
+      // Stress, longer words.
+      {"PIH4T SIY4.", 3, "PIHT SIY4.", 3, "stressed longer than unstressed"},
+      {"PAE4S.", 3, "PAE4SIHNX.", 3, "a word's only syllable longer than the first of two"},
+      // Voice-onset times: aspirated at a stressed syllable's start, not after /s/, shorter
+      // before an unstressed vowel.
+      {"TIH4P.", 2, "STIH4P.", 3, "t of tip aspirated, of stip not"},
+      {"TAA4P.", 2, "TAXMAA4ROW.", 2, "t aspirated before a stressed vowel"},
+      {"KIH4T.", 2, "PIH4T.", 2, "velar voice onset longer than labial"},
+      // Consonants: a voiceless fricative longer than a voiced one, clusters shorter.
+      {"/HIY4S.", 2, "/HIY4Z.", 2, "s longer than z"},
+      {"SAA4T.", 0, "SPAA4T.", 0, "s alone longer than in a cluster"},
+      // A flap inside a word, a stop between words.
+      {"KIH4T AXGEH4N.", 2, "SIH4TIY.", 2, "t between words a stop, inside a word a flap"},
+  };
+  for (const Case& c : cases) {
+    std::string a, b;
+    const std::vector<double> first = ruleMs(c.first, &a), second = ruleMs(c.second, &b);
+    SCOPED_TRACE(std::string(c.why) + ": " + a + "| " + b);
+    ASSERT_LT(static_cast<size_t>(c.longer), first.size());
+    ASSERT_LT(static_cast<size_t>(c.shorter), second.size());
+    EXPECT_GT(first[c.longer], second[c.shorter]);
+  }
+}
+
+// The tempo that a chunk's durations are given always adds up to the time asked, when the
+// voice's tempi reach it; faster rates take most from pauses.
+TEST(Durations, TempoMeetsTheTimeAskedAndSpareMinimums) {
+  std::string dump;
+  PhonemeEngine engine;
+  std::string input = std::string("/HEH4LOW, WER4LD.") + static_cast<char>(TextEnd);
+  setInput(engine, reinterpret_cast<const uint8_t*>(input.c_str()));
+  ASSERT_TRUE(preparePhonemes(engine));
+  ChunkCursor cursor;
+  RenderChunk chunk;
+  ASSERT_TRUE(nextChunk(engine.list, cursor, chunk));
+  Duration d[RenderChunkSize];
+  ruleDurations(chunk, d);
+  double natural = 0;
+  for (int k = 0; k < chunk.count; ++k) natural += msAtTempo(d[k], 1.0);
+  for (double share : {0.25, 0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(share);
+    const double q = tempoFor(d, chunk.count, natural * share);
+    double sum = 0;
+    for (int k = 0; k < chunk.count; ++k) sum += msAtTempo(d[k], q);
+    EXPECT_NEAR(sum, natural * share, 0.01);
+    for (int k = 0; k < chunk.count; ++k) {
+      if (d[k].pause || share >= 1) continue;
+      // A sounding entry keeps more than the share of time asked of the whole.
+      EXPECT_GT(msAtTempo(d[k], q), msAtTempo(d[k], 1.0) * share) << k;
+    }
+  }
+}
+
 // -- The library with the clear voice -----------------------------------------------------------
 
-TEST(ClearVoiceApi, TimingsAndLengthAreTheClassicVoicesOwn) {
+// The clear voice times its entries itself: the classic voice's entries in the same order,
+// one after another without gaps from the first sample to the last, and the word of each
+// entry where the classic voice has it.
+TEST(ClearVoiceApi, TimingsAreTheVoicesOwnAndCoverItsSamples) {
   for (const char* text : {"Can you hear me now?",
                            "She sells six thick fresh fish, and the judge "
                            "says: this is the gist of it."}) {
@@ -483,14 +604,140 @@ TEST(ClearVoiceApi, TimingsAndLengthAreTheClassicVoicesOwn) {
       const std::vector<uint8_t> b = renderWave(text, options, &clear);
       ASSERT_TRUE(clear.ok) << clear.error;
       EXPECT_EQ(clear.format, SampleFormat::S16LE);
-      EXPECT_EQ(clear.samples, classic.samples);
-      EXPECT_EQ(b.size() - 44, 2 * (a.size() - 44));
+      EXPECT_EQ(b.size() - 44, 2 * static_cast<size_t>(clear.samples));
       ASSERT_EQ(clear.timings.size(), classic.timings.size());
+      int64_t at = 0;
       for (size_t i = 0; i < clear.timings.size(); ++i) {
-        EXPECT_EQ(clear.timings[i].startSample, classic.timings[i].startSample);
-        EXPECT_EQ(clear.timings[i].endSample, classic.timings[i].endSample);
-        EXPECT_EQ(clear.timings[i].name, classic.timings[i].name);
+        const PhonemeTiming& t = clear.timings[i];
+        EXPECT_EQ(t.name, classic.timings[i].name);
+        EXPECT_EQ(t.word, classic.timings[i].word);
+        EXPECT_EQ(t.startSample, at) << i;
+        EXPECT_GT(t.endSample, t.startSample) << i << " " << t.name;
+        EXPECT_DOUBLE_EQ(t.startMs, t.startSample * 1000.0 / SampleRateHz);
+        at = t.endSample;
       }
+      EXPECT_EQ(at, clear.samples);
+    }
+  }
+}
+
+// The rate asked for, in words per minute (whitespace-separated words of the text over the
+// length of its audio), within 5 % from the slowest to the fastest, for everyday sentences
+// and for a text of long words alike. (A short text keeps more of its own pace: the rate is
+// kept over the words said so far.)
+TEST(ClearVoiceApi, RateIsTheOneAsked) {
+  const char* const texts[] = {
+      "The sun is out and the wind is warm. We walked down to the lake and sat on the dock. "
+      "A boat went by with two men in it. They waved, and we waved back. Then we went home "
+      "for lunch, and the dog came with us. It was a good day, and nobody wanted it to end.",
+      "The licensee shall distribute corresponding documentation, notwithstanding any "
+      "additional restrictions, and the copyright holders explicitly disclaim responsibility "
+      "for consequential damages arising from the modification, installation or operation of "
+      "covered works, unless applicable legislation requires otherwise. Conveying modified "
+      "versions requires prominent notices identifying the relevant alterations."};
+  for (const char* paragraph : texts) {
+    // The rate holds over a text: a paragraph read three times over.
+    const std::string repeated = std::string(paragraph) + " " + paragraph + " " + paragraph;
+    const char* text = repeated.c_str();
+    int words = 0;
+    for (const char* c = text; *c; ++c) words += (c == text || c[-1] == ' ') && *c != ' ';
+    for (int wpm : {SlowestWordsPerMinute, 175, 450, ClearFastestWordsPerMinute}) {
+      SCOPED_TRACE(std::to_string(wpm) + " " + std::string(text).substr(0, 20));
+      RenderOptions options;
+      options.voiceName = "clear";
+      options.wordsPerMinute = wpm;
+      RenderResult result;
+      renderWave(text, options, &result);
+      ASSERT_TRUE(result.ok) << result.error;
+      const double measured = words / (result.samples / double(SampleRateHz) / 60.0);
+      EXPECT_NEAR(measured, wpm, wpm * 0.05);
+    }
+  }
+}
+
+// Without a rate the speed byte sets it, as in the classic voice: a larger byte is slower.
+TEST(ClearVoiceApi, SpeedByteSetsTheRateWhenNoneIsAsked) {
+  RenderOptions options;
+  options.voiceName = "clear";
+  RenderResult normal, slow, fast;
+  renderWave("Good morning, how are you today?", options, &normal);
+  options.voice.speed = 144;
+  renderWave("Good morning, how are you today?", options, &slow);
+  options.voice.speed = 36;
+  renderWave("Good morning, how are you today?", options, &fast);
+  EXPECT_GT(slow.samples, normal.samples * 17 / 10);
+  EXPECT_LT(fast.samples, normal.samples * 6 / 10);
+  options.voice.speed = 72;
+  options.wordsPerMinute = 175;  // the default speed's rate, asked for
+  RenderResult asked;
+  EXPECT_EQ(renderWave("Good morning, how are you today?", options, &asked),
+            renderWave("Good morning, how are you today?", [] {
+              RenderOptions o;
+              o.voiceName = "clear";
+              return o;
+            }()));
+}
+
+// The median F0 of the voiced frames of a rendering.
+double medianF0(const char* text, const RenderOptions& options) {
+  RenderOptions o = options;
+  o.collectFrames = true;
+  RenderResult result;
+  renderWave(text, o, &result);
+  std::vector<double> f0;
+  for (const ClearFrameRow& row : result.clearFrames) {
+    if (row.av > 30) f0.push_back(row.f0);
+  }
+  if (f0.empty()) return 0;
+  std::sort(f0.begin(), f0.end());
+  return f0[f0.size() / 2];
+}
+
+// The presets sound as named: each higher than the one before, a woman's voices and a child's
+// well above the default man's, and at the pitches the voice list gives them.
+TEST(ClearVoiceApi, PresetsPitchesInOrder) {
+  const char* const text = "The children played in the garden until it was dark.";
+  double previous = 0;
+  for (const char* name :
+       {"clear+croak", "clear+m1", "clear", "clear+f1", "clear+f2", "clear+child"}) {
+    SCOPED_TRACE(name);
+    RenderOptions options;
+    ASSERT_TRUE(selectVoice(name, options));
+    const double f0 = medianF0(text, options);
+    EXPECT_GT(f0, previous);
+    EXPECT_NEAR(f0, options.character.f0, options.character.f0 * 0.2);
+    previous = f0;
+  }
+}
+
+// A statement and a question asked with a wh-word fall at their end, a yes/no question rises:
+// the last voiced frame against the phrase's median.
+TEST(ClearVoiceApi, QuestionsRiseOrFallAsTheyAsk) {
+  struct Case {
+    const char* text;
+    bool rises;
+  };
+  const Case cases[] = {
+      {"Are you going home?", true},   {"Is it what you want?", true},
+      {"Where are you going?", false}, {"Why not?", false},
+      {"You are going home.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RenderOptions options;
+    options.voiceName = "clear";
+    options.collectFrames = true;
+    RenderResult result;
+    renderWave(c.text, options, &result);
+    double last = 0;
+    for (const ClearFrameRow& row : result.clearFrames) {
+      if (row.av > 30) last = row.f0;
+    }
+    const double median = medianF0(c.text, options);
+    if (c.rises) {
+      EXPECT_GT(last, median * 1.05);
+    } else {
+      EXPECT_LT(last, median * 0.85);
     }
   }
 }

@@ -37,6 +37,35 @@ std::string read(const std::string& text) {
   return joined(reading(text).phonemes);
 }
 
+// Each "?" of a passage says whether its question asks with a wh-word (it falls) or for yes
+// or no (it rises); the phoneme text stays as it was.
+TEST(ReadingPath, QuestionsKnowHowTheyAsk) {
+  struct Case {
+    const char* text;
+    std::vector<bool> wh;
+  };
+  const Case cases[] = {
+      {"Where are you going?", {true}},
+      {"Are you going home?", {false}},
+      {"Who is it? Is it you? How?", {true, false, true}},
+      {"Well, why not?", {true}},
+      {"And what about the others?", {true}},
+      {"Is this what you want?", {false}},
+      {"I know where it is.", {}},
+      {"Where is it. Is it here?", {false}},
+      {"WHICH ONE?", {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Reading r = readText(c.text, Dictionary());
+    std::vector<bool> wh;
+    for (const ReadingPassage& p : r.passages)
+      wh.insert(wh.end(), p.whQuestions.begin(), p.whQuestions.end());
+    EXPECT_EQ(wh, c.wh);
+  }
+  EXPECT_EQ(read("Where are you going?"), "WEH4R AAR YUW GOW4IHNX?");
+}
+
 TEST(ReadingPath, DigitsAndWordsTakeOnePath) {
   EXPECT_EQ(read("I have 4 cats."), read("I have four cats."));
   EXPECT_EQ(read("Dr. Smith paid $5."), read("doctor Smith paid five dollars."));

@@ -124,6 +124,35 @@ TEST(SelectVoiceTest, EspeakNamesAndOtherCases) {
   }
 }
 
+// The presets' characters for the clear voice: a woman's and a child's voice higher and with
+// a shorter vocal tract than the default man's, m1 and croak lower; each character is itself
+// at its own bytes, which are the preset's bytes, so the classic voice's presets keep theirs.
+TEST(SelectVoiceTest, PresetsCarryTheirCharacter) {
+  const char* const order[] = {"clear+croak", "clear+m1", "clear",
+                               "clear+f1",    "clear+f2", "clear+child"};
+  double f0 = 0, scale = 0;
+  for (const char* name : order) {
+    SCOPED_TRACE(name);
+    RenderOptions options;
+    ASSERT_TRUE(selectVoice(name, options));
+    EXPECT_GT(options.character.f0, f0);
+    EXPECT_GE(options.character.formantScale, scale);
+    f0 = options.character.f0, scale = options.character.formantScale;
+    EXPECT_EQ(options.character.own.pitch, options.voice.pitch);
+    EXPECT_EQ(options.character.own.mouth, options.voice.mouth);
+    EXPECT_EQ(options.character.own.throat, options.voice.throat);
+  }
+  RenderOptions options;
+  ASSERT_TRUE(selectVoice("clear+child", options));
+  ASSERT_TRUE(selectVoice("clear", options));  // no preset: the default character again
+  EXPECT_EQ(options.character.f0, VoiceCharacter{}.f0);
+  for (const VoiceInfo& v : voices()) {
+    RenderOptions o;
+    ASSERT_TRUE(selectVoice(v.name, o));
+    EXPECT_EQ(o.character.f0, v.character.f0) << v.name;
+  }
+}
+
 // The one reader of voice names: exact names only, each with its sample format.
 TEST(VoiceKindTest, NamesAreReadInOnePlace) {
   struct Case {
@@ -155,7 +184,10 @@ TEST(VoiceKindTest, NamesAreReadInOnePlace) {
 }
 
 TEST(VoiceScalesTest, WordsPerMinuteOntoSpeed) {
-  EXPECT_EQ(speedForWordsPerMinute(DefaultWordsPerMinute), 72);
+  // The classic voice's byte is fitted on bench/sentences.txt, which the default speed 72
+  // speaks at about 158 words a minute by the fit: 175 asks for a faster byte.
+  EXPECT_EQ(speedForWordsPerMinute(DefaultWordsPerMinute), 65);
+  EXPECT_EQ(speedForWordsPerMinute(158), 72);
   EXPECT_EQ(speedForWordsPerMinute(10), speedForWordsPerMinute(SlowestWordsPerMinute));
   EXPECT_EQ(speedForWordsPerMinute(9999), speedForWordsPerMinute(FastestWordsPerMinute));
   EXPECT_GE(speedForWordsPerMinute(FastestWordsPerMinute), 1);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end tests of the clear voice through lofivox-cli: 16-bit WAV files, raw S16_LE
-# samples, standard output, the parameter track, timings equal to the classic voice's, and
+# samples, standard output, the parameter track, the voice's own timings over its samples, and
 # playback through the real ALSA library into its file plugin (tests/harness.sh).
 # usage: clear_voice_programs_test.sh LOFIVOX_CLI
 set -u
@@ -39,8 +39,6 @@ fi
 "$cli" -w "$work/classic.wav" "$text"
 check valid_wav "$work/classic.wav"
 check [ "$(le16 "$work/classic.wav" 34)" = 8 ]
-# The same samples in both voices: twice the bytes.
-check [ $(($(stat -c %s "$work/clear.wav") - 44)) = $((2 * ($(stat -c %s "$work/classic.wav") - 44))) ]
 
 # -- playback through ALSA, in S16_LE ------------------------------------------------------------
 : > "$raw"
@@ -48,10 +46,15 @@ check [ $(($(stat -c %s "$work/clear.wav") - 44)) = $((2 * ($(stat -c %s "$work/
 check [ $? = 0 ]
 check cmp -s "$raw" <(samples_of "$work/clear.wav")
 
-# -- timings as the classic voice's, the parameter track ------------------------------------
+# -- the voice's own timings, the parameter track -------------------------------------------
+# The classic voice's entries, stresses and words in the same order, timed one after another
+# from the first sample of the clear voice's audio to its last.
 "$cli" -w "$work/a.wav" --timings "$work/classic.tsv" --timings-format tsv "$text"
 "$cli" -v clear -w "$work/b.wav" --timings "$work/clear.tsv" --timings-format tsv "$text"
-check cmp -s "$work/classic.tsv" "$work/clear.tsv"
+check cmp -s <(cut -f1,2,7- "$work/classic.tsv") <(cut -f1,2,7- "$work/clear.tsv")
+check awk -F'\t' -v n=$((($(stat -c %s "$work/b.wav") - 44) / 2)) \
+  'BEGIN { at = 0 } NR > 1 { if ($5 != at || $6 <= $5) bad = 1; at = $6 } END { exit bad || at != n }' \
+  "$work/clear.tsv"
 "$cli" -v clear -w "$work/c.wav" --frames "$work/f.csv" "$text"
 check grep -q '^chunk,sample,f0_hz,f1_hz,f2_hz,f3_hz,' "$work/f.csv"
 check [ "$(wc -l < "$work/f.csv")" -gt 100 ]

@@ -19,6 +19,13 @@ source "$here/harness.sh"
 long_word=$(printf 'k%.0s' $(seq 400))
 vowel=$(printf 'AA4%.0s' $(seq 40))
 
+# -- The program loads no maths library: it would map some 350 kB at every start (rounding
+# and powers are the engine's own). A sanitizer's runtime brings its own, so sanitized builds
+# are not asked.
+if command -v readelf >/dev/null && ! nm "$cli" 2>/dev/null | grep -q '__[at]san_init'; then
+  check bash -c "! readelf -d '$cli' | grep -q 'libm\.so'"
+fi
+
 # -- Option parsing: status, then the first line on standard error ("" for none) ------------
 cases=(
   # espeak-ng's forms
@@ -27,6 +34,8 @@ cases=(
   "0|lofivox-cli: warning: -s 50 is outside 80..450; 80 is used|-q -s 50 hello"
   "0|lofivox-cli: warning: -s 999 is outside 80..450; 450 is used|-q -s 999 hello"
   "2|lofivox-cli: -s takes words per minute, not 'fast'|-q -s fast hello"
+  "0|lofivox-cli: warning: -s 999 is outside 80..900; 900 is used|-q -v clear -s 999 hello"
+  "0||-q -v clear -s 900 hello"
   "0||-q -p 0 hello"
   "0|lofivox-cli: warning: -p 120 is outside 0..99; 99 is used|-q -p120 hello"
   "2|lofivox-cli: -p takes a pitch level from 0 to 99, not '1.5'|-q -p 1.5 hello"
@@ -121,11 +130,18 @@ check valid_wav "$work/q.wav"
 seconds() { echo $(( ($(stat -c %s "$1") - 44) * 1000 / 22050 )); }  # milliseconds
 text="Good morning, how did you sleep last night? The train leaves at half past seven."
 "$cli" -w "$work/default.wav" "$text"
-# -s 175 and -p 50 are the default voice, byte for byte; so are -a 100 and -v en-us.
-for same in "-s 175" "-p 50" "-a 100" "-v en-us" "-v classic" "-s 175 -p 50 -a 100 -v en"; do
+# -p 50 is the default voice, byte for byte; so are -a 100 and -v en-us. -s 175 is the
+# classic voice's speed byte fitted for 175 words a minute ("--speed 65"), and the last of -s
+# and --speed wins.
+for same in "-p 50" "-a 100" "-v en-us" "-v classic" "-p 50 -a 100 -v en" "-s 175 --speed 72"; do
   "$cli" $same -w "$work/same.wav" "$text"
   check cmp -s "$work/same.wav" "$work/default.wav"
 done
+"$cli" -s 175 -w "$work/s175.wav" "$text"
+"$cli" --speed 65 -w "$work/speed65.wav" "$text"
+check cmp -s "$work/s175.wav" "$work/speed65.wav"
+"$cli" --speed 65 -s 175 -w "$work/same.wav" "$text"
+check cmp -s "$work/same.wav" "$work/s175.wav"
 # -s: duration follows words per minute (within 15 % of the ratio asked).
 "$cli" -s 80 -w "$work/s80.wav" "$text"
 "$cli" -s 350 -w "$work/s350.wav" "$text"
@@ -162,8 +178,12 @@ check higher "$classic" "$(f0 -v +m1)"
 check higher "$(f0 -v +m1)" "$(f0 -v +croak)"
 check higher "$(f0 -v +f1)" "$classic"
 check higher "$(f0 -v +child)" "$(f0 -v +f1)"
-# -p given with a preset wins over the preset's pitch.
-check [ "$(f0 -v +croak -p 50 --speed 72 --mouth 128 --throat 128)" = "$classic" ]
+# -p moves the preset's own pitch, as espeak-ng's variants take it: 50 keeps it; --pitch
+# sets the byte itself.
+croak=$(f0 -v +croak)
+check [ "$(f0 -v +croak -p 50)" = "$croak" ]
+check higher "$(f0 -v +croak -p 75)" "$croak"
+check [ "$(f0 -v +croak --pitch 64 --speed 72 --mouth 128 --throat 128)" = "$classic" ]
 
 # -- Streaming ------------------------------------------------------------------------------
 "$cli" -w "$work/can.wav" "Can you hear me now?"

@@ -18,8 +18,9 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".c", ".inc")
 # The public headers (include/lofivox/) as their includes name them: under include/.
 PUBLIC = "lofivox"
 # Folders that hold no sources of the project: build trees, the page's node modules and its
-# test output.
-SKIPPED = re.compile(r"^(build[^/]*|\..*|web/node_modules|web/test-output)(/|$)")
+# test output, and hidden folders at any depth (the listening bench's bench/.venv holds the
+# headers of the packages it installs).
+SKIPPED = re.compile(r"^(build[^/]*|web/node_modules|web/test-output)(/|$)|(^|/)\.[^/]*$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 MAP_LINE = re.compile(r"^(\S+)/\s+(.*?)\s*<-\s*(.*)$")
 
@@ -57,7 +58,7 @@ def source_folders(root):
         rel = os.path.relpath(here, root).replace(os.sep, "/")
         if rel == ".":
             rel = ""
-        dirs[:] = [d for d in dirs if not SKIPPED.match(f"{rel}/{d}".lstrip("/"))]
+        dirs[:] = [d for d in dirs if not SKIPPED.search(f"{rel}/{d}".lstrip("/"))]
         sources = sorted(f for f in files if f.endswith(SOURCE_SUFFIXES))
         if sources:
             found[rel] = [os.path.join(here, f) for f in sources]

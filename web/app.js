@@ -25,7 +25,7 @@
     clear: {
       format: '16-bit', hint: '16-bit, the clear voice', pitch: [0, 255],
       pitchHint: 'higher 0 · 255 lower',
-      pitchTitle: 'Glottal period: larger is lower; the clear voice takes every value, 0 about 330 Hz, 64 (the default) about 120 Hz, 255 about 65 Hz',
+      pitchTitle: 'Pitch byte: larger is lower; the clear voice takes every value, 0 about 325 Hz, 50 about 215 Hz, 64 (the default) about 118 Hz, 86 about 68 Hz, 255 about 60 Hz',
     },
   };
   const DefaultVoice = { speed: 72, pitch: 64, mouth: 128, throat: 128 };

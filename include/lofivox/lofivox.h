@@ -35,6 +35,19 @@ struct Voice {
   uint8_t throat = 128;  // factor on the second formant of vowels and sonorants
 };
 
+// What a voice preset is beyond its four bytes, for the clear voice (the classic voice reads the
+// bytes alone): the pitch, the length of the vocal tract and the breath of a man's, a woman's
+// or a child's voice. The clear voice reads the voice bytes relative to the character's own:
+// at those it speaks as the character is; another pitch byte moves its pitch from the
+// character's (so do -p levels), another mouth or throat byte its first or second formant.
+struct VoiceCharacter {
+  double f0 = 118;              // Hz: the voice's mid pitch at its own pitch byte, 40..330
+  double formantScale = 1.0;    // on every formant, 0.8..1.5: a shorter vocal tract is higher
+  double bandwidthScale = 1.0;  // on the formants' bandwidths, 0.8..1.5
+  double breathDb = 0;          // dB more breath noise beside the voicing, 0..12
+  Voice own;                    // the voice bytes at which it is itself (speed unused)
+};
+
 // The sample format of the rendered audio: the classic voice's 8-bit unsigned samples or the
 // clear voice's 16-bit signed little-endian ones.
 enum class SampleFormat : uint8_t {
@@ -60,7 +73,10 @@ bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& e
 // here, so that the command line, the C API and the page pass the same things.
 struct RenderOptions {
   Voice voice;
+  VoiceCharacter character;           // the clear voice's preset; selectVoice sets it
   std::string voiceName = "classic";  // which synthesizer: "classic" or "clear"
+  int wordsPerMinute = 0;             // the rate: 0 takes it from voice.speed; else
+                                      // SlowestWordsPerMinute .. fastestWordsPerMinute(voice)
   int amplitude = 100;                // 0..200; 100 is the voice's normal level
   bool phonetic = false;              // the text is phoneme text, one passage per line
   bool ssml = false;                  // the text is SSML markup
@@ -164,7 +180,7 @@ std::vector<ValueLimits> valueLimits(std::string_view voiceName = "classic");
 bool checkValue(std::string_view voiceName, std::string_view name, long long value,
                 std::string* error = nullptr);
 
-// checkValue for every voice value of the options, and the voice name itself.
+// checkValue for every voice value of the options, the voice name itself and the rate.
 bool checkOptions(const RenderOptions& options, std::string* error = nullptr);
 
 // Stops a rendering or a playback from any thread: the rendering ends within one passage and
@@ -276,18 +292,20 @@ std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions
 // One entry of the voice list: a synthesizer, or a synthesizer with a preset of voice values
 // (written "NAME+PRESET", as espeak-ng writes its variants).
 struct VoiceInfo {
-  std::string name;         // "classic", "classic+croak", "clear", ...
-  std::string description;  // one line
-  std::string engine;       // the RenderOptions::voiceName it selects
-  Voice voice;              // the voice values it sets
+  std::string name;          // "classic", "classic+croak", "clear", ...
+  std::string description;   // one line
+  std::string engine;        // the RenderOptions::voiceName it selects
+  Voice voice;               // the voice values it sets
+  VoiceCharacter character;  // the character it sets (the clear voice's)
 };
 
 // Every voice and preset, in the order --voices lists them.
 std::vector<VoiceInfo> voices();
 
-// Sets options.voiceName and options.voice for a voice written as "classic", "classic+croak",
-// "clear", "clear+f1", the default voice's language names "en" and "en-us" (optionally with a
-// preset), or a preset alone ("+croak", as espeak-ng accepts it). espeak-ng's names are read
+// Sets options.voiceName, options.voice and options.character for a voice written as
+// "classic", "classic+croak", "clear", "clear+f1", the default voice's language names "en" and
+// "en-us" (optionally with a preset), or a preset alone ("+croak", as espeak-ng accepts it).
+// espeak-ng's names are read
 // as the nearest of ours, and every name without regard to case: its other English names
 // ("en-gb", "en-029") as the default voice, its variants m1..m7 as m1, f1, f3 and f4 as f1, f2
 // and f5 as f2, klatt and klatt2..klatt6 as the clear voice. Then `warning`, when given, gets
@@ -296,9 +314,18 @@ std::vector<VoiceInfo> voices();
 bool selectVoice(std::string_view voice, RenderOptions& options, std::string* error = nullptr,
                  std::string* warning = nullptr);
 
-// Words per minute as espeak-ng counts them (80..450, clamped) onto the speed byte, measured on
-// bench/sentences.txt: 175 is the default speed 72.
+// Words per minute as espeak-ng counts them. The classic voice keeps its speed byte and takes
+// a rate through it (80..450); the clear voice times its speech for the rate asked, up to 900
+// for listeners used to fast speech (screen readers).
 constexpr int SlowestWordsPerMinute = 80, DefaultWordsPerMinute = 175, FastestWordsPerMinute = 450;
+constexpr int ClearFastestWordsPerMinute = 900;
+
+// The fastest RenderOptions::wordsPerMinute of a voice ("classic" 450, "clear" 900); 0 for a
+// name of no voice.
+int fastestWordsPerMinute(std::string_view voiceName);
+
+// The classic voice's speed byte for a rate (80..450, clamped), fitted on bench/sentences.txt
+// so that its words per minute are the ones asked for within the byte's steps.
 uint8_t speedForWordsPerMinute(int wordsPerMinute);
 
 // espeak-ng's pitch level 0..99 (clamped) onto the pitch byte: 50 is the default pitch 64, and

@@ -279,8 +279,9 @@ LOFIVOX_API lofivox_status lofivox_result_trace(const lofivox_result* result, si
                                                 lofivox_trace_entry* entry);
 
 /* espeak-ng's scales onto the voice bytes, for lofivox_options.speed and .pitch: words per
- * minute (held to 80..450; 175 is the default speed 72) and the pitch level (held to 0..99;
- * 50 is the default pitch 64, larger is higher). Pure functions. */
+ * minute (held to 80..450) as the speed byte at which the classic voice speaks that rate (175
+ * is 65; the default speed 72 speaks about 160), and the pitch level (held to 0..99; 50 is the
+ * default pitch 64, larger is higher). Pure functions. */
 #define LOFIVOX_SLOWEST_WORDS_PER_MINUTE 80
 #define LOFIVOX_DEFAULT_WORDS_PER_MINUTE 175
 #define LOFIVOX_FASTEST_WORDS_PER_MINUTE 450
@@ -375,6 +376,63 @@ LOFIVOX_API lofivox_status lofivox_result_visemes(const lofivox_result* result,
  * LOFIVOX_VISEME_SIL for the pauses and numbers outside the inventory. */
 LOFIVOX_API const char* lofivox_viseme_name(int viseme);
 LOFIVOX_API int lofivox_viseme_of_phoneme(int phoneme);
+/* Settings that came after lofivox_options, which callers allocate and which therefore
+ * cannot grow: made with every setting at its default, changed by the set functions, and
+ * handed to the _with forms of the calls (NULL there means the defaults). A handle may serve
+ * several calls at once, also from several threads, while no thread changes it; the caller
+ * owns it and frees it with lofivox_settings_free (NULL is fine). */
+typedef struct lofivox_settings lofivox_settings;
+
+LOFIVOX_API lofivox_settings* lofivox_settings_new(void); /* NULL when out of memory */
+LOFIVOX_API void lofivox_settings_free(lofivox_settings* settings);
+
+/* The rate in words per minute: 0 takes it from the options' speed byte (the default), else
+ * 80 up to 450 in the classic voice and 900 in the clear voice (the voice of the call decides,
+ * and a call with a rate outside its voice's refuses to render). LOFIVOX_ERROR_BAD_VALUE
+ * outside 0 and 80..900. */
+LOFIVOX_API lofivox_status lofivox_settings_set_rate(lofivox_settings* settings,
+                                                     int words_per_minute);
+
+/* Sets the character of the preset that a voice name, as lofivox_select_voice takes it, carries
+ * ("clear+f1"; a name without a preset sets the default character): what the clear voice
+ * reads beside the four voice bytes, which lofivox_options cannot hold. Call both for a
+ * preset of the clear voice. LOFIVOX_ERROR_BAD_VALUE for a name of no voice; the settings
+ * are then unchanged. */
+LOFIVOX_API lofivox_status lofivox_settings_select_voice(lofivox_settings* settings,
+                                                         const char* voice);
+
+/* What a preset is beyond its voice bytes, for the clear voice (the classic voice reads the
+ * bytes alone). The clear voice reads the options' bytes relative to the character's own:
+ * at those it speaks as the character is. */
+typedef struct lofivox_voice_character {
+  double f0;                /* Hz: the voice's mid pitch at its own pitch byte */
+  double formant_scale;     /* on every formant: a shorter vocal tract is higher */
+  double bandwidth_scale;   /* on the formants' bandwidths */
+  double breath_db;         /* dB more breath noise beside the voicing */
+  int pitch, mouth, throat; /* the voice bytes at which it is itself */
+} lofivox_voice_character;
+
+/* The character of voice `index` of the voice list (as lofivox_voice_get counts them):
+ * LOFIVOX_ERROR_INDEX past the last one. */
+LOFIVOX_API lofivox_status lofivox_voice_character_get(size_t index,
+                                                       lofivox_voice_character* character);
+
+/* The calls above with settings; the ones without are these with settings NULL. */
+LOFIVOX_API lofivox_status lofivox_render_wave_with(const char* text, size_t length,
+                                                    const lofivox_options* options,
+                                                    const lofivox_settings* settings,
+                                                    lofivox_cancel* cancel,
+                                                    lofivox_result** result);
+LOFIVOX_API lofivox_status lofivox_render_stream_with(const char* text, size_t length,
+                                                      const lofivox_options* options,
+                                                      const lofivox_settings* settings,
+                                                      lofivox_callback callback, void* user_data,
+                                                      lofivox_cancel* cancel,
+                                                      lofivox_result** result);
+LOFIVOX_API lofivox_status lofivox_play_with(const char* text, size_t length,
+                                             const lofivox_options* options,
+                                             const lofivox_settings* settings, const char* device,
+                                             lofivox_cancel* cancel, lofivox_result** result);
 
 #ifdef __cplusplus
 }

@@ -33,7 +33,7 @@ const CliOption CliOptions[] = {
   // -- Voice
   {'v',                  "voice",          "VOICE","voice[+preset]: classic, clear, en, en-us",         "voice name[+variant]",                 OptionGroup::Voice},
   {VoicesOption,         "voices",         "[=LANG]","list the voices (of LANG) and presets, and exit", "list the voices (of a language)",                            OptionGroup::Voice},
-  {'s',                  nullptr,          "WPM",  "words per minute, 80..450 (default 175)",           "words per minute, 80..450 (175)",                            OptionGroup::Voice},
+  {'s',                  nullptr,          "WPM",  "words per minute, 80..450, clear 80..900 (175)",    "words per minute, 80..450 (175)",                            OptionGroup::Voice},
   {'p',                  nullptr,          "N",    "pitch level 0..99, larger is higher (default 50)",  "pitch adjustment 0..99 (50)",                            OptionGroup::Voice},
   {'a',                  nullptr,          "N",    "amplitude 0..200 (default 100; 50 is -6 dB)",       "amplitude 0..200 (100)",                            OptionGroup::Voice},
   {SpeedOption,          "speed",          "N",    "steps per frame 1..255; larger is slower (72)",     "",                                    OptionGroup::Voice},
@@ -127,7 +127,7 @@ std::string helpText() {
       "  --                  end of options (TEXT may then begin with '-')\n"
       "\n"
       "Voices: classic (8-bit, the default) and clear (a cascade/parallel formant synthesizer,\n"
-      "16-bit, easier to understand; the same timings). --raw writes the classic voice's samples\n"
+      "16-bit, easier to understand; its own timing). --raw writes the classic voice's samples\n"
       "as unsigned 8-bit (aplay -f U8 -r 22050 -c 1), the clear voice's as signed 16-bit\n"
       "little-endian (aplay -f S16_LE -r 22050 -c 1).\n"
       "\n"

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +52,10 @@ struct Options {
   std::string voiceName;
   // Voice values given one by one; they win over the preset of -v.
   std::optional<uint8_t> speed, pitch, mouth, throat;
+  std::optional<int> pitchLevel;  // -p: moves the preset's own pitch (the last of -p and
+                                  // --pitch wins)
+  int wordsPerMinute = 0;  // -s as given; 0: the speed byte's rate (the last of -s and --speed
+                           // wins)
   int amplitude = 100;
   bool rulesOnly = false;
   std::string dictFile;
@@ -183,16 +189,18 @@ int takeValue(int code, const char* value, Options& o) {
       o.timingsFormat = v;
       break;
     case 's':
-      if (!parseClamped("-s", value, SlowestWordsPerMinute, FastestWordsPerMinute, number)) {
+      // Held to the voice's range once the voice is known (renderOptions).
+      if (!parseInteger(value, number)) {
         return usageError("-s takes words per minute, not '" + v + "'");
       }
-      o.speed = speedForWordsPerMinute(static_cast<int>(number));
+      o.wordsPerMinute = std::clamp<long>(number, 1, 1000000);
       break;
     case 'p':
       if (!parseClamped("-p", value, LowestPitchLevel, HighestPitchLevel, number)) {
         return usageError("-p takes a pitch level from 0 to 99, not '" + v + "'");
       }
-      o.pitch = pitchForLevel(static_cast<int>(number));
+      o.pitchLevel = static_cast<int>(number);
+      o.pitch.reset();
       break;
     case 'a': {
       const ValueLimits amplitude = amplitudeLimits();
@@ -222,6 +230,8 @@ int takeValue(int code, const char* value, Options& o) {
                                                             : o.throat;
       field = byte;
       if (code == SpeedOption && byte == 0) return usageError("--speed must be at least 1");
+      if (code == PitchOption) o.pitchLevel.reset();
+      if (code == SpeedOption) o.wordsPerMinute = 0;
       break;
     }
   }
@@ -327,8 +337,24 @@ RenderOptions renderOptions(const Options& o) {
   if (!o.voiceName.empty()) selectVoice(o.voiceName, options);  // checked in main
   if (o.speed) options.voice.speed = *o.speed;
   if (o.pitch) options.voice.pitch = *o.pitch;
+  // A pitch level moves the preset's own pitch, as espeak-ng's variants take it: 50 keeps it.
+  if (o.pitchLevel) {
+    const double byte = options.voice.pitch * static_cast<double>(pitchForLevel(*o.pitchLevel)) /
+                        pitchForLevel(DefaultPitchLevel);
+    // Rounded by hand: the program loads no maths library.
+    options.voice.pitch = static_cast<uint8_t>(std::clamp(static_cast<long>(byte + 0.5), 1L, 255L));
+  }
   if (o.mouth) options.voice.mouth = *o.mouth;
   if (o.throat) options.voice.throat = *o.throat;
+  if (o.wordsPerMinute > 0) {
+    const int fastest = fastestWordsPerMinute(options.voiceName);
+    options.wordsPerMinute = std::clamp(o.wordsPerMinute, SlowestWordsPerMinute, fastest);
+    if (options.wordsPerMinute != o.wordsPerMinute) {
+      warning("-s " + std::to_string(o.wordsPerMinute) + " is outside " +
+              std::to_string(SlowestWordsPerMinute) + ".." + std::to_string(fastest) + "; " +
+              std::to_string(options.wordsPerMinute) + " is used");
+    }
+  }
   options.amplitude = o.amplitude;
   options.phonetic = o.phonetic;
   options.ssml = o.ssml;

@@ -71,8 +71,9 @@ RenderOptions voiceOptions(const Settings& settings) {
 // frequency, so it divides the glottal period.
 RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
   RenderOptions options = voiceOptions(settings);
-  options.voice.speed = speedForWordsPerMinute(
-      static_cast<int>(std::lround(wordsPerMinute(settings.rate) * prosody.rate)));
+  options.wordsPerMinute =
+      std::clamp(static_cast<int>(std::lround(wordsPerMinute(settings.rate) * prosody.rate)),
+                 SlowestWordsPerMinute, fastestWordsPerMinute(options.voiceName));
   options.voice.pitch =
       byteOf(static_cast<double>(options.voice.pitch) * pitchForLevel(pitchLevel(settings.pitch)) /
              pitchForLevel(DefaultPitchLevel) / prosody.pitch);

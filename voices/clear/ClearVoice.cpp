@@ -29,7 +29,8 @@ void appendTrack(const ClearVoice& voice, int chunk, int64_t base,
   }
 }
 
-void ClearVoice::startChunk(const TrackEntry* entries, int count, int32_t length) {
+void ClearVoice::startChunk(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
+                            bool afterSilence) {
   nextFrame_ = 1;  // each frame sounds the samples from the one before up to its own position
   if (length <= 0) {
     frames_.clear();
@@ -45,7 +46,7 @@ void ClearVoice::startChunk(const TrackEntry* entries, int count, int32_t length
     frames_ = std::vector<ClearFrame>();
     frames_.reserve(most);
   }
-  tracks_.draw(entries, count, length, frames_, positions_);
+  tracks_.draw(entries, count, length, end, afterSilence, frames_, positions_);
   if (!begun_) {
     synthesizer_.begin(frames_[0]);
     begun_ = true;

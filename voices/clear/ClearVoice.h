@@ -1,7 +1,7 @@
 // The clear voice: a formant synthesizer of the cascade/parallel kind that speaks a render
-// chunk's entries over the sample ranges the classic voice gives them, so that timings are
-// the same in both voices. One object per rendering; it keeps the synthesizer's state from
-// chunk to chunk. Tested by tests/ClearVoice_test.cpp.
+// chunk's entries over the sample ranges its own durations give them. One object per
+// rendering; it keeps the synthesizer's state from chunk to chunk. Tested by
+// tests/ClearVoice_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +20,19 @@ class ClearVoice {
   explicit ClearVoice(const VoiceUnits& units);
 
   // Draws the track of a chunk of `length` samples for its entries (sample ranges from the
-  // chunk's start, within 0..length); continueChunk then speaks it.
-  void startChunk(const TrackEntry* entries, int count, int32_t length);
+  // chunk's start, within 0..length), the contour its end takes, and whether it follows a
+  // pause; continueChunk then speaks it.
+  void startChunk(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
+                  bool afterSilence = true);
   // Appends the samples of the chunk's next frames to `out`, whole frames until at least
   // `samples` are appended or the chunk is spoken; returns how many were appended.
   int32_t continueChunk(int32_t samples, std::vector<int16_t>& out);
   bool chunkSpoken() const { return nextFrame_ >= frames_.size(); }
-  // The whole chunk at once: its `length` samples appended to `out`.
+  // The whole chunk at once: its `length` samples appended to `out`, its contour from its
+  // punctuation.
   void renderChunk(const TrackEntry* entries, int count, int32_t length,
                    std::vector<int16_t>& out) {
-    startChunk(entries, count, length);
+    startChunk(entries, count, length, contourEndOf(entries, count));
     continueChunk(length, out);
   }
 

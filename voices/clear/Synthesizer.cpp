@@ -77,7 +77,22 @@ Coefficients tiltCoefficients(double tiltDb) {
   return {1.0 - d, d, 0};
 }
 
-int16_t toSample(double x) {
+// Samples past the knee bend towards full scale and never reach it: the rare peak that the
+// voice's level leaves (an abrupt onset of breath, a child's high first formant) is rounded
+// off, not clipped. Below the knee a sample is kept exactly.
+constexpr double KneeLevel = 24576.0;  // 0.75 of full scale, -2.5 dBFS
+constexpr double KneeRoom = 32767.0 - KneeLevel;
+
+double softLimited(double x) {
+  const double a = x < 0 ? -x : x;
+  const double over = a > KneeLevel ? a - KneeLevel : 0.0;
+  const double kept = a < KneeLevel ? a : KneeLevel;
+  const double y = kept + over / (1.0 + over / KneeRoom);
+  return x < 0 ? -y : y;
+}
+
+int16_t toSample(double value) {
+  const double x = softLimited(value);
   // Clipped, then rounded half up without a branch on the sign (audio changes sign too often
   // for a branch to be guessed): shifted positive, truncated, shifted back.
   // (Written as a minimum, then a maximum: one instruction each on most processors.)
@@ -95,10 +110,22 @@ inline __attribute__((always_inline)) void toSamples(const double* sums, int cou
   const __m128d by = _mm_set1_pd(scale), high = _mm_set1_pd(32767.0);
   const __m128d low = _mm_set1_pd(-32767.0), shift = _mm_set1_pd(32768.5);
   const __m128i back = _mm_set1_epi32(32768);
+  const __m128d sign = _mm_set1_pd(-0.0), knee = _mm_set1_pd(KneeLevel);
+  const __m128d room = _mm_set1_pd(KneeRoom), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
+  // softLimited, lane by lane: the same operations in the same order.
+  const auto limited = [&](__m128d x) {
+    const __m128d a = _mm_andnot_pd(sign, x);
+    const __m128d over = _mm_max_pd(_mm_sub_pd(a, knee), zero);
+    const __m128d kept = _mm_min_pd(a, knee);
+    const __m128d y = _mm_add_pd(kept, _mm_div_pd(over, _mm_add_pd(one, _mm_div_pd(over, room))));
+    return _mm_or_pd(y, _mm_and_pd(x, sign));
+  };
   for (; n + 4 <= count; n += 4) {
     // min and max take their first operand where it compares true, as toSample's choices.
-    const __m128d a = _mm_max_pd(_mm_min_pd(_mm_mul_pd(_mm_loadu_pd(sums + n), by), high), low);
-    const __m128d b = _mm_max_pd(_mm_min_pd(_mm_mul_pd(_mm_loadu_pd(sums + n + 2), by), high), low);
+    const __m128d a =
+        _mm_max_pd(_mm_min_pd(limited(_mm_mul_pd(_mm_loadu_pd(sums + n), by)), high), low);
+    const __m128d b =
+        _mm_max_pd(_mm_min_pd(limited(_mm_mul_pd(_mm_loadu_pd(sums + n + 2), by)), high), low);
     const __m128i ia = _mm_cvttpd_epi32(_mm_add_pd(a, shift));
     const __m128i ib = _mm_cvttpd_epi32(_mm_add_pd(b, shift));
     // -32767..32767: packing to 16 bits saturates nothing.

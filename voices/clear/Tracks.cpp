@@ -23,6 +23,8 @@ constexpr double PlainFadeMs = 10;
 // and a fast move of the zero would click.
 constexpr double NasalZeroFadeMs = 60;
 constexpr double AccentFadeMs = 40;
+// The onset after a pause: source levels rise from 0.3 of their level over 25 ms.
+constexpr double OnsetSamples = 25 * SamplesPerMs, OnsetStart = 0.3;
 constexpr double StressLevel = 3;            // dB more voicing on a stressed vowel
 constexpr double VoicingOffsetMs = 20;       // voicing's fade before a voiceless obstruent
 constexpr double PauseVoicingOffsetMs = 50;  // and before a pause
@@ -220,13 +222,19 @@ double boundaryValue(int k, double a, double b) {
 }
 
 double fadedAt(const EntryState* before, const EntryState& e, const EntryState* after, int k,
-               double u, double fadeL, double fadeR) {
+               double u, double fadeL, double fadeR, bool onset) {
   const double own = e.faded[k];
   fadeL = std::min(fadeL, e.length * 0.5);
   fadeR = std::min(fadeR, e.length * 0.5);
   if (before != nullptr && fadeL > 0 && u < fadeL) {
     const double b = boundaryValue(k, before->faded[k], own);
     return b + (own - b) * (u / fadeL);
+  }
+  // After a pause a speaker's voice and breath come up over some 25 ms; at once, the
+  // first sound of a sentence was heard with a vowel before it ("is a sun" for "the sun").
+  if (before == nullptr && onset && (k == AV || k == AVS || k == AH || k == AF) &&
+      u < OnsetSamples && e.length > OnsetSamples) {
+    return own * (OnsetStart + (1 - OnsetStart) * u / OnsetSamples);
   }
   const double v = e.length - u;
   if (after != nullptr && fadeR > 0 && v < fadeR) {
@@ -253,19 +261,19 @@ void glideThrough(EntryState& vowel, EntryState& glide) {
   glide.inLeft = glide.length;
 }
 
-double finalContour(PhraseEnd end, double msBeforeEnd) {
+double finalContour(ContourEnd end, double msBeforeEnd) {
   const auto share = [&](double span) {
     const double x = 1.0 - msBeforeEnd / span;
     return x < 0 ? 0.0 : (x > 1 ? 1.0 : x);
   };
   switch (end) {
-    case PhraseEnd::Statement:
+    case ContourEnd::Statement:
       return 1.0 - StatementFall * share(StatementFallMs);
-    case PhraseEnd::Question:
+    case ContourEnd::Question:
       return 1.0 + QuestionRise * share(QuestionRiseMs);
-    case PhraseEnd::Continuation:
+    case ContourEnd::Continuation:
       return 1.0 + ContinuationRise * share(ContinuationRiseMs);
-    case PhraseEnd::None:
+    case ContourEnd::None:
       break;
   }
   return 1.0;
@@ -290,25 +298,26 @@ void keepInRange(ClearFrame& k) {
 
 }  // namespace
 
-PhraseEnd phraseEndOf(const TrackEntry* entries, int count) {
+ContourEnd contourEndOf(const TrackEntry* entries, int count) {
   for (int i = count - 1; i >= 0; --i) {
     switch (entries[i].phoneme) {
       case ph::Period:
-        return PhraseEnd::Statement;
+        return ContourEnd::Statement;
       case ph::Question:
-        return PhraseEnd::Question;
+        return ContourEnd::Question;
       case ph::Comma:
       case ph::Dash:
-        return PhraseEnd::Continuation;
+        return ContourEnd::Continuation;
       default:
         break;
     }
   }
-  return PhraseEnd::None;
+  return ContourEnd::None;
 }
 
-void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
-                  std::vector<ClearFrame>& frames, std::vector<int32_t>& positions) {
+void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourEnd end,
+                  bool afterSilence, std::vector<ClearFrame>& frames,
+                  std::vector<int32_t>& positions) {
   frames.clear();
   positions.clear();
   std::vector<EntryState> es(static_cast<size_t>(count));
@@ -418,7 +427,6 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
   }
 
   // Where the phrase's line ends: at its punctuation, else at the chunk's end.
-  const PhraseEnd end = phraseEndOf(entries, count);
   double phraseEnd = length;
   for (int i = count - 1; i >= 0; --i) {
     if (mannerFlags(entries[i].phoneme) & Punctuation) {
@@ -473,12 +481,12 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
                           : n == Accent ? e.accentFadeRight
                           : n == AV     ? e.voiceFadeRight
                                         : e.fadeRight;
-        v[n] = fadedAt(before, e, after, n, u, fl, fr);
+        v[n] = fadedAt(before, e, after, n, u, fl, fr, afterSilence);
       }
       k.av = v[AV], k.avs = v[AVS], k.ah = v[AH], k.af = v[AF];
       if (e.trailsOff && e.length > 0) k.av *= 1.0 - u / e.length;
       // A little breath in every voiced sound, as in a speaking voice.
-      k.ah = std::max(k.ah, k.av - BreathBelowVoicing);
+      k.ah = std::max(k.ah, k.av - BreathBelowVoicing + units_.breathDb);
       // After a voiceless stop the voicing starts late: the aspiration runs on into the voiced
       // entry and fades while the voicing comes up (a longer voice onset time).
       if ((e.row->flags & Aspirated) && after != nullptr) k.ah = std::max(k.ah, e.faded[AH]);
@@ -514,6 +522,11 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
     k.fnp = NasalPole, k.bnp = NasalBandwidth, k.bnz = NasalBandwidth;
     k.tilt = Tilt;
     k.openQuotient = OpenQuotient;
+    // The character's vocal tract: every resonance scaled by its length, the bandwidths by
+    // its losses.
+    for (double& f : k.f) f *= units_.formantScale;
+    k.fnp *= units_.formantScale, k.fnz *= units_.formantScale;
+    for (int n = 0; n < 3; ++n) k.b[n] *= units_.bandwidthScale;
     keepInRange(k);
     frames.push_back(k);
   }

@@ -25,10 +25,13 @@ struct TrackEntry {
   int32_t end;  // one past the last sample
 };
 
-// How the phrase ends, from its punctuation.
-enum class PhraseEnd : uint8_t { None, Statement, Question, Continuation };
+// How the pitch ends a chunk: falling, rising, rising a little, or not at all (its phrase
+// goes on in the next chunk).
+enum class ContourEnd : uint8_t { None, Statement, Question, Continuation };
 
-PhraseEnd phraseEndOf(const TrackEntry* entries, int count);
+// The contour the punctuation among the entries asks for (a "?" rises): for chunks drawn
+// without the phrase's own finding.
+ContourEnd contourEndOf(const TrackEntry* entries, int count);
 
 class Tracks {
  public:
@@ -36,8 +39,10 @@ class Tracks {
 
   // Frames at samples 0, UpdateSamples, 2 UpdateSamples, ... below `length`, then at `length`
   // itself; their positions go to `positions`.
-  void draw(const TrackEntry* entries, int count, int32_t length, std::vector<ClearFrame>& frames,
-            std::vector<int32_t>& positions);
+  // `afterSilence`: the chunk follows a pause (or starts the rendering), so its first sound
+  // has an onset.
+  void draw(const TrackEntry* entries, int count, int32_t length, ContourEnd end, bool afterSilence,
+            std::vector<ClearFrame>& frames, std::vector<int32_t>& positions);
 
  private:
   VoiceUnits units_;

@@ -276,10 +276,17 @@ for (const c of ClearCases) {
     assert.ok(shown.wave.equals(expected.wave),
       `WAV differs: page ${shown.wave.length} bytes, cli ${expected.wave.length} bytes`);
     assert.equal(shown.problem, false);
-    // The classic voice's timeline, entry for entry.
-    assert.deepEqual(shown.timings, classic.timings);
-    assert.deepEqual(expected.timings, classic.timings);
-    assertTimeline(shown.spans, classic);
+    // The clear voice's own timeline, as the command line writes it: the classic voice's
+    // entries in the same order, one after another from the first sample to the last.
+    assert.deepEqual(shown.timings, expected.timings);
+    assert.deepEqual(expected.timings.map(([name, stress, piece]) => [name, stress, piece]),
+      classic.timings.map(([name, stress, piece]) => [name, stress, piece]));
+    expected.timings.forEach(([, , , start, end], i) => {
+      assert.equal(start, i === 0 ? 0 : expected.timings[i - 1][4], `entry ${i} starts where the one before ends`);
+      assert.ok(end > start, `entry ${i} has samples`);
+    });
+    assert.equal(expected.timings.at(-1)[4], (expected.wave.length - 44) / 2);
+    assertTimeline(shown.spans, expected);
     // The track equals --frames to the decimals it prints.
     const width = ClearFrameDecimals.length;
     assert.equal(shown.clearFrames.length, expected.frames.length);
