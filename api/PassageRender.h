@@ -34,6 +34,7 @@ struct PassageOutput {
 struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
+  size_t firstPlace = 0;  // the input word whose place is (*places)[0]
 };
 
 constexpr char CancelledMessage[] = "the rendering was cancelled";
