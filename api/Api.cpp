@@ -7,6 +7,7 @@
 
 #include "api/MarkupRender.h"
 #include "api/PassageRender.h"
+#include "api/PassageStream.h"
 #include "api/SampleLevel.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
@@ -25,17 +26,13 @@ namespace lofivox {
 namespace {
 
 // The engine request of one passage: English passages come translated already.
-SpeakOutcome request(const Passage& passage, bool phonetic, uint8_t (&buffer)[RequestBufferSize]) {
+SpeakOutcome request(const StreamPassage& passage, uint8_t (&buffer)[RequestBufferSize]) {
   if (passage.text.find('\0') != std::string::npos) return SpeakOutcome::PhonemesRefused;
-  if (phonetic) return makeRequest(passage.text.c_str(), true, buffer);
+  if (passage.written) return makeRequest(passage.text.c_str(), true, buffer);
   std::memcpy(buffer, passage.phonemes.data(),
               passage.phonemes.size());  // at most MaxRequestText bytes
   buffer[passage.phonemes.size()] = TextEnd;
   return SpeakOutcome::Spoken;
-}
-
-Passage nextPassage(std::string_view text, size_t& position, bool phonetic) {
-  return phonetic ? nextPhoneticPassage(text, position) : nextEnglishPassage(text, position);
 }
 
 }  // namespace
@@ -51,82 +48,38 @@ std::vector<std::string> translate(std::string_view english, std::string* error)
 
 namespace {
 
-// The words of texts cut as they stand (the letter rules alone, phoneme text): the page's
-// build, whose size budget has no room for them and which shows no words, leaves them out.
-#ifndef LOFIVOX_PASSAGE_WORDS
-#define LOFIVOX_PASSAGE_WORDS 1
-#endif
-constexpr bool KeepsStandingWords = LOFIVOX_PASSAGE_WORDS;
-
-// Where the passages of a rendering come from: the reading path's plan, or the text cut here
-// (the letter rules alone, or phoneme text), whose words are its blank-separated ones.
-struct PassageSource {
-  const Reading* plan = nullptr;  // null: `folded` is cut passage by passage
-  size_t planned = 0;             // the plan's next passage
-  std::string folded;
-  std::unique_ptr<StandingWords> words;  // of the text, when the build keeps them
-  size_t position = 0;
-  bool first = true;
-};
-
-// The next passage, with the words of the plan's passage set for the timings; false once the
-// text is done.
-bool takePassage(PassageSource& source, const RenderOptions& options, PassageWords& words,
-                 RenderResult& result, Passage& passage) {
-  if (source.plan != nullptr) {
-    if (source.planned >= source.plan->passages.size()) return false;
-    const ReadingPassage& planned = source.plan->passages[source.planned++];
-    passage.phonemes = planned.phonemes;
-    words.stretchWords = &planned.segmentWords;
-    words.whQuestions = &planned.whQuestions;
-    return true;
-  }
-  if (!source.first && source.position >= source.folded.size()) return false;
-  passage = nextPassage(source.folded, source.position, options.phonetic);
-  if (!source.first && passage.text.empty()) return false;
-  source.first = false;
-  if (KeepsStandingWords && source.words != nullptr) {
-    placeStretches(*source.words, passage);
-    words.stretchWords = &source.words->stretchWords;
-  }
-  if (passage.cut && options.phonetic) {
-    fail(result, "a line too long for the engine was cut at a pause or word break");
-  }
-  if (passage.cut && !options.phonetic && result.warning.empty()) result.warning = LongWordWarning;
-  return true;
-}
-
 // One rendering's own state: its phoneme engine and its voice, and where it stands.
 struct Rendering {
   PhonemeEngine engine;  // the program-start state, carried on from passage to passage
   std::unique_ptr<VoiceRenderer> voice;
-  PassageWords words;
   int passage = 0;         // passages taken so far
   int64_t sampleBase = 0;  // samples handed to the sink before the current passage
 };
 
 // The next passage of text through the phoneme engine and the voice. False once the text is
 // done (nothing was rendered then).
-bool renderNextPassage(PassageSource& source, const RenderOptions& options, Rendering& r,
+bool renderNextPassage(PassageStream& stream, const RenderOptions& options, Rendering& r,
                        RenderResult& result, PassageOutput& out) {
-  Passage passage;
-  if (!takePassage(source, options, r.words, result, passage)) return false;
+  StreamPassage passage;
+  if (!nextPassage(stream, passage, result)) return false;
   uint8_t buffer[RequestBufferSize];
-  const SpeakOutcome outcome = request(passage, options.phonetic, buffer);
+  const SpeakOutcome outcome = request(passage, buffer);
   const int number = r.passage++;
   if (outcome != SpeakOutcome::Spoken) {
     fail(result, outcome == SpeakOutcome::PhonemesRefused ? "phoneme text refused: NUL byte"
                                                           : describe(outcome));
     return true;
   }
-  speakRequest(buffer, number, r.sampleBase, r.words, r.engine, *r.voice, result, out);
+  speakRequest(buffer, number, r.sampleBase, passage.words, r.engine, *r.voice, result, out);
+  // A long stream keeps no text it was not asked for.
+  if (!options.collectPhonemes) result.phonemes.clear();
   return true;
 }
 
-}  // namespace
-
-RenderResult renderPieces(std::string_view text, const RenderOptions& options,
-                          const PieceSink& givenSink, const CancelToken* cancel) {
+// A plain text, in memory or from a source, passage by passage to the sink.
+RenderResult renderText(std::string_view text, const TextSource* source,
+                        const RenderOptions& options, const PieceSink& givenSink,
+                        const CancelToken* cancel) {
   RenderResult result;
   std::string problem;
   VoiceKind kind = VoiceKind::Classic;
@@ -134,7 +87,12 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     stop(result, RenderStatus::InvalidOptions, problem);
     return result;
   }
-  if (options.ssml) return renderMarkup(text, options, givenSink, cancel);
+  if (options.ssml) {
+    // Markup is read whole: whether it is well-formed is known only at its end.
+    if (source == nullptr) return renderMarkup(text, options, givenSink, cancel);
+    const std::string document = collectText(*source);
+    return renderMarkup(document, options, givenSink, cancel);
+  }
   // Another amplitude scales each piece's samples on their way out.
   const int amplitude = std::clamp(options.amplitude, 0, LargestAmplitude);
   std::vector<uint8_t> levelled;
@@ -157,22 +115,8 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     fail(result, "the clear voice is not in this build");
     return result;
   }
-  // English goes through the reading path, the rest is cut here passage by passage.
-  const bool reading = !options.phonetic && !options.rulesOnly;
-  Reading plan;
-  if (reading) plan = readText(text, options, result.notices);
-  PassageSource source;
-  source.plan = reading ? &plan : nullptr;
-  if (!reading) {
-    source.folded = options.phonetic ? std::string(text) : foldEnglishText(text);
-    if (KeepsStandingWords) {
-      source.words =
-          readStandingWords(text, options.phonetic ? WordText::Phonemes : WordText::English);
-    }
-  }
-  r.words.places = reading                   ? &plan.words
-                   : source.words != nullptr ? &source.words->words.places
-                                             : nullptr;
+  PassageStream stream;
+  openStream(stream, text, source, options, result.notices);
   PassageOutput out;
   for (;;) {
     if (isCancelled(cancel)) {
@@ -182,7 +126,7 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
     out.timings.clear();
     out.marks.clear();
     out.samples = 0;
-    if (!renderNextPassage(source, options, r, result, out)) break;
+    if (!renderNextPassage(stream, options, r, result, out)) break;
     int64_t delivered = 0;
     const bool goOn =
         deliver(out, *r.voice, r.sampleBase, options, sink, cancel, result, delivered);
@@ -192,6 +136,18 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
   }
   result.samples = r.sampleBase;
   return result;
+}
+
+}  // namespace
+
+RenderResult renderPieces(std::string_view text, const RenderOptions& options,
+                          const PieceSink& sink, const CancelToken* cancel) {
+  return renderText(text, nullptr, options, sink, cancel);
+}
+
+RenderResult renderPieces(const TextSource& source, const RenderOptions& options,
+                          const PieceSink& sink, const CancelToken* cancel) {
+  return renderText({}, &source, options, sink, cancel);
 }
 
 RenderResult renderStream(std::string_view text, const RenderOptions& options,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/MarkupRender.h"
+#include "api/PassageStream.h"
 #include "lofivox/lofivox.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeList.h"
@@ -19,64 +20,27 @@ namespace lofivox {
 
 namespace {
 
-constexpr char LineCut[] = "a line too long for the engine was cut at a pause or word break";
-
-void fail(RenderResult& result, const std::string& error) {
-  if (result.ok) {
-    result.error = error;
-    result.status = RenderStatus::TextProblem;
-  }
-  result.ok = false;
-}
-
-// Calls `take` with every passage of a text that is English or phoneme text, and notes cuts.
+// Calls `take` with every passage of the text (or of the source) as the options read it:
+// English through the reading path unless the options ask for the letter rules alone, phoneme
+// text line by line, SSML as the markup rendering cuts it.
 template <typename Take>
-void forEachPassage(std::string_view text, bool phonetic, RenderResult& result, Take take) {
-  const std::string input = phonetic ? std::string(text) : foldEnglishText(text);
-  size_t position = 0;
-  bool first = true;
-  while (first || position < input.size()) {
-    const Passage passage =
-        phonetic ? nextPhoneticPassage(input, position) : nextEnglishPassage(input, position);
-    if (!first && passage.text.empty()) break;
-    first = false;
-    if (passage.cut && phonetic) fail(result, LineCut);
-    if (passage.cut && !phonetic && result.warning.empty()) result.warning = LongWordWarning;
-    take(passage);
-  }
-}
-
-// The reading path's passages of English text, phoneme text already.
-template <typename Take>
-void forEachReadingPassage(std::string_view text, const RenderOptions& options,
-                           RenderResult& result, Take take) {
-  const Reading reading = readText(text, options, result.notices);
-  for (const ReadingPassage& planned : reading.passages) {
-    Passage passage;
-    passage.text = planned.phonemes;
-    passage.phonemes = planned.phonemes;
-    take(passage, true);
-  }
-}
-
-// The same for the text as the options say: English through the reading path unless the
-// options ask for the letter rules alone, SSML as the markup rendering cuts it.
-template <typename Take>
-void forEachPassageOf(std::string_view text, const RenderOptions& options, RenderResult& result,
-                      Take take) {
-  const bool reading = !options.rulesOnly;
+void forEachPassageOf(std::string_view text, const TextSource* source, const RenderOptions& options,
+                      RenderResult& result, Take take) {
   if (!options.ssml) {
-    if (reading && !options.phonetic) return forEachReadingPassage(text, options, result, take);
-    forEachPassage(text, options.phonetic, result,
-                   [&](const Passage& p) { take(p, options.phonetic); });
+    PassageStream stream;
+    openStream(stream, text, source, options, result.notices);
+    StreamPassage passage;
+    while (nextPassage(stream, passage, result)) take(passage);
     return;
   }
-  const MarkupPlan plan = planMarkup(text, options, result);
+  const std::string document = source != nullptr ? collectText(*source) : std::string();
+  const MarkupPlan plan = planMarkup(source != nullptr ? document : text, options, result);
   for (const MarkupPassage& planned : plan.passages) {
-    Passage passage;
+    StreamPassage passage;
     passage.text = planned.phonemes;
     passage.phonemes = planned.phonemes;
-    take(passage, true);
+    passage.written = true;
+    take(passage);
   }
 }
 
@@ -95,11 +59,18 @@ std::vector<std::string> phonemePieces(std::string_view text, const RenderOption
   RenderResult& r = result != nullptr ? *result : local;
   r = RenderResult{};
   std::vector<std::string> lines;
-  forEachPassageOf(text, options, r, [&](const Passage& passage, bool phonetic) {
-    lines.push_back(phonetic ? passage.text : passage.phonemes);
-  });
+  forEachPassageOf(text, nullptr, options, r,
+                   [&](const StreamPassage& passage) { lines.push_back(passage.phonemes); });
   r.phonemes = lines;
   return lines;
+}
+
+RenderResult phonemePieces(const TextSource& source, const RenderOptions& options,
+                           const std::function<void(const std::string& phonemes)>& line) {
+  RenderResult result;
+  forEachPassageOf({}, &source, options, result,
+                   [&](const StreamPassage& passage) { line(passage.phonemes); });
+  return result;
 }
 
 std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions& options,
@@ -110,8 +81,11 @@ std::vector<TraceEntry> tracePhonemes(std::string_view text, const RenderOptions
   std::vector<TraceEntry> entries;
   int passageNumber = 0;
   PhonemeEngine engine;  // the program-start state, carried on from passage to passage
-  forEachPassageOf(text, options, r, [&](const Passage& passage, bool phonetic) {
+  forEachPassageOf(text, nullptr, options, r, [&](const StreamPassage& passage) {
     const int number = passageNumber++;
+    // The letter rules' passages are made again from their English, the rest parsed as
+    // phoneme text.
+    const bool phonetic = !passage.translated;
     uint8_t buffer[RequestBufferSize];
     const SpeakOutcome outcome = passage.text.find('\0') != std::string::npos
                                      ? SpeakOutcome::PhonemesRefused

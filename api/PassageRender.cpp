@@ -57,10 +57,12 @@ void placeInWord(const PassageWords& words, int stretch, PhonemeTiming& timing) 
   if (words.stretchWords == nullptr || stretch < 0) return;
   if (static_cast<size_t>(stretch) >= words.stretchWords->size()) return;
   const int word = (*words.stretchWords)[static_cast<size_t>(stretch)];
-  if (word < 0 || static_cast<size_t>(word) >= words.places->size()) return;
+  if (word < 0 || static_cast<size_t>(word) < words.firstPlace) return;
+  const size_t place = static_cast<size_t>(word) - words.firstPlace;
+  if (place >= words.places->size()) return;
   timing.word = word;
-  timing.textStart = static_cast<int64_t>((*words.places)[static_cast<size_t>(word)].textStart);
-  timing.textEnd = static_cast<int64_t>((*words.places)[static_cast<size_t>(word)].textEnd);
+  timing.textStart = static_cast<int64_t>((*words.places)[place].textStart);
+  timing.textEnd = static_cast<int64_t>((*words.places)[place].textEnd);
 }
 
 // The pieces handed to sinks carry their timings always, so they are collected always.

@@ -35,6 +35,7 @@ struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
   const std::vector<bool>* whQuestions = nullptr;  // the passage's "?" that ask with a wh-word
+  size_t firstPlace = 0;                           // the input word whose place is (*places)[0]
 };
 
 constexpr char CancelledMessage[] = "the rendering was cancelled";

@@ -8,7 +8,8 @@
 // the word of each of its stretches; and the first passages must render into a whole image.
 // The <say-as> readers give the text as it stands or words the normaliser says as they stand,
 // every letter and digit of the text spelled by the readings that spell; a line break ends a
-// sentence or not whatever follows the start of the next line.
+// sentence or not whatever follows the start of the next line; and a text read in blocks cut
+// where it reads apart says what it says whole.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -94,8 +95,39 @@ void checkRawTags(std::string_view text) {
   FUZZ_CHECK(tagSentence(words).size() == words.size());
 }
 
+// Read a block at a time, cut at every line break where lineCut says the text reads apart, a
+// text says what it says whole: the same passages, each word in its place.
+void checkBlocks(std::string_view text, const Reading& whole) {
+  BlockReading blocks;
+  const Dictionary dictionary;
+  for (size_t from = 0; from < text.size();) {
+    size_t to = text.size();
+    for (size_t lf = text.find('\n', from); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1)) {
+      if (lineCut(text.substr(from, lf - from), text.substr(lf + 1), true) == LineCut::ReadsApart) {
+        to = lf + 1;
+        break;
+      }
+    }
+    readBlock(blocks, text.substr(from, to - from), from, dictionary);
+    from = to;
+  }
+  endReading(blocks);
+  FUZZ_CHECK(blocks.passages.size() == whole.passages.size());
+  for (size_t p = 0; p < whole.passages.size() && p < blocks.passages.size(); ++p) {
+    FUZZ_CHECK(blocks.passages[p].phonemes == whole.passages[p].phonemes);
+    FUZZ_CHECK(blocks.passages[p].segmentWords == whole.passages[p].segmentWords);
+  }
+  FUZZ_CHECK(blocks.words.size() == whole.words.size());
+  for (size_t w = 0; w < whole.words.size() && w < blocks.words.size(); ++w) {
+    FUZZ_CHECK(blocks.words[w].textStart == whole.words[w].textStart);
+    FUZZ_CHECK(blocks.words[w].textEnd == whole.words[w].textEnd);
+  }
+}
+
 void checkPassages(std::string_view text) {
   const Reading reading = readText(text, Dictionary());
+  checkBlocks(text, reading);
   FUZZ_CHECK(!reading.passages.empty());
   size_t rendered = 0;
   // The passages are spoken one after the other on one engine and voice, as a rendering does.

@@ -5,8 +5,8 @@
 
 namespace lofivox {
 
-NormalizedText normalizeText(std::string_view input, const WordKnown& known) {
-  const TokenizedText tokenized = tokenize(input);
+NormalizedText normalizeText(std::string_view input, const WordKnown& known, OpenQuotes* quotes) {
+  const TokenizedText tokenized = tokenize(input, quotes);
   const std::vector<Token>& tokens = tokenized.tokens;
   NormalizedText out;
   out.tokens = tokens.size();

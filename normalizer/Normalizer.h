@@ -30,7 +30,9 @@ struct NormalizedText {
 };
 
 // `known`, when set, tells which words in capitals are English words to say rather than
-// letters to spell.
-NormalizedText normalizeText(std::string_view input, const WordKnown& known = {});
+// letters to spell. `quotes`, for a text read a block at a time, carries the quotation marks
+// open from one block to the next (tokenize).
+NormalizedText normalizeText(std::string_view input, const WordKnown& known = {},
+                             OpenQuotes* quotes = nullptr);
 
 }  // namespace lofivox

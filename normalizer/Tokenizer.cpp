@@ -397,7 +397,7 @@ size_t trimmedLength(std::string_view line) {
 
 }  // namespace
 
-TokenizedText tokenize(std::string_view input) {
+TokenizedText tokenize(std::string_view input, OpenQuotes* quotes) {
   const Folded f = joinHyphenatedBreaks(fold(input));
   Builder b{f, {}, true};
   b.out.unsayable = f.unsayable;
@@ -415,6 +415,8 @@ TokenizedText tokenize(std::string_view input) {
     a = e + 1;
   }
   size_t p = 0;
+  size_t paragraphEnd = 0;  // the line after the last paragraph
+  bool anyParagraph = false;
   while (p < lines.size()) {
     // One paragraph: lines p..q-1.
     while (p < lines.size() && trimmedLength(std::string_view(s).substr(
@@ -422,7 +424,10 @@ TokenizedText tokenize(std::string_view input) {
       ++p;
     }
     if (p >= lines.size()) break;
-    b.openDouble = b.openSingle = 0;
+    // A paragraph the input starts inside goes on with the quotation marks open before it.
+    const bool continued = p == 0 && quotes != nullptr;
+    b.openDouble = continued ? quotes->doubles : 0;
+    b.openSingle = continued ? quotes->singles : 0;
     size_t q = p;
     while (q < lines.size() && trimmedLength(std::string_view(s).substr(
                                    lines[q].start, lines[q].end - lines[q].start)) > 0) {
@@ -465,8 +470,84 @@ TokenizedText tokenize(std::string_view input) {
       if (lineEndsSentence(line, next)) b.addPause(Pause::Sentence);
     }
     p = q;
+    paragraphEnd = q;
+    anyParagraph = true;
+  }
+  if (quotes != nullptr) {
+    // Every line but the last ends in an LF: a blank one of them after the last paragraph
+    // ends it, and its marks with it.
+    const bool paragraphEnded = (anyParagraph ? paragraphEnd : 0) + 1 < lines.size();
+    if (paragraphEnded) {
+      *quotes = OpenQuotes();
+    } else if (anyParagraph) {
+      *quotes = OpenQuotes{b.openDouble, b.openSingle};
+    }
   }
   return std::move(b.out);
+}
+
+namespace {
+
+bool isWordStart(char c) {
+  return isLetterByte(c) || isDigitByte(c);
+}
+
+bool hasWordByte(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), isWordStart);
+}
+
+// The last line of folded text, after its last line break.
+std::string_view lastLine(std::string_view folded) {
+  const size_t lf = folded.rfind('\n');
+  return lf == std::string_view::npos ? folded : folded.substr(lf + 1);
+}
+
+// How far past a line break lineCut looks for the next line's start: blank lines and indents
+// longer than this are not waited for.
+constexpr size_t LineCutLookahead = 512;
+
+}  // namespace
+
+LineCut lineCut(std::string_view before, std::string_view after, bool ended) {
+  const size_t lf = before.rfind('\n');
+  const Folded line = fold(lf == std::string_view::npos ? before : before.substr(lf + 1));
+  const std::string_view words = lastLine(line.text);
+  // A hyphen at the end of this line or the one before may join a word across the break, and
+  // then the tokenizer's line is not this one.
+  if (!words.empty() && words.back() == '-') return LineCut::Joins;
+  if (lf != std::string_view::npos && words.size() == line.text.size()) {
+    const std::string_view previous = before.substr(0, lf);
+    const size_t start = previous.rfind('\n');
+    const Folded folded =
+        fold(start == std::string_view::npos ? previous : previous.substr(start + 1));
+    if (!folded.text.empty() && folded.text.back() == '-') return LineCut::Joins;
+  }
+  const std::string_view seen = after.substr(0, LineCutLookahead);
+  const bool whole = ended && seen.size() == after.size();
+  const LineCut unknown = seen.size() == LineCutLookahead ? LineCut::Joins : LineCut::NotYet;
+  const Folded next = fold(seen);
+  const std::string_view rest = next.text;
+  size_t i = 0, nextLineStart = 0;
+  bool blankLine = false;
+  for (; i < rest.size() && (isSpace(rest[i]) || rest[i] == '\n'); ++i) {
+    if (rest[i] == '\n') {
+      blankLine = true;
+      nextLineStart = i + 1;
+    }
+  }
+  if (i == rest.size()) return whole ? LineCut::ReadsApart : unknown;
+  // Anything else may be punctuation alone, which the tokenizer hands to the word before.
+  const char first = rest[i];
+  if (!isWordStart(first) && first != '-' && first != '*' && first != '+') return LineCut::Joins;
+  if (blankLine) return LineCut::ReadsApart;
+  // A letter tells the line rule all it reads of the next line; a digit or a bullet may open
+  // a list item, which its whole line tells.
+  std::string_view nextLine = rest.substr(nextLineStart);
+  const size_t end = nextLine.find('\n');
+  if (end == std::string_view::npos && !isLetterByte(first) && !whole) return unknown;
+  if (end != std::string_view::npos) nextLine = nextLine.substr(0, end);
+  if (!hasWordByte(words)) return LineCut::Joins;
+  return lineEndsSentence(words, nextLine) ? LineCut::ReadsApart : LineCut::Joins;
 }
 
 }  // namespace lofivox

@@ -37,6 +37,32 @@ struct TokenizedText {
   size_t unsayable = 0;  // characters of other scripts, emoji and bytes that are not UTF-8
 };
 
-TokenizedText tokenize(std::string_view input);
+// Quotation marks opened in a paragraph and not closed yet: what a text read a block at a
+// time carries from a block that ends inside a paragraph to the next block.
+struct OpenQuotes {
+  int doubles = 0;
+  int singles = 0;
+};
+
+// `quotes`, when given, holds the marks open where the input starts (in the middle of a
+// paragraph, unless the input begins with a blank line) and receives those open where it ends
+// (none once a blank line has ended the paragraph).
+TokenizedText tokenize(std::string_view input, OpenQuotes* quotes = nullptr);
+
+// Whether a text reads in two parts, cut after a line break, exactly as it reads whole.
+enum class LineCut : uint8_t {
+  NotYet,      // too little of what follows has come to tell
+  Joins,       // the line break joins what is on either side of it
+  ReadsApart,  // the text may be read up to the break, then from it on
+};
+
+// How the line break at the end of `before` parts the text: `before` is the text up to the LF
+// (its last two lines count), `after` what follows the LF (all of the rest when `ended`). It
+// reads apart where it ends a paragraph, or a sentence (lineEndsSentence) after a word of its
+// line, and in both cases no hyphen joins a word across it and the next line's first word,
+// which must start with a letter or a digit, a list item's bullet or nothing, lends no
+// punctuation to the word before it. The open quotation marks (OpenQuotes) and the tense of
+// the narration are the reader's to carry across.
+LineCut lineCut(std::string_view before, std::string_view after, bool ended);
 
 }  // namespace lofivox

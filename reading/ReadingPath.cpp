@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/TableSearch.h"
 #include "lofivox/lofivox.h"
 #include "normalizer/Normalizer.h"
+#include "normalizer/Tokenizer.h"
 #include "phonemes/PhonemeTable.h"
 #include "reading/Passages.h"
 #include "tagger/Tagger.h"
@@ -148,25 +148,27 @@ std::vector<bool> whQuestionEnds(const std::vector<SpokenWord>& words) {
   return ends;
 }
 
-// Packs words into passages, sentence by sentence where they fit.
+// Packs words into passages, sentence by sentence where they fit; the passage being packed
+// and its entries are the reading's, carried from block to block.
 struct PassagePacker {
-  std::vector<ReadingPassage>& passages;
-  ReadingPassage current;
-  int entries = 0;
+  BlockReading& reading;
 
   bool fits(size_t bytes, int moreEntries) const {
+    const ReadingPassage& current = reading.open;
     const size_t joined = current.phonemes.empty() ? bytes : current.phonemes.size() + 1 + bytes;
-    return joined <= MaxRequestText && entries + moreEntries <= MaxPassageEntries;
+    return joined <= MaxRequestText && reading.openEntries + moreEntries <= MaxPassageEntries;
   }
   void flush() {
-    if (current.phonemes.empty()) return;
-    const size_t region = current.region;
-    passages.push_back(std::move(current));
-    current = ReadingPassage();
-    current.region = region;
-    entries = 0;
+    if (reading.open.phonemes.empty()) return;
+    const size_t region = reading.open.region;
+    reading.passages.push_back(std::move(reading.open));
+    ++reading.madePassages;
+    reading.open = ReadingPassage();
+    reading.open.region = region;
+    reading.openEntries = 0;
   }
   void add(const PhonemeWord* first, const PhonemeWord* last) {
+    ReadingPassage& current = reading.open;
     for (const PhonemeWord* s = first; s != last; ++s) {
       if (s->region != current.region) flush();
       current.region = s->region;
@@ -174,7 +176,7 @@ struct PassagePacker {
       current.phonemes += s->phonemes;
       for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
       if (s->pause == Pause::Question) current.whQuestions.push_back(s->whQuestion);
-      entries += s->entries + 1;
+      reading.openEntries += s->entries + 1;
     }
   }
   // A run of words that should stay together if it can: whole, else cut at its weaker
@@ -229,76 +231,84 @@ std::string pronounceWord(std::string_view word, const Dictionary& dictionary, P
 
 namespace {
 
-// Texts are read in blocks of at most this many bytes, cut at a paragraph's end where one
-// falls inside, else at a line break, else at a blank: the tokens of a block are short-lived,
-// so a book costs no more working memory than a chapter.
-constexpr size_t ReadingBlock = 1 << 16;
+// The inline phoneme texts refused are told one by one up to this many, then counted.
+constexpr size_t MaxToldRefusals = 20;
 
-size_t blockEnd(std::string_view text, size_t from) {
-  if (text.size() - from <= ReadingBlock) return text.size();
-  const std::string_view block = text.substr(from, ReadingBlock);
-  size_t cut = block.rfind("\n\n");
-  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.rfind('\n');
-  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.find_last_of(" \t");
-  if (cut != std::string_view::npos && cut >= ReadingBlock / 2) return from + cut + 1;
-  // No blank at all: cut between two characters, never inside one's UTF-8 bytes.
-  size_t at = ReadingBlock;
-  while (at > 1 && (static_cast<uint8_t>(block[at]) & 0xC0) == 0x80) --at;
-  return from + at;
+// Words come again and again ("the", "and"): each is looked up once per part of speech, and
+// at most this many are kept, so that a text of ever new words keeps no more.
+constexpr size_t MaxRememberedWords = 8192;
+
+// A block in which the reading looked up at least this many different words hands the
+// dictionary table's pages back once it is read: it has mapped most of the table, and the
+// long rendering that follows need not hold it. A shorter one keeps them, so that the next
+// short text (a screen reader's message, a text read sentence by sentence) need not read
+// them in again.
+constexpr size_t WordsBeforeRelease = 64;
+
+// An inline phoneme text refused: told while few have been, counted after.
+void refuseInline(BlockReading& reading, const std::string& why) {
+  if (reading.refusedInline++ < MaxToldRefusals) reading.notices.push_back(why);
+}
+
+// The phoneme text of the word, in parts a passage can take: inline phoneme text may hold
+// blanks, and each blank-separated part is placed on its own.
+std::vector<std::string> inlineParts(BlockReading& reading, const SpokenWord& w) {
+  std::vector<std::string> parts;
+  const int refused = inlinePhonemesRefusedAt(w.text);
+  const std::string shown = w.text.size() > 40 ? w.text.substr(0, 40) + "..." : w.text;
+  if (refused >= 0) {
+    refuseInline(reading, "inline phonemes [[" + shown + "]] not spoken: '" +
+                              w.text.substr(static_cast<size_t>(refused), 2) +
+                              "' is no phoneme name");
+    return parts;
+  }
+  for (size_t i = 0; i < w.text.size();) {
+    while (i < w.text.size() && w.text[i] == ' ') ++i;
+    size_t j = i;
+    while (j < w.text.size() && w.text[j] != ' ') ++j;
+    if (j > i) parts.push_back(w.text.substr(i, j - i));
+    i = j;
+  }
+  for (const std::string& part : parts) {
+    if (part.size() > LongestInlinePart) {
+      refuseInline(reading, "inline phonemes [[" + shown +
+                                "]] not spoken: a stretch without blanks longer than " +
+                                std::to_string(LongestInlinePart) + " bytes");
+      return {};
+    }
+  }
+  return parts;
 }
 
 // The words of one block, offsets and word numbers counted from the text's start.
-void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& dictionary,
-               std::span<const size_t> cuts, Reading& reading, std::vector<PhonemeWord>& said,
-               size_t& unsayable, std::unordered_map<std::string, std::string>& pronounced) {
+void readWords(BlockReading& reading, std::string_view block, size_t offset,
+               const Dictionary& dictionary, std::span<const size_t> cuts,
+               std::vector<PhonemeWord>& said, size_t& lookedUp) {
   const NormalizedText normalized = normalizeText(
-      text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
-  const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words);
+      block, [&](std::string_view word) { return dictionary.knows(word); }, &reading.quotes);
+  const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words, reading.narration);
   const std::vector<bool> whEnds = whQuestionEnds(normalized.words);
-  const int firstWord = static_cast<int>(reading.words.size());
-  reading.words.resize(reading.words.size() + normalized.tokens, WordPlace{0, 0});
-  unsayable += normalized.unsayable;
+  const size_t firstWord = reading.wordCount;
+  reading.wordCount += normalized.tokens;
+  reading.words.resize(reading.wordCount - reading.firstWord, WordPlace{0, 0});
+  reading.unsayable += normalized.unsayable;
   for (const SpokenWord& w : normalized.words) {
-    const int word = firstWord + w.word;
-    reading.words[word] = {from + w.textStart, from + w.textEnd};
+    const int word = static_cast<int>(firstWord + static_cast<size_t>(w.word));
+    reading.words[static_cast<size_t>(word) - reading.firstWord] = {offset + w.textStart,
+                                                                    offset + w.textEnd};
     const size_t region = static_cast<size_t>(
-        std::upper_bound(cuts.begin(), cuts.end(), from + w.textStart) - cuts.begin());
-    // The phoneme text of the word, in parts a passage can take: inline phoneme text may hold
-    // blanks, and each blank-separated part is placed on its own.
+        std::upper_bound(cuts.begin(), cuts.end(), offset + w.textStart) - cuts.begin());
     std::vector<std::string> parts;
     if (w.phonemes) {
-      const int refused = inlinePhonemesRefusedAt(w.text);
-      const std::string shown = w.text.size() > 40 ? w.text.substr(0, 40) + "..." : w.text;
-      if (refused >= 0) {
-        reading.notices.push_back("inline phonemes [[" + shown + "]] not spoken: '" +
-                                  w.text.substr(static_cast<size_t>(refused), 2) +
-                                  "' is no phoneme name");
-      } else {
-        for (size_t i = 0; i < w.text.size();) {
-          while (i < w.text.size() && w.text[i] == ' ') ++i;
-          size_t j = i;
-          while (j < w.text.size() && w.text[j] != ' ') ++j;
-          if (j > i) parts.push_back(w.text.substr(i, j - i));
-          i = j;
-        }
-        for (const std::string& part : parts) {
-          if (part.size() > LongestInlinePart) {
-            reading.notices.push_back("inline phonemes [[" + shown +
-                                      "]] not spoken: a stretch without blanks longer than " +
-                                      std::to_string(LongestInlinePart) + " bytes");
-            parts.clear();
-            break;
-          }
-        }
-      }
+      parts = inlineParts(reading, w);
     } else {
-      // Words come again and again ("the", "and"): each is looked up once per text and part
-      // of speech.
       const PartOfSpeech part = wordParts[static_cast<size_t>(&w - normalized.words.data())];
       const std::string key = w.text + static_cast<char>('0' + static_cast<int>(part));
-      auto known = pronounced.find(key);
-      if (known == pronounced.end()) {
-        known = pronounced.emplace(key, pronounceWord(w.text, dictionary, part)).first;
+      auto known = reading.pronounced.find(key);
+      if (known == reading.pronounced.end()) {
+        if (reading.pronounced.size() >= MaxRememberedWords) reading.pronounced.clear();
+        known = reading.pronounced.emplace(key, pronounceWord(w.text, dictionary, part)).first;
+        ++lookedUp;
       }
       if (!known->second.empty()) parts.push_back(known->second);
     }
@@ -328,57 +338,128 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
   }
 }
 
+// The first word the passage says, or -1.
+int firstWordOf(const ReadingPassage& passage) {
+  for (int word : passage.segmentWords) {
+    if (word >= 0) return word;
+  }
+  return -1;
+}
+
+// Whether a block may end after the LF at `lf`: the text reads apart there.
+LineCut cutAt(std::string_view text, size_t from, size_t lf, bool ended) {
+  return lineCut(text.substr(from, lf - from), text.substr(lf + 1), ended);
+}
+
 }  // namespace
 
-// A reading of at least this many different words hands the dictionary table's pages back
-// once it is done: it has mapped most of the table, and the long rendering that follows need
-// not hold it. A shorter one keeps them, so that the next short text (a screen reader's
-// message, a text read sentence by sentence) need not read them in again.
-constexpr size_t WordsBeforeRelease = 64;
-
-Reading readText(std::string_view text, const Dictionary& dictionary,
-                 std::span<const size_t> cuts) {
-  Reading reading;
-  PassagePacker packer{reading.passages, {}, 0};
-  size_t unsayable = 0;
+void readBlock(BlockReading& reading, std::string_view block, size_t offset,
+               const Dictionary& dictionary, std::span<const size_t> cuts) {
   std::vector<PhonemeWord> said;
-  std::unordered_map<std::string, std::string> pronounced;  // word, part of speech -> phonemes
-  for (size_t from = 0; from < text.size();) {
-    const size_t to = blockEnd(text, from);
-    said.clear();
-    readBlock(text, from, to, dictionary, cuts, reading, said, unsayable, pronounced);
-    // Sentences are placed whole where they fit; a cut inside one makes two runs of it.
-    size_t start = 0;
-    for (size_t k = 0; k < said.size(); ++k) {
-      if (said[k].pause >= Pause::Sentence || k + 1 == said.size() ||
-          said[k + 1].region != said[k].region) {
-        packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
-        start = k + 1;
-      }
+  size_t lookedUp = 0;
+  readWords(reading, block, offset, dictionary, cuts, said, lookedUp);
+  // Sentences are placed whole where they fit; a cut inside one makes two runs of it.
+  PassagePacker packer{reading};
+  size_t start = 0;
+  for (size_t k = 0; k < said.size(); ++k) {
+    if (said[k].pause >= Pause::Sentence || k + 1 == said.size() ||
+        said[k + 1].region != said[k].region) {
+      packer.place(said.data() + start, said.data() + k + 1, Pause::Sentence);
+      start = k + 1;
     }
-    from = to;
   }
-  packer.flush();
-  // The dictionary's work is done: after a long text its table's pages need not stay beside
-  // the audio.
-  if (pronounced.size() >= WordsBeforeRelease) releaseGeneratedTable();
-  if (unsayable > 0) {
-    reading.notices.push_back(std::to_string(unsayable) +
-                              (unsayable == 1 ? " character" : " characters") +
+  // The dictionary's work on this block is done: after a long block its table's pages need
+  // not stay beside the audio.
+  if (lookedUp >= WordsBeforeRelease) releaseGeneratedTable();
+}
+
+void closePassage(BlockReading& reading) {
+  PassagePacker{reading}.flush();
+}
+
+void endReading(BlockReading& reading) {
+  closePassage(reading);
+  if (reading.refusedInline > MaxToldRefusals) {
+    const size_t more = reading.refusedInline - MaxToldRefusals;
+    reading.notices.push_back("... and " + std::to_string(more) + " more inline phoneme " +
+                              (more == 1 ? "text" : "texts") + " not spoken");
+  }
+  if (reading.unsayable > 0) {
+    reading.notices.push_back(std::to_string(reading.unsayable) +
+                              (reading.unsayable == 1 ? " character" : " characters") +
                               " that the voice cannot say (other scripts, emoji or bytes that "
                               "are not UTF-8) left out");
   }
-  if (reading.passages.empty()) {
+  if (reading.madePassages == 0) {
     ReadingPassage blank;
     translatesWhole("", &blank.phonemes);
     reading.passages.push_back(std::move(blank));
+    ++reading.madePassages;
   }
+}
+
+void forgetTakenWords(BlockReading& reading) {
+  int first = -1;
+  if (!reading.passages.empty()) first = firstWordOf(reading.passages.front());
+  if (first < 0) first = firstWordOf(reading.open);
+  const size_t keep = first >= 0 ? static_cast<size_t>(first) : reading.wordCount;
+  if (keep <= reading.firstWord) return;
+  reading.words.erase(reading.words.begin(), reading.words.begin() + static_cast<std::ptrdiff_t>(
+                                                                         keep - reading.firstWord));
+  reading.firstWord = keep;
+}
+
+size_t blockEnd(std::string_view text, size_t from, bool ended) {
+  if (text.size() - from <= ReadingBlock) return ended ? text.size() : std::string_view::npos;
+  const std::string_view block = text.substr(from, ReadingBlock);
+  // The last line break of the block's second half at which the text reads apart: the block
+  // then reads as the whole text would.
+  for (size_t lf = block.rfind('\n'); lf != std::string_view::npos && lf >= ReadingBlock / 2;
+       lf = lf == 0 ? std::string_view::npos : block.rfind('\n', lf - 1)) {
+    if (cutAt(text, from, from + lf, ended) == LineCut::ReadsApart) return from + lf + 1;
+  }
+  // None: a paragraph's end, else a line break, else a blank.
+  size_t cut = block.rfind("\n\n");
+  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.rfind('\n');
+  if (cut == std::string_view::npos || cut < ReadingBlock / 2) cut = block.find_last_of(" \t");
+  if (cut != std::string_view::npos && cut >= ReadingBlock / 2) return from + cut + 1;
+  // No blank at all: cut between two characters, never inside one's UTF-8 bytes.
+  size_t at = ReadingBlock;
+  while (at > 1 && (static_cast<uint8_t>(text[from + at]) & 0xC0) == 0x80) --at;
+  return from + at;
+}
+
+size_t liveBlockEnd(std::string_view text, size_t from, bool ended) {
+  size_t end = std::string_view::npos;
+  for (size_t lf = text.find('\n', from); lf != std::string_view::npos && lf - from < ReadingBlock;
+       lf = text.find('\n', lf + 1)) {
+    const LineCut cut = cutAt(text, from, lf, ended);
+    if (cut == LineCut::NotYet) break;
+    if (cut == LineCut::ReadsApart) end = lf + 1;
+  }
+  if (end != std::string_view::npos) return end;
+  return text.size() - from > ReadingBlock ? blockEnd(text, from, ended) : std::string_view::npos;
+}
+
+Reading readText(std::string_view text, const Dictionary& dictionary,
+                 std::span<const size_t> cuts) {
+  BlockReading blocks;
+  for (size_t from = 0; from < text.size();) {
+    const size_t to = blockEnd(text, from, true);
+    readBlock(blocks, text.substr(from, to - from), from, dictionary, cuts);
+    from = to;
+  }
+  endReading(blocks);
+  Reading reading;
+  reading.passages.assign(std::make_move_iterator(blocks.passages.begin()),
+                          std::make_move_iterator(blocks.passages.end()));
+  reading.words = std::move(blocks.words);
+  reading.notices = std::move(blocks.notices);
   return reading;
 }
 
-Reading readText(std::string_view text, const RenderOptions& options,
-                 std::vector<std::string>& notices, std::span<const size_t> cuts) {
-  Dictionary dictionary;
+void readDictionaries(const RenderOptions& options, Dictionary& dictionary,
+                      std::vector<std::string>& notices) {
   if (!options.dictionaryPath.empty()) {
     std::vector<DictionaryEntry> entries;
     readUserDictionary(options.dictionaryPath, entries, notices);
@@ -389,6 +470,12 @@ Reading readText(std::string_view text, const RenderOptions& options,
     if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
   }
   dictionary.addUserEntries(options.dictionaryEntries);
+}
+
+Reading readText(std::string_view text, const RenderOptions& options,
+                 std::vector<std::string>& notices, std::span<const size_t> cuts) {
+  Dictionary dictionary;
+  readDictionaries(options, dictionary, notices);
   Reading reading = readText(text, dictionary, cuts);
   notices.insert(notices.end(), reading.notices.begin(), reading.notices.end());
   return reading;

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/PartOfSpeech.h"
+#include "normalizer/Tokenizer.h"
+#include "tagger/Tagger.h"
 
 namespace lofivox {
 
@@ -38,15 +42,74 @@ struct Reading {
   std::vector<std::string> notices;      // what was not spoken, one sentence each
 };
 
+// A text is read a block at a time, so that the first passages are ready after its first
+// block and the working memory stays that of a block whatever the text's length: each block is
+// normalised, tagged and pronounced whole, its passages handed out as they are packed. A
+// block ends where the text reads apart (lineCut), so the blocks read as the whole text would.
+constexpr size_t ReadingBlock = size_t{1} << 16;  // the longest block, in bytes
+
+// A reading block by block: what it has made and not handed out yet, and what it carries from
+// one block to the next. Start with a fresh one, hand it the blocks in order (readBlock) and
+// end it with endReading; take the passages from the front of `passages`.
+struct BlockReading {
+  std::deque<ReadingPassage> passages;  // packed whole, in order, not taken yet
+  std::vector<WordPlace> words;         // the places of the input words from firstWord on
+  size_t firstWord = 0;                 // the input word number of words[0]
+  std::vector<std::string> notices;     // what was not spoken, one sentence each, as met
+  // Carried from block to block.
+  ReadingPassage open;       // the passage being packed, which the next block may fill
+  int openEntries = 0;       // phoneme list entries it will take, counted high
+  size_t wordCount = 0;      // input words read so far
+  size_t madePassages = 0;   // passages packed so far, taken or not
+  size_t unsayable = 0;      // characters left out so far
+  size_t refusedInline = 0;  // inline phoneme texts refused so far
+  OpenQuotes quotes;         // quotation marks open at the end of the last block
+  Narration narration;       // the tense told so far
+  std::unordered_map<std::string, std::string> pronounced;  // word, part of speech -> phonemes
+};
+
+// Reads one block of the text, which starts `offset` bytes into it; `cuts` as readText takes
+// them, in bytes of the whole text. Its whole passages go to reading.passages; the last one
+// stays open for the next block to fill.
+void readBlock(BlockReading& reading, std::string_view block, size_t offset,
+               const Dictionary& dictionary, std::span<const size_t> cuts = {});
+
+// Ends the passage being packed, so that it can be taken now: where the input paused.
+void closePassage(BlockReading& reading);
+
+// Ends the reading: the last passage, the notices of what was left out, and one blank
+// passage if the text made none.
+void endReading(BlockReading& reading);
+
+// Forgets the places of the words that no passage still to be taken says.
+void forgetTakenWords(BlockReading& reading);
+
+// Where the block of `text` that starts at `from` ends: the text's end when the rest is one
+// block and the text has `ended`; else at most ReadingBlock bytes on, after the last line
+// break of the block's second half at which the text reads apart (failing one, at a
+// paragraph's end, a line break or a blank, as near that length as there is one). npos while
+// the text has not ended and holds no more than one block: more of it must come first.
+size_t blockEnd(std::string_view text, size_t from, bool ended);
+
+// The same for a text that is still being written (a pipe, a terminal): after the last line
+// break from `from` on at which the text reads apart, as soon as enough of the next line has
+// come to tell; blockEnd's cut once more than a block has come without one; npos until then.
+size_t liveBlockEnd(std::string_view text, size_t from, bool ended);
+
 // `cuts` are byte positions of the text, in order, at which a passage must begin: no passage
 // holds words from both sides of one (markup changes the voice or puts silence there). A cut
-// adds no pause: the sentence goes on in the next passage.
+// adds no pause: the sentence goes on in the next passage. The whole text, block by block.
 Reading readText(std::string_view text, const Dictionary& dictionary,
                  std::span<const size_t> cuts = {});
 
-// The same with the dictionaries of the options: the built-in ones, then the user's file
+// The dictionaries of the options: the built-in ones, then the user's file
 // (options.dictionaryPath), then the user's entries, later ones winning. Bad dictionary lines
-// and entries, and the reading's own notices, are added to `notices`.
+// and entries are added to `notices`.
+void readDictionaries(const RenderOptions& options, Dictionary& dictionary,
+                      std::vector<std::string>& notices);
+
+// readText with the dictionaries of the options; their notices and the reading's are added
+// to `notices`.
 Reading readText(std::string_view text, const RenderOptions& options,
                  std::vector<std::string>& notices, std::span<const size_t> cuts = {});
 

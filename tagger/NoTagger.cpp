@@ -17,4 +17,8 @@ std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words) {
   return std::vector<PartOfSpeech>(words.size(), PartOfSpeech::Unknown);
 }
 
+std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words, Narration&) {
+  return std::vector<PartOfSpeech>(words.size(), PartOfSpeech::Unknown);
+}
+
 }  // namespace lofivox

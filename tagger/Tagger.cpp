@@ -395,8 +395,13 @@ std::vector<Tag> tagSentence(const std::vector<std::string_view>& words) {
 }
 
 std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words) {
-  std::vector<PartOfSpeech> parts(words.size(), PartOfSpeech::Unknown);
   Narration narration;
+  return partsOfSpeech(words, narration);
+}
+
+std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words,
+                                        Narration& narration) {
+  std::vector<PartOfSpeech> parts(words.size(), PartOfSpeech::Unknown);
   std::vector<std::string_view> sentence;
   std::vector<size_t> places;  // each sentence word's word, or SIZE_MAX for a comma
   for (size_t k = 0; k < words.size(); ++k) {

@@ -75,6 +75,10 @@ PartOfSpeech partOfSpeech(Tag tag);
 // word the model does not know.
 std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words);
 
+// The same, the narration carried on from the text before the words (a text read a block at a
+// time) and left as their last sentence has it.
+std::vector<PartOfSpeech> partsOfSpeech(const std::vector<SpokenWord>& words, Narration& narration);
+
 // The tag's name as the enum spells it: for the tests.
 const char* tagName(Tag tag);
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
+#include "normalizer/Tokenizer.h"
 #include "phonemes/Engine.h"
 #include "phonemes/PhonemeParser.h"
 #include "reading/Passages.h"
@@ -196,6 +198,101 @@ TEST(ReadingPath, CutsStartPassagesWithoutPauses) {
       EXPECT_EQ(region, p.region) << start;
     }
   }
+}
+
+// A text read block by block, each block ending at a line break where the text reads apart,
+// says what the whole text says: the same passages when the blocks hand their last passage
+// on, the same phoneme text word for word when each block closes its passages (live input).
+std::string joinedPassages(const std::deque<ReadingPassage>& passages) {
+  std::string out;
+  for (const ReadingPassage& p : passages) out += (out.empty() ? "" : " ") + p.phonemes;
+  return out;
+}
+
+TEST(ReadingPath, BlocksCutWhereTheTextReadsApartReadAsTheWholeText) {
+  const char* const texts[] = {
+      "First line.\nSecond line is here.\nAnd a third one.\n",
+      "Roses are red,\nviolets are blue,\nsugar is sweet.\n\nAnd so are you.",
+      "Jane Roe\n12 Elm Rd.\nSpringfield\n",
+      "Fruit\n- apples\n- pears\n1. one\n2. two\n",
+      "He said \"I am 6'2\" tall\nand so\nHe is 5'11\" now.\n",
+      "It is speci-\n  fied here.\nNAME\n   lofivox - speak\n",
+      "Really\n?\nYes.\n\n\"Quoted,\" she said.\nI read it. Now I read it.\n",
+      "Dr.\nSmith paid $5\nmillion on May\n3.\n",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string_view whole(text);
+    const Reading once = readText(whole, Dictionary());
+    for (const bool live : {false, true}) {
+      BlockReading blocks;
+      size_t from = 0, count = 0;
+      while (from < whole.size()) {
+        size_t to = whole.size();
+        for (size_t lf = whole.find('\n', from); lf != std::string_view::npos;
+             lf = whole.find('\n', lf + 1)) {
+          if (lineCut(whole.substr(from, lf - from), whole.substr(lf + 1), true) ==
+              LineCut::ReadsApart) {
+            to = lf + 1;
+            break;
+          }
+        }
+        readBlock(blocks, whole.substr(from, to - from), from, Dictionary());
+        if (live) closePassage(blocks);
+        from = to;
+        ++count;
+      }
+      endReading(blocks);
+      EXPECT_GT(count, 1u);
+      EXPECT_EQ(blocks.words.size(), once.words.size());
+      for (size_t w = 0; w < once.words.size() && w < blocks.words.size(); ++w) {
+        EXPECT_EQ(blocks.words[w].textStart, once.words[w].textStart);
+      }
+      std::deque<ReadingPassage> wholePassages(once.passages.begin(), once.passages.end());
+      if (live) {
+        EXPECT_EQ(joinedPassages(blocks.passages), joinedPassages(wholePassages));
+      } else {
+        ASSERT_EQ(blocks.passages.size(), once.passages.size());
+        for (size_t p = 0; p < once.passages.size(); ++p) {
+          EXPECT_EQ(blocks.passages[p].phonemes, once.passages[p].phonemes);
+          EXPECT_EQ(blocks.passages[p].segmentWords, once.passages[p].segmentWords);
+        }
+      }
+    }
+  }
+}
+
+// Where a block of text that is still arriving may end: after a line whose break reads apart,
+// once enough of the next line has come to tell.
+TEST(ReadingPath, LiveBlocksEndOnceTheNextLineTellsHowTheLastEnds) {
+  const struct {
+    const char* text;
+    bool ended;
+    size_t end;  // npos: not yet
+  } cases[] = {
+      {"First line.\n", false, std::string_view::npos},  // the next line has not begun
+      {"First line.\nS", false, 12},                     // a capital: the line ended a sentence
+      {"First line.\n  ", false, std::string_view::npos},
+      {"First line.\n\n", false, std::string_view::npos},  // a paragraph, but its first word?
+      {"First line.\n\nT", false, 12},
+      {"First line.\n1", false, std::string_view::npos},  // a digit may open a list item
+      {"First line.\n1. item\n", false, 12},
+      {"Roses are red,\nv", false, std::string_view::npos},  // runs on: read with the next
+      {"Roses are red,\nviolets blue.\nN", false, 29},
+      {"It is speci-\nfied.\nN", false, std::string_view::npos},  // one line, hyphen joined
+      {"Really\n?", false, std::string_view::npos},               // the '?' goes to the word before
+      {"First line.\n", true, 12},
+      {"No line break at all", true, std::string_view::npos},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(liveBlockEnd(c.text, 0, c.ended), c.end);
+  }
+  // Text without a break that reads apart is cut once it is longer than a block.
+  const std::string prose(ReadingBlock + 10, 'a');
+  EXPECT_EQ(liveBlockEnd(prose, 0, false), ReadingBlock);
+  EXPECT_EQ(blockEnd("Short.", 0, false), std::string_view::npos);
+  EXPECT_EQ(blockEnd("Short.", 0, true), 6u);
 }
 
 TEST(ReadingPath, EveryTimingKnowsItsWord) {

@@ -86,6 +86,8 @@ struct RenderOptions {
   std::vector<DictionaryEntry> dictionaryEntries;  // user entries; they win over the file's
   bool collectTimings = false;                     // fill RenderResult::timings
   bool collectFrames = false;                      // fill RenderResult::frames
+  bool collectPhonemes = true;  // fill RenderResult::phonemes; a stream that keeps nothing of
+                                // a long text leaves it off
 };
 
 // When one rendered phoneme entry sounds, in samples of the produced audio and milliseconds.
@@ -253,6 +255,30 @@ using PieceSink = std::function<SinkReply(const AudioPiece& piece)>;
 RenderResult renderPieces(std::string_view text, const RenderOptions& options,
                           const PieceSink& sink, const CancelToken* cancel = nullptr);
 
+// What a TextSource says after each call.
+enum class TextArrival : uint8_t {
+  More,    // the next bytes were appended (perhaps none): more will come
+  Paused,  // nothing came for a while: what has come is read and spoken now, as though the
+           // text ended there, and the text goes on with what comes next
+  Ended,   // the text is done; its last bytes may have been appended
+};
+
+// A text handed over a part at a time, as a file or a pipe is read: each call of `read`
+// appends the next bytes to `text` and says whether more will come. The reading then holds
+// one block of it at a time, whatever its length, and the first sound comes after the first
+// block; SSML and the letter rules alone (rulesOnly), which are read whole, collect it first.
+struct TextSource {
+  std::function<TextArrival(std::string& text)> read;
+  bool live = false;  // written while it is read (a pipe, a terminal): each line that ends a
+                      // sentence is read, and ends a passage, as soon as the start of the next
+                      // line shows that it does; a pause reads whatever has come
+};
+
+// renderPieces for a text from a source: the same audio as for the whole text in memory
+// (unless the source is live or pauses); word ranges in bytes of the whole text.
+RenderResult renderPieces(const TextSource& source, const RenderOptions& options,
+                          const PieceSink& sink, const CancelToken* cancel = nullptr);
+
 // Renders the text and plays it on the sound device `device` ("" for the default one) as it
 // is rendered; returns once the audio has been heard, or soon after `cancel` was cancelled
 // (the sound then stops at once and the result says Cancelled).
@@ -267,6 +293,11 @@ std::vector<std::string> playbackDevices();
 // given, gets ok, error, warning and notices as a rendering would.
 std::vector<std::string> phonemePieces(std::string_view text, const RenderOptions& options,
                                        RenderResult* result = nullptr);
+
+// The same for a text from a source, each passage's phoneme text handed to `line` as soon as
+// it is read; the result's phonemes stay empty.
+RenderResult phonemePieces(const TextSource& source, const RenderOptions& options,
+                           const std::function<void(const std::string& phonemes)>& line);
 
 // Phoneme text written in the International Phonetic Alphabet (UTF-8): a stress mark for each
 // stress digit, before its syllable; words kept apart, pause marks as punctuation. Names it
