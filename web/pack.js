@@ -61,3 +61,7 @@ write('lofivox-tables.js', `${header('the pronouncing dictionary\'s and the tagg
   `  else root.lofivoxTables = tables;\n` +
   `})(globalThis, ${packed('lofivox-tables.bin')});\n`);
 fs.copyFileSync(path.join(__dirname, 'lofivox.d.ts'), path.join(dist, 'lofivox.d.ts'));
+// The tables' sources' licences, beside the tables made from them.
+for (const licence of ['dictionary/LICENSE-cmudict.txt', 'tagger/LICENSE-poslex.txt']) {
+  fs.copyFileSync(path.join(__dirname, '..', licence), path.join(dist, path.basename(licence)));
+}
