@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page's CI: installs what it needs, builds the engine into WebAssembly and the native
-# lofivox-cli, and runs the browser test in Debian's Chromium. Exits non-zero on failure.
+# lofivox-cli, and runs the package's test in Node.js and the browser test in Debian's
+# Chromium. Exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
@@ -50,5 +51,5 @@ ninja -C build-web-cli -j "$jobs" lofivox-cli
 
 echo "== web: the package in Node.js and the page in Chromium"
 cd web
-LOFIVOX_SITE=../build-wasm/web/site LOFIVOX_CLI=../build-web-cli/lofivox-cli \
-  node --test test/package.test.js test/page.test.js
+LOFIVOX_SITE=../build-wasm/web/site LOFIVOX_DIST=../build-wasm/web/dist \
+  LOFIVOX_CLI=../build-web-cli/lofivox-cli node --test test/package.test.js test/page.test.js

@@ -1,6 +1,7 @@
 // The npm package as a user gets it: `npm pack` in web/, installed into an empty folder, then
 // imported by its name in Node.js. What it speaks must equal what lofivox-cli writes and prints
-// for the same text and options; its errors say what the library says.
+// for the same text and options; its errors say what the library says; a TypeScript program
+// that uses it checks against the declarations it ships.
 //
 // Environment: LOFIVOX_CLI (the native lofivox-cli, built with the generated tables and the clear
 // voice, as the package reads and speaks).
@@ -186,4 +187,57 @@ test('errors reject with the library\'s sentence', async () => {
   }
   // The engine goes on speaking after each.
   assert.ok((await lofivox.speak('Still here.')).samples.length > 0);
+});
+
+// A TypeScript program that uses the package as a user's would: it must type-check against the
+// declarations the package ships (the lines marked @ts-expect-error must fail to), and the
+// JavaScript made from it must run against the package itself.
+const TypedUse = `import lofivox, { speak, phonemes, ipa, voices, prepare, phonemeInventory, version, LofivoxError,
+  type SpeakOptions, type Speech, type Timing, type Word, type Mark, type Viseme, type VoiceInfo } from 'lofivox';
+
+const options: SpeakOptions = { voice: 'clear', rate: 200, pitch: 50, volume: 100, phonetic: false,
+  rulesOnly: false, ssml: false, dictionary: { lofivox: 'LOW4FIYVAAKS' } };
+await prepare(options);
+const speech: Speech = await speak('Lofivox reads the river.', options);
+const timings: Timing[] = speech.timings;
+const words: Word[] = speech.words;
+const marks: Mark[] = speech.marks;
+const visemes: Viseme[] = speech.visemes;
+const listed: VoiceInfo[] = await voices();
+const text: string = speech.subtitles('vtt') + (await phonemes('river')) + (await ipa('river'));
+if (!(speech.samples instanceof Int16Array) || timings.length === 0 || words.length !== 4 ||
+  marks.length !== 0 || visemes.length === 0 || listed.length === 0 || !text.includes('-->') ||
+  (await phonemeInventory()).length === 0 || version !== lofivox.version) {
+  throw new Error('the package gave other results than its declarations say');
+}
+try {
+  await lofivox.speak('<speak>Hi.</speak>', { ssml: true });
+  throw new Error('SSML was read');
+} catch (error) {
+  if (!(error instanceof LofivoxError)) throw error;
+}
+// Type errors only: never called.
+export function mistaken() {
+  // @ts-expect-error: a rate is words per minute, a number
+  void speak('x', { rate: 'fast' });
+  // @ts-expect-error: no option of that name
+  void speak('x', { speed: 3 });
+  // @ts-expect-error: subtitles are SubRip or WebVTT
+  void speech.subtitles('ass');
+}
+`;
+
+test('TypeScript: the declarations check a program that uses the package, which then runs', () => {
+  const dir = fs.mkdtempSync(path.join(folder, 'typed-'));
+  fs.writeFileSync(path.join(dir, 'use.mts'), TypedUse);
+  fs.writeFileSync(path.join(dir, 'tsconfig.json'), JSON.stringify({
+    compilerOptions: { module: 'nodenext', moduleResolution: 'nodenext', target: 'es2022',
+      strict: true, types: [], skipLibCheck: false },
+    files: ['use.mts'],
+  }));
+  const tsc = path.join(Web, 'node_modules', 'typescript', 'bin', 'tsc');
+  const checked = spawnSync(process.execPath, [tsc, '-p', dir], { encoding: 'utf8' });
+  assert.equal(checked.status, 0, checked.stdout + checked.stderr);
+  const ran = spawnSync(process.execPath, [path.join(dir, 'use.mjs')], { encoding: 'utf8' });
+  assert.equal(ran.status, 0, ran.stderr);
 });

@@ -4,7 +4,8 @@
 // the pronouncing tables (whose script it loads the first time it reads English), and its C
 // functions must refuse buffers outside the module's memory.
 //
-// Environment: LOFIVOX_SITE (the built page folder), LOFIVOX_CLI (the native lofivox-cli, with
+// Environment: LOFIVOX_SITE (the built page folder), LOFIVOX_DIST (the package's files),
+// LOFIVOX_CLI (the native lofivox-cli, with
 // the generated tables and the clear voice),
 // CHROMIUM (the browser; else the one on PATH), LOFIVOX_SCREENSHOT=1 to refresh
 // web/screenshot.png.
@@ -21,6 +22,7 @@ const { serve } = require('./serve');
 
 const Repo = path.resolve(__dirname, '..', '..');
 const Site = process.env.LOFIVOX_SITE || path.join(Repo, 'build-wasm', 'web', 'site');
+const Dist = process.env.LOFIVOX_DIST || path.join(Repo, 'build-wasm', 'web', 'dist');
 const Cli = process.env.LOFIVOX_CLI || path.join(Repo, 'build-web-cli', 'lofivox-cli');
 const Results = path.join(__dirname, '..', 'test-output'); // git-ignored
 const PhraseMarker = 254;
@@ -445,6 +447,38 @@ test('the page speaks opened as a local file', async () => {
     assert.equal(await local.evaluate(() => window.lofivoxPage.result.voiceName), 'clear');
   } finally {
     await local.close();
+  }
+});
+
+test('the package\'s ES module speaks in Chromium as lofivox-cli does, loading its parts when first needed', async () => {
+  const dist = await serve(Dist);
+  const other = await page.context().newPage();
+  const asked = [];
+  other.on('request', (request) => {
+    const file = new URL(request.url()).pathname;
+    if (file !== '/favicon.ico') asked.push(file);
+  });
+  const text = 'The brown river released its general flow.';
+  try {
+    await other.goto(`${dist.url}blank`); // any address of the package's origin
+    const rules = await other.evaluate(async (t) => {
+      window.lofivox = await import('./lofivox.mjs');
+      return window.lofivox.phonemes(t, { rulesOnly: true });
+    }, text);
+    assert.equal(rules, cli(['-x', '--rules-only', '--', text]).toString().replace(/\n$/, ''));
+    // The letter rules need neither the tables nor the clear voice.
+    assert.deepEqual(asked, ['/blank', '/lofivox.mjs']);
+    const read = await other.evaluate(async (t) => {
+      const speech = await window.lofivox.speak(t, { voice: 'clear' });
+      return { phonemes: speech.phonemes, wav: Array.from(speech.wav) };
+    }, text);
+    const expected = cliOutputs(['-v', 'clear', '--', text]);
+    assert.equal(read.phonemes, expected.phonemes);
+    assert.ok(Buffer.from(read.wav).equals(expected.wave), 'WAV differs from lofivox-cli -v clear -w');
+    assert.deepEqual(asked.slice(2).sort(), ['/lofivox-clear.mjs', '/lofivox-tables.js']);
+  } finally {
+    await other.close();
+    await dist.close();
   }
 });
 
