@@ -75,7 +75,7 @@ function makeLofivox(classicEngine, parts, version) {
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  async function instantiate(part) {
+  async function instantiate(part, key) {
     if (!part || typeof part.create !== 'function' || typeof part.wasm !== 'string') {
       throw new Error('no engine');
     }
@@ -86,12 +86,31 @@ function makeLofivox(classicEngine, parts, version) {
         return {};
       },
     });
-    return { module, tables: false };
+    return { module, tables: false, key, dropped: false };
   }
 
   function engine(name) {
-    if (name === 'clear') return once('clear', () => parts.clear().then(instantiate));
-    return once('classic', () => instantiate(classicEngine));
+    if (name === 'clear') return once('clear', () => parts.clear().then((p) => instantiate(p, 'clear')));
+    return once('classic', () => instantiate(classicEngine, 'classic'));
+  }
+
+  // Runs fn, which calls into the engine e. An engine whose code stopped (a trap, or an abort: running out of
+  // memory is the one it has) lies in a state no later call may trust, half-built results and
+  // all: it is dropped, so that the next request loads a new one, and this one rejects.
+  function guarded(e, fn) {
+    try {
+      return fn();
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+      if (!e.dropped) {
+        e.dropped = true;
+        loaded[e.key] = null;
+      }
+      // The reason's first sentence: Emscripten adds advice on its own build to an abort's.
+      const reason = error.message.split('. ')[0];
+      throw new LofivoxError(`the engine stopped before it was done (${reason}); a text this ` +
+        'long may not fit in its memory: speak it in parts');
+    }
   }
 
   function tableFile() {
@@ -140,7 +159,8 @@ function makeLofivox(classicEngine, parts, version) {
     if (e.tables) return;
     const file = await tableFile();
     if (e.tables) return;
-    const status = withBuffers(e.module, [file], (at, n) => e.module._lofivox_load_tables(at, n));
+    const status = guarded(e, () =>
+      withBuffers(e.module, [file], (at, n) => e.module._lofivox_load_tables(at, n)));
     if (status !== Spoken) throw new Error(text(e.module, Output.Error));
     e.tables = true;
   }
@@ -243,17 +263,20 @@ function makeLofivox(classicEngine, parts, version) {
   }
 
   // The engine that a request's voice selects, loaded, with the tables when English is read
-  // with the reading stages.
+  // with the reading stages; one that is live (a request that stopped another engine while this
+  // one waited has it loaded again).
   async function engineFor(options, fields) {
-    const classic = await engine('classic');
-    let name = 'classic';
-    if (options.voice !== undefined) {
-      run(classic, '', [['job', 'voice'], ...fields.filter(([key]) => key === 'voice')]);
-      name = text(classic.module, Output.Engine);
+    for (;;) {
+      const classic = await engine('classic');
+      let name = 'classic';
+      if (options.voice !== undefined) {
+        guarded(classic, () => run(classic, '', [['job', 'voice'], ...fields.filter(([key]) => key === 'voice')]));
+        name = text(classic.module, Output.Engine);
+      }
+      const e = await engine(name);
+      if (!options.phonetic && !options.rulesOnly && !options.ssml) await giveTables(e);
+      if (!e.dropped) return e;
     }
-    const e = await engine(name);
-    if (!options.phonetic && !options.rulesOnly && !options.ssml) await giveTables(e);
-    return e;
   }
 
   // ---- The results.
@@ -329,8 +352,7 @@ function makeLofivox(classicEngine, parts, version) {
     if (typeof input !== 'string') throw new TypeError('the text must be a string');
     const fields = await fieldsOf(options);
     const e = await engineFor(options, fields);
-    const status = run(e, input, fields);
-    return speechOf(e, input, status, !!options.frames);
+    return guarded(e, () => speechOf(e, input, run(e, input, fields), !!options.frames));
   }
 
   // The phoneme text of every passage, one line each, as lofivox-cli -x (or --ipa) prints it.
@@ -338,9 +360,12 @@ function makeLofivox(classicEngine, parts, version) {
     if (typeof input !== 'string') throw new TypeError('the text must be a string');
     const fields = await fieldsOf(options);
     const e = await engineFor(options, fields);
-    const status = run(e, input, [['job', 'phonemes'], ...fields]);
-    if (status !== Spoken) throw new LofivoxError(text(e.module, Output.Error));
-    return text(e.module, which).replace(/\n$/, '');
+    return guarded(e, () => {
+      if (run(e, input, [['job', 'phonemes'], ...fields]) !== Spoken) {
+        throw new LofivoxError(text(e.module, Output.Error));
+      }
+      return text(e.module, which).replace(/\n$/, '');
+    });
   }
 
   async function voices() {

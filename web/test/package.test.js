@@ -189,6 +189,22 @@ test('errors reject with the library\'s sentence', async () => {
   assert.ok((await lofivox.speak('Still here.')).samples.length > 0);
 });
 
+test('an engine that stops inside a request is dropped: the request rejects, the next one speaks', async () => {
+  // A stop as running out of memory gives it, in the one call every rendering makes (a text that
+  // long would take the test gigabytes and many seconds).
+  const engine = await lofivox.default._engine('classic');
+  engine._lofivox_speak = () => { throw new WebAssembly.RuntimeError('Aborted(OOM)'); };
+  await assert.rejects(lofivox.speak('Hi.'), (error) => {
+    assert.ok(error instanceof lofivox.LofivoxError, String(error));
+    assert.match(error.message, /the engine stopped before it was done \(Aborted\(OOM\)\)/);
+    return true;
+  });
+  const text = 'The brown river released its general flow.';
+  const again = await lofivox.speak(text);
+  assert.ok(await lofivox.default._engine('classic') !== engine, 'the stopped engine is still in use');
+  assert.ok(Buffer.from(again.wav).equals(cliFiles(['--', text], [['-w', 'out.wav']])['-w']));
+});
+
 // A TypeScript program that uses the package as a user's would: it must type-check against the
 // declarations the package ships (the lines marked @ts-expect-error must fail to), and the
 // JavaScript made from it must run against the package itself.
