@@ -226,6 +226,12 @@ function makeLofivox(classicEngine, parts, version) {
       if (o[name] !== undefined) fields.push([name, o[name]]);
     }
     if (o.voiceBytes !== undefined) {
+      if (o.voiceBytes === null || typeof o.voiceBytes !== 'object') {
+        throw new TypeError('voiceBytes must be an object of speed, pitch, mouth and throat');
+      }
+      for (const name of Object.keys(o.voiceBytes)) {
+        if (!Object.hasOwn(VoiceBytes, name)) throw new TypeError(`unknown option 'voiceBytes.${name}'`);
+      }
       for (const [name, key] of Object.entries(VoiceBytes)) {
         const v = o.voiceBytes[name];
         if (v === undefined) continue;
