@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+#include "dictionary/TableSearch.h"
+
 namespace lofivox {
 
 #include "dictionary/GeneratedTable.inc"
@@ -13,5 +15,20 @@ namespace lofivox {
 const size_t GeneratedTableSize = sizeof GeneratedTable - 1;
 const size_t HomographTableSize = sizeof HomographTable - 1;
 const size_t HomographTableRows = std::size(HomographTableStarts);
+
+namespace {
+
+static_assert(std::size(GeneratedPhonemeCodes) == PhonemeCodeCount);
+const GeneratedTables BuiltIn{{GeneratedTable, sizeof GeneratedTable - 1},
+                              GeneratedPhonemeCodes,
+                              {{HomographTable, sizeof HomographTable - 1},
+                               HomographTableStarts,
+                               std::size(HomographTableStarts)}};
+
+}  // namespace
+
+const GeneratedTables& generatedTables() {
+  return BuiltIn;
+}
 
 }  // namespace lofivox

@@ -3,6 +3,7 @@
 // entries and the hand-kept list only, every other word goes to the letter rules, and no
 // homograph is read by its part of speech.
 #include "dictionary/GeneratedTable.h"
+#include "dictionary/TableSearch.h"
 
 namespace lofivox {
 
@@ -13,5 +14,15 @@ const char HomographTable[] = "";
 const size_t HomographTableSize = 0;
 const uint16_t HomographTableStarts[1] = {};
 const size_t HomographTableRows = 0;
+
+namespace {
+
+const GeneratedTables None{{}, GeneratedPhonemeCodes, {{}, HomographTableStarts, 0}};
+
+}  // namespace
+
+const GeneratedTables& generatedTables() {
+  return None;
+}
 
 }  // namespace lofivox

@@ -12,8 +12,6 @@
 #include <unistd.h>
 #endif
 
-#include "dictionary/GeneratedTable.h"
-
 namespace lofivox {
 
 namespace {
@@ -33,7 +31,7 @@ bool isKeyCharacter(char c) {
 }
 
 std::string_view table() {
-  return {GeneratedTable, GeneratedTableSize};
+  return generatedTables().words;
 }
 
 size_t nextRow(std::string_view t, size_t start) {
@@ -70,10 +68,11 @@ Row rowAt(std::string_view t, size_t start) {
 }
 
 std::string decoded(std::string_view codes) {
+  const char* const* names = generatedTables().codes;
   std::string text;
   for (char c : codes) {
     const size_t index = static_cast<size_t>(static_cast<unsigned char>(c) - FirstCode);
-    if (index < std::size(GeneratedPhonemeCodes)) text += GeneratedPhonemeCodes[index];
+    if (index < PhonemeCodeCount) text += names[index];
   }
   return text;
 }
@@ -175,10 +174,7 @@ bool findSortedRow(const SortedRows& rows, std::string_view key, std::string_vie
 
 std::string_view findReadingByPart(std::string_view key, PartOfSpeech part) {
   std::string_view row;
-  if (part == PartOfSpeech::Unknown ||
-      !findSortedRow(
-          {{HomographTable, HomographTableSize}, HomographTableStarts, HomographTableRows}, key,
-          row)) {
+  if (part == PartOfSpeech::Unknown || !findSortedRow(generatedTables().homographs, key, row)) {
     return {};
   }
   // row: " t" (the part taken), then " pTEXT" for each other reading.
@@ -217,9 +213,10 @@ void releaseGeneratedTable() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // Only the whole pages inside the table: those it shares with its neighbours stay.
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(GeneratedTable);
+  const std::string_view words = table();
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(words.data());
   const uintptr_t from = (begin + page - 1) / page * page;
-  const uintptr_t to = (begin + GeneratedTableSize) / page * page;
+  const uintptr_t to = (begin + words.size()) / page * page;
   // Where the table lies does not change while the program runs: asked once.
   static const bool fromFile = to > from && mappedFromFile(from, to);
   if (fromFile) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);

@@ -12,6 +12,28 @@
 
 namespace lofivox {
 
+// A generated table of rows sorted by their keys in byte order, each row a key of lower-case
+// letters and apostrophes, the rest of the row, then '\n'; and where each row starts.
+struct SortedRows {
+  std::string_view text;
+  const uint16_t* starts;  // each row's first byte in `text`, in order
+  size_t count;            // rows
+};
+
+// The pronouncing dictionary's generated tables as the lookup reads them, in the layout that
+// dictionary/GeneratedTable.h describes: built into the program (dictionary/GeneratedTable.cpp),
+// left out (dictionary/NoGeneratedTable.cpp: all empty) or given at run time, once
+// (dictionary/LoadedTable.cpp, the page's build).
+struct GeneratedTables {
+  std::string_view words;    // GeneratedTable's rows
+  const char* const* codes;  // GeneratedPhonemeCodes: PhonemeCodeCount names
+  SortedRows homographs;     // HomographTable's rows and their starts
+};
+constexpr size_t PhonemeCodeCount = 94;  // code characters '!' to '~'
+
+// The tables of this build.
+const GeneratedTables& generatedTables();
+
 // True when the (lower-case) word has a row; `phonemes` is then its phoneme text, "" for a
 // word that the letter rules say right.
 bool findInGeneratedTable(std::string_view key, std::string& phonemes);
@@ -27,14 +49,6 @@ struct GeneratedRow {
 // where the word has none of its own, and the other way round ("the lead" and "a lead pipe",
 // "a live show"); a past tense takes the verb's where the word has none.
 std::string_view findReadingByPart(std::string_view key, PartOfSpeech part);
-
-// A generated table of rows sorted by their keys in byte order, each row a key of lower-case
-// letters and apostrophes, the rest of the row, then '\n'; and where each row starts.
-struct SortedRows {
-  std::string_view text;
-  const uint16_t* starts;  // each row's first byte in `text`, in order
-  size_t count;            // rows
-};
 
 // The rest of `key`'s row, without its '\n'; false when no row has that key. A binary search
 // over the rows' starts.

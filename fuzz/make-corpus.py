@@ -43,6 +43,15 @@ PHONETIC = {
 }
 
 
+TABLE_MAGIC = b"lofivox tables1\n"
+PHONEME_CODES = 94  # the dictionary's code characters, '!' to '~'
+TAGS = 24  # the tagger's tags
+
+
+def section(name, data):
+    return name + len(data).to_bytes(4, "little") + data
+
+
 def sized(text, n):
     """`text` repeated and cut to exactly n bytes."""
     return (text * (n // len(text) + 1))[:n]
@@ -184,6 +193,31 @@ def main():
                       b'<mark name="m"/> twice\r\n<sub alias="x"/></speak>',
     }
     write("Ssml_fuzz", ssml)
+
+    # TableFile: a table file; an odd first byte puts the file's magic before the rest (see
+    # TableFile_fuzz.cpp). The sections are small tables of the generated tables' layouts.
+    dictionary_sections = (
+        section(b"DWRD", b"0a !\n1bout \"#$\n3ve %\n0be &'\n2d\n")
+        + section(b"DCOD", b"".join(b"%s\n" % name.encode() for name in
+                                    ([n for n in NAMES if n != "*"] * 2)[:PHONEME_CODES]))
+        + section(b"DHOM", b"lead n vLIYD\nread v pREHD\n"))
+    tagger_sections = (
+        section(b"TSTA", bytes(range(TAGS)))
+        + section(b"TTRI", bytes(i % 251 for i in range(TAGS ** 3)))
+        + section(b"TWRD", b"a CA1\nthe C\nwon't GA2\n")
+        + section(b"TEND", b"ed FE1\nly H\n")
+        + section(b"TNOE", b"AB1")
+        + section(b"TCST", b"0123456789"))
+    tables = {
+        "dictionary": b"\x01" + dictionary_sections,
+        "tagger": b"\x01" + tagger_sections,
+        "both": b"\x01" + dictionary_sections + tagger_sections,
+        "size-past-end": b"\x01" + b"DWRD" + (1 << 20).to_bytes(4, "little") + b"0a !\n",
+        "header-cut": b"\x01" + section(b"DWRD", b"0a !\n") + b"DCO",
+        "no-magic": b"\x00" + dictionary_sections,
+        "magic-in-input": b"\x02" + TABLE_MAGIC + tagger_sections,
+    }
+    write("TableFile_fuzz", tables)
 
 
 if __name__ == "__main__":

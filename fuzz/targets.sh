@@ -10,6 +10,7 @@ FUZZ_TARGETS=(
   "Ssml_fuzz 2048 2000"
   "Dictionary_fuzz 4096 8000"
   "SpeechdProtocol_fuzz 4096 800"
+  "TableFile_fuzz 16384 200000"
 )
 
 # Configures and builds the targets in the build directory $1.

@@ -93,7 +93,7 @@ std::string lowerCase(std::string_view word) {
 }
 
 Candidates decoded(std::string_view codes) {
-  const std::string_view costs = TaggerCostCharacters;
+  const std::string_view costs = taggerModel().costCharacters;
   Candidates candidates;
   for (size_t i = 0; i < codes.size() && candidates.count < TagCount;) {
     const int tag = codes[i++] - 'A';
@@ -116,7 +116,7 @@ std::string_view stemOf(std::string_view low) {
 
 // The table's row of a word, else of its stem.
 bool findWord(std::string_view low, std::string_view& codes) {
-  const SortedRows words{{TaggerWords, TaggerWordsSize}, TaggerWordStarts, TaggerWordCount};
+  const SortedRows& words = taggerModel().words;
   if (findSortedRow(words, low, codes)) return true;
   const std::string_view stem = stemOf(low);
   return stem != low && findSortedRow(words, stem, codes);
@@ -124,15 +124,15 @@ bool findWord(std::string_view low, std::string_view& codes) {
 
 // An unknown word's tags, from its stem's longest listed ending.
 Candidates endingCandidates(std::string_view low) {
-  const SortedRows endings{
-      {TaggerEndings, TaggerEndingsSize}, TaggerEndingStarts, TaggerEndingCount};
+  const TaggerModel& model = taggerModel();
+  const SortedRows& endings = model.endings;
   const std::string_view stem = stemOf(low);
   std::string_view codes;
-  const size_t longest = stem.empty() ? 0 : std::min(TaggerLongestEnding, stem.size() - 1);
+  const size_t longest = stem.empty() ? 0 : std::min(model.longestEnding, stem.size() - 1);
   for (size_t k = longest; k >= 1; --k) {
     if (findSortedRow(endings, stem.substr(stem.size() - k), codes)) return decoded(codes);
   }
-  return decoded(TaggerNoEnding);
+  return decoded(model.noEnding);
 }
 
 // A word's candidates; `low` is the word in lower case.
@@ -169,9 +169,11 @@ bool isFiniteVerb(Tag tag) {
 
 // The cost of tag c after a and b; Unknown for a and b stands for the sentence's start.
 Cost transition(Tag a, Tag b, Tag c) {
-  if (b == Tag::Unknown) return TagStartCosts[static_cast<int>(c)];
+  const TaggerModel& model = taggerModel();
+  if (b == Tag::Unknown) return model.startCosts[static_cast<int>(c)];
   if (a == Tag::Unknown) a = Tag::Punctuation;
-  return TagTrigramCosts[static_cast<int>(a)][static_cast<int>(b)][static_cast<int>(c)];
+  return model.trigramCosts[(static_cast<int>(a) * TagCount + static_cast<int>(b)) * TagCount +
+                            static_cast<int>(c)];
 }
 
 // The best way found into one state of a position: its two last candidates (the one before,
@@ -382,6 +384,8 @@ void tagRun(const std::string_view* words, size_t count, Narration& narration, T
 
 std::vector<Tag> tagSentence(const std::vector<std::string_view>& words, Narration& narration) {
   std::vector<Tag> tags(words.size(), Tag::Unknown);
+  // The page's build before its model is given tags as a build without the tagger does.
+  if (taggerModel().startCosts == nullptr) return tags;
   for (size_t from = 0; from < words.size(); from += LongestTaggedRun) {
     const size_t count = std::min(LongestTaggedRun, words.size() - from);
     tagRun(words.data() + from, count, narration, tags.data() + from);

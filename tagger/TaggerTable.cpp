@@ -14,4 +14,21 @@ const size_t TaggerEndingsSize = sizeof TaggerEndings - 1;
 const size_t TaggerWordCount = std::size(TaggerWordStarts);
 const size_t TaggerEndingCount = std::size(TaggerEndingStarts);
 
+namespace {
+
+const TaggerModel BuiltIn{
+    TagStartCosts,
+    &TagTrigramCosts[0][0][0],
+    {{TaggerWords, sizeof TaggerWords - 1}, TaggerWordStarts, std::size(TaggerWordStarts)},
+    {{TaggerEndings, sizeof TaggerEndings - 1}, TaggerEndingStarts, std::size(TaggerEndingStarts)},
+    TaggerNoEnding,
+    TaggerCostCharacters,
+    TaggerLongestEnding};
+
+}  // namespace
+
+const TaggerModel& taggerModel() {
+  return BuiltIn;
+}
+
 }  // namespace lofivox

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dictionary/TableSearch.h"
 #include "tagger/Tagger.h"
 
 namespace lofivox {
@@ -37,5 +38,21 @@ extern const char TaggerCostCharacters[];
 
 // The longest ending TaggerEndings lists, in letters.
 extern const size_t TaggerLongestEnding;
+
+// The model as the tagger reads it: built into the program (tagger/TaggerTable.cpp) or given at
+// run time, once (tagger/LoadedTagger.cpp, the page's build, where it is empty until then and
+// the tagger tags every word Unknown).
+struct TaggerModel {
+  const uint8_t* startCosts;        // TagStartCosts: TagCount costs; null when there is no model
+  const uint8_t* trigramCosts;      // TagTrigramCosts: TagCount³ costs, [before][last][tag]
+  SortedRows words;                 // TaggerWords and their starts
+  SortedRows endings;               // TaggerEndings and their starts
+  std::string_view noEnding;        // TaggerNoEnding
+  std::string_view costCharacters;  // TaggerCostCharacters
+  size_t longestEnding;             // TaggerLongestEnding
+};
+
+// The model of this build.
+const TaggerModel& taggerModel();
 
 }  // namespace lofivox

@@ -1,19 +1,15 @@
-// The page: reads the controls, renders through the engine's C functions, plays the WAV image
-// with Web Audio and draws the waveform, the phoneme timeline and the frame tracks. The classic
-// voice's engine (lofivox.js) comes with the page; the clear voice's (lofivox-clear.js, which
-// has both voices) is loaded the first time that voice is chosen.
+// The page: reads the controls, renders through the package (lofivox.js, its classic script),
+// plays the WAV image with Web Audio and draws the waveform, the phoneme timeline with the
+// subtitle being spoken under it and the frame tracks. The package loads the clear voice's
+// engine (lofivox-clear.js) the first time that voice is chosen, and the pronouncing tables
+// (lofivox-tables.js) the first time English is read with the reading stages.
 'use strict';
 
 (function () {
-  // What the C functions hand out; kept in step with web/wasm_api.cpp.
-  const Output = { Wave: 0, Phonemes: 1, Timings: 2, Frames: 3, Error: 4, Inventory: 5, ClearFrames: 6 };
-  const RenderBadArgument = 2;
-  const VoiceNumber = { classic: 0, clear: 1 };
   const FrameFields = 10; // chunk frame pitch f1 f2 f3 a1 a2 a3 noise
   // chunk sample f0 f1 f2 f3 f4 f5 f6 b1 b2 b3 fnz av avs ah af a2 a3 a4 a5 a6 ab
   const ClearFrameFields = 23;
   const ClearField = { chunk: 0, sample: 1, f0: 2, f1: 3, f2: 4, f3: 5 };
-  const ClearScript = 'lofivox-clear.js';
   // What each voice makes and the pitch bytes it reads (include/lofivox/lofivox.h: the classic
   // voice holds the pitch to 40..90, the clear voice scales the whole byte range).
   const Voices = {
@@ -49,9 +45,11 @@
   };
 
   const $ = (id) => document.getElementById(id);
-  // engine is the classic voice's; engines.clear the clear voice's, once loaded.
+  // engine is the classic voice's module (for the tests of its C functions); engines tells which
+  // voices are loaded.
   const page = { engine: null, engines: { classic: null, clear: null }, clearLoading: null,
-    voiceName: 'classic', last: null, result: null, inventory: [] };
+    voiceName: 'classic', last: null, result: null, inventory: [],
+    tables: { classic: false, clear: false } };
   window.lofivoxPage = page;
 
   // Made with the page, so that a click need not wait for it; browsers hold it suspended
@@ -62,59 +60,53 @@
 
   // ---- The engine.
 
-  // Copies one output of the engine's last rendering out of the module's memory.
-  function output(engine, which) {
-    const size = engine._lofivox_output_size(which);
-    if (size === 0) return new Uint8Array(0);
-    const at = engine._malloc(size);
-    if (at === 0) throw new Error('the engine is out of memory');
+  // Renders through the package: the speech, as the page shows it, or an Error whose message
+  // says why nothing could be spoken.
+  async function render(text, phonetic, voice, rulesOnly, voiceName = 'classic') {
+    const options = { voice: voiceName, voiceBytes: voice, frames: true };
+    if (phonetic) options.phonetic = true;
+    if (rulesOnly) options.rulesOnly = true;
+    let speech;
+    let error = '';
     try {
-      const n = engine._lofivox_copy_output(which, at, size);
-      return engine.HEAPU8.slice(at, at + n); // HEAPU8 read after malloc: memory may grow
-    } finally {
-      engine._free(at);
+      speech = await lofivox.speak(text, options);
+    } catch (problem) {
+      if (!(problem instanceof lofivox.LofivoxError) || !problem.speech) throw problem;
+      speech = problem.speech; // a text spoken in part, or not at all
+      error = problem.message;
     }
-  }
-
-  function render(text, phonetic, voice, rulesOnly, voiceName = 'classic') {
-    const engine = page.engines[voiceName];
-    if (!engine) throw new Error(`the ${voiceName} voice is not loaded`);
-    const bytes = new TextEncoder().encode(text);
-    const at = engine._malloc(Math.max(bytes.length, 1));
-    if (at === 0) throw new Error('the engine is out of memory');
-    let status;
-    try {
-      engine.HEAPU8.set(bytes, at);
-      status = engine._lofivox_render(at, bytes.length, phonetic ? 1 : 0, voice.speed,
-        voice.pitch, voice.mouth, voice.throat, rulesOnly ? 1 : 0, VoiceNumber[voiceName]);
-    } finally {
-      engine._free(at);
-    }
-    if (status === RenderBadArgument) throw new Error('the engine refused its arguments');
-    const text8 = new TextDecoder();
-    const frameBytes = output(engine, Output.Frames);
-    const clearBytes = output(engine, Output.ClearFrames);
-    const timings = JSON.parse(text8.decode(output(engine, Output.Timings)) || '[]')
-      .map(([name, phoneme, stress, piece, start, end]) => ({ name, phoneme, stress, piece, start, end }));
     return {
-      status,
       voiceName,
-      wave: output(engine, Output.Wave),
-      phonemes: text8.decode(output(engine, Output.Phonemes)).replace(/\n$/, ''),
-      timings,
-      frames: new Int32Array(frameBytes.buffer, 0, frameBytes.length >> 2),
-      clearFrames: new Float64Array(clearBytes.buffer, 0, clearBytes.length >> 3),
-      error: text8.decode(output(engine, Output.Error)),
+      wave: speech.wav,
+      phonemes: speech.phonemes,
+      timings: speech.timings.map((t) => ({ name: t.name, phoneme: t.phoneme, stress: t.stress,
+        piece: t.piece, start: t.startSample, end: t.endSample })),
+      frames: speech.frames,
+      clearFrames: speech.clearFrames,
+      error,
+      warnings: speech.warnings,
+      cues: cuesOf(speech.subtitles('vtt')),
     };
   }
   page.render = render;
 
-  // The phoneme inventory, one row per phoneme number:
-  // { number, name, owner, classFlags, mannerFlags }.
-  function readInventory() {
-    return JSON.parse(new TextDecoder().decode(output(page.engine, Output.Inventory)) || '[]')
-      .map(([number, name, owner, classFlags, mannerFlags]) =>
-        ({ number, name, owner, classFlags, mannerFlags }));
+  // The cues of WebVTT subtitles: { start, end } in seconds and the text on one line.
+  function cuesOf(vtt) {
+    const seconds = (stamp) => {
+      const [h, m, s] = stamp.split(':');
+      return Number(h) * 3600 + Number(m) * 60 + Number(s);
+    };
+    const cues = [];
+    for (const block of vtt.split('\n\n')) {
+      const lines = block.split('\n');
+      const at = lines.findIndex((line) => line.includes(' --> '));
+      if (at < 0) continue;
+      const [from, to] = lines[at].split(' --> ');
+      const text = lines.slice(at + 1).join(' ')
+        .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+      cues.push({ start: seconds(from), end: seconds(to), text });
+    }
+    return cues;
   }
 
   // ---- The WAV image.
@@ -166,7 +158,15 @@
     try { playing.source.stop(); } catch (e) { /* never started */ }
     playing = null;
     showSounding(-1);
+    $('subtitle').textContent = '';
     $('playhead').hidden = true;
+  }
+
+  // The subtitle being spoken, under the waveform: the cue whose time holds `second`.
+  function showCue(second) {
+    const cue = page.result.cues.find((c) => c.start <= second && second < c.end);
+    const text = cue ? cue.text : '';
+    if ($('subtitle').textContent !== text) $('subtitle').textContent = text;
   }
 
   function showSounding(index) {
@@ -191,6 +191,7 @@
       playing.index = k;
     }
     showSounding(index);
+    showCue(at / playing.rate);
     const playhead = $('playhead');
     playhead.hidden = at < 0 || at > samples;
     playhead.style.left = `${(Math.max(0, at) / Math.max(1, samples)) * 100}%`;
@@ -230,11 +231,20 @@
     if (audio.state !== 'running') audio.resume();
     stop();
 
-    const renderFrom = performance.now();
+    const phonetic = $('phonetic').checked;
+    const rulesOnly = !$('reading').checked;
     let result;
+    let renderFrom;
     try {
-      result = render($('text').value, $('phonetic').checked, voice(), !$('reading').checked,
-        page.voiceName);
+      // The first English read with the reading stages waits for the pronouncing tables.
+      const options = { voice: page.voiceName, phonetic, rulesOnly };
+      if (!phonetic && !rulesOnly && !page.tables[page.voiceName]) {
+        setStatus('Loading the pronouncing tables…', false);
+        await lofivox.prepare(options);
+        page.tables[page.voiceName] = true;
+      }
+      renderFrom = performance.now();
+      result = await render($('text').value, phonetic, voice(), rulesOnly, page.voiceName);
     } catch (error) {
       setDownload(null);
       setStatus(`Not spoken: ${error.message}`, true);
@@ -296,8 +306,10 @@
   function show(result) {
     $('result').hidden = false;
     $('phonemes').textContent = result.phonemes;
-    $('problem').hidden = !result.error;
-    $('problem').textContent = result.error ? `Note: ${result.error}.` : '';
+    // What the reading left out or cut, as lofivox-cli warns of it.
+    const notes = result.error ? [result.error] : result.warnings;
+    $('problem').hidden = notes.length === 0;
+    $('problem').textContent = notes.map((note) => `Note: ${note}.`).join(' ');
 
     setDownload(result.samples > 0 ? result.wave : null, result.voiceName);
 
@@ -572,28 +584,11 @@
   function loadClearVoice() {
     if (page.engines.clear) return Promise.resolve(page.engines.clear);
     if (page.clearLoading) return page.clearLoading;
-    page.clearLoading = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = ClearScript;
-      script.onload = () => {
-        if (typeof window.createLofivoxClear === 'function') resolve();
-        else reject(new Error(`${ClearScript} holds no engine`));
-      };
-      script.onerror = () => {
-        script.remove();
-        reject(new Error(`${ClearScript} could not be loaded`));
-      };
-      document.head.appendChild(script);
-    }).then(() => window.createLofivoxClear()).then((engine) => {
-      page.engines.clear = engine;
-      // Compiled at its first call, as the classic engine; and a script that is not the
-      // clear voice's says so here rather than at the first Speak.
-      const warmUp = render('Ready.', false, DefaultVoice, false, 'clear');
-      if (warmUp.error) {
-        page.engines.clear = null;
-        throw new Error(warmUp.error);
-      }
-      return engine;
+    page.clearLoading = lofivox.prepare({ voice: 'clear', phonetic: true }).then(async () => {
+      // Compiled at its first call, as the classic engine.
+      await render('Ready.', false, DefaultVoice, true, 'clear');
+      page.engines.clear = true;
+      return true;
     }).finally(() => { page.clearLoading = null; });
     return page.clearLoading;
   }
@@ -749,14 +744,14 @@
   showVoice('classic');
   syncMode();
 
-  page.ready = createLofivox().then((engine) => {
+  page.ready = lofivox._engine('classic').then(async (engine) => {
     page.engine = engine;
-    page.engines.classic = engine;
-    page.inventory = readInventory();
+    page.engines.classic = true;
+    page.inventory = await lofivox.phonemeInventory();
     if ($('phoneme-names').open) fillNameList();
     // One short rendering now: the browser compiles each engine function at its first call,
     // and the first Speak should not wait for that.
-    render('Ready.', false, DefaultVoice);
+    await render('Ready.', false, DefaultVoice, true);
     updateSpeak();
     if (!page.clearLoading) setStatus('Ready. Ctrl+Enter in the text box speaks too.', false);
     return engine;

@@ -1,15 +1,18 @@
 // The page in a real Chromium: what it shows and the WAV it makes must equal what
 // lofivox-cli prints and writes for the same text and voice, in the classic voice and in the
-// clear one (whose script the page loads only when that voice is chosen), and its C functions
-// must refuse buffers outside the module's memory.
+// clear one (whose script the page loads only when that voice is chosen), reading English with
+// the pronouncing tables (whose script it loads the first time it reads English), and its C
+// functions must refuse buffers outside the module's memory.
 //
-// Environment: LOFIVOX_SITE (the built page folder), LOFIVOX_CLI (the native lofivox-cli),
+// Environment: LOFIVOX_SITE (the built page folder), LOFIVOX_DIST (the package's files),
+// LOFIVOX_CLI (the native lofivox-cli, with
+// the generated tables and the clear voice),
 // CHROMIUM (the browser; else the one on PATH), LOFIVOX_SCREENSHOT=1 to refresh
 // web/screenshot.png.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -19,6 +22,7 @@ const { serve } = require('./serve');
 
 const Repo = path.resolve(__dirname, '..', '..');
 const Site = process.env.LOFIVOX_SITE || path.join(Repo, 'build-wasm', 'web', 'site');
+const Dist = process.env.LOFIVOX_DIST || path.join(Repo, 'build-wasm', 'web', 'dist');
 const Cli = process.env.LOFIVOX_CLI || path.join(Repo, 'build-web-cli', 'lofivox-cli');
 const Results = path.join(__dirname, '..', 'test-output'); // git-ignored
 const PhraseMarker = 254;
@@ -37,6 +41,10 @@ const Cases = [
     text: 'Speak slowly and low.',
     voice: { speed: 96, pitch: 88, mouth: 150, throat: 110 },
   },
+  // Words the letter rules alone say wrong, which the pronouncing tables say as lofivox-cli does.
+  { name: 'the pronouncing tables: brown and river', text: 'The brown dog swam across the river.' },
+  { name: 'the pronouncing tables: general and released', text: 'The general released a statement.' },
+  { name: 'the tagger: a homograph by its part of speech', text: 'They lead the way with a lead pipe.' },
   {
     name: 'a paragraph of several pieces',
     text: 'The north wind and the sun were disputing which was the stronger, when a traveler ' +
@@ -66,12 +74,17 @@ const ClearCases = [
 // fnz, av, avs, ah, af, a2..a6, ab.
 const ClearFrameDecimals = [0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1];
 const ClearScript = 'lofivox-clear.js';
+const TablesScript = 'lofivox-tables.js';
 
 let server;
 let browser;
 let page;
 const timings = { classic: [], clear: [] }; // what the page measured, per voice
 const requested = []; // every address the main page asked for
+
+function requestsOf(file) {
+  return requested.filter((url) => new URL(url).pathname === `/${file}`);
+}
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -84,8 +97,11 @@ function findChromium() {
   throw new Error('no chromium on PATH');
 }
 
+// lofivox-cli with no configuration of the user's: its dictionary file would change the reading.
+const CliConfig = fs.mkdtempSync(path.join(os.tmpdir(), 'lofivox-web-config-'));
 function cli(args) {
-  return execFileSync(Cli, args, { maxBuffer: 64 << 20 });
+  return execFileSync(Cli, args, { maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, XDG_CONFIG_HOME: CliConfig } });
 }
 
 function cliVoiceArgs(voice) {
@@ -192,6 +208,8 @@ before(async () => {
   await page.goto(server.url);
   await page.evaluate(() => window.lofivoxPage.ready.then(() => true));
   assert.deepEqual(errors, []);
+  // The tables wait for the first English read with the reading stages.
+  assert.deepEqual(requestsOf(TablesScript), []);
 });
 
 after(async () => {
@@ -209,6 +227,7 @@ after(async () => {
   }
   if (browser) await browser.close();
   if (server) await server.close();
+  fs.rmSync(CliConfig, { recursive: true, force: true });
 });
 
 // One labelled span per rendered entry, in order: the name, then the stress digit if any;
@@ -247,10 +266,14 @@ for (const c of Cases) {
 
 // ---- The clear voice.
 
+test('the tables\' script was loaded once, for the first English read', () => {
+  assert.equal(requestsOf(TablesScript).length, 1);
+});
+
 test('the classic page loads the clear voice\'s script only when that voice is chosen', async () => {
-  const clearRequests = () => requested.filter((url) => new URL(url).pathname === `/${ClearScript}`);
+  const clearRequests = () => requestsOf(ClearScript);
   assert.deepEqual(clearRequests(), []);
-  assert.equal(await page.evaluate(() => typeof window.createLofivoxClear), 'undefined');
+  assert.equal(await page.evaluate(() => typeof window.lofivoxClearEngine), 'undefined');
   assert.equal(await page.textContent('#format'), '8-bit');
   await chooseVoice('clear');
   assert.equal(clearRequests().length, 1);
@@ -360,6 +383,48 @@ test('the sounding phoneme is highlighted during playback', async () => {
   await page.screenshot({ path: path.join(Results, 'playing.png') });
 });
 
+test('the subtitle being spoken shows under the waveform, as lofivox-cli --subtitles has it', async () => {
+  const text = Cases[Cases.length - 1].text;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lofivox-web-'));
+  let cues;
+  try {
+    cli(['-q', '--subtitles', path.join(dir, 'out.srt'), '--', text]);
+    cues = fs.readFileSync(path.join(dir, 'out.srt'), 'utf8').trim().split('\n\n')
+      .map((cue) => cue.split('\n').slice(2).join(' '));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  assert.ok(cues.length >= 3, `${cues.length} cues`);
+  await page.fill('#text', text);
+  await page.setChecked('#phonetic', false);
+  await page.setChecked('#reading', true);
+  await page.evaluate(() => { window.lofivoxPage.last = null; });
+  await page.click('#speak');
+  await page.waitForFunction(() => window.lofivoxPage.last !== null);
+  // The first cue while the first words play, then another one.
+  await page.waitForFunction(() => document.getElementById('subtitle').textContent !== '', null, { timeout: 5000 });
+  assert.equal(await page.textContent('#subtitle'), cues[0]);
+  await page.waitForFunction((first) => {
+    const shown = document.getElementById('subtitle').textContent;
+    return shown !== '' && shown !== first;
+  }, cues[0], { timeout: 15000 });
+  assert.ok(cues.includes(await page.textContent('#subtitle')));
+  await page.screenshot({ path: path.join(Results, 'subtitle.png') });
+  await page.click('#stop');
+  assert.equal(await page.textContent('#subtitle'), '');
+});
+
+test('characters left out are told, as lofivox-cli warns of them', async () => {
+  const text = 'Привет, naïve café 😀 ok';
+  const shown = await speakInPage({ text });
+  const said = spawnSync(Cli, ['-q', '--', text], { env: { ...process.env, XDG_CONFIG_HOME: CliConfig } })
+    .stderr.toString().trim().split('\n').map((line) => line.replace(/^lofivox-cli: /, ''));
+  assert.ok(said.length > 0);
+  assert.equal(shown.problem, true);
+  assert.equal(await page.textContent('#problem'), said.map((line) => `Note: ${line}.`).join(' '));
+  assert.ok(shown.wave.equals(cliOutputs(cliArgs({ text })).wave));
+});
+
 test('screenshot of a spoken sentence', async () => {
   await speakInPage({ text: 'Hello, my name is lofivox. Can you hear me now?' });
   await page.waitForFunction(() => !document.querySelector('#timeline .ph.sounding'), null,
@@ -389,6 +454,38 @@ test('the page speaks opened as a local file', async () => {
     assert.equal(await local.evaluate(() => window.lofivoxPage.result.voiceName), 'clear');
   } finally {
     await local.close();
+  }
+});
+
+test('the package\'s ES module speaks in Chromium as lofivox-cli does, loading its parts when first needed', async () => {
+  const dist = await serve(Dist);
+  const other = await page.context().newPage();
+  const asked = [];
+  other.on('request', (request) => {
+    const file = new URL(request.url()).pathname;
+    if (file !== '/favicon.ico') asked.push(file);
+  });
+  const text = 'The brown river released its general flow.';
+  try {
+    await other.goto(`${dist.url}blank`); // any address of the package's origin
+    const rules = await other.evaluate(async (t) => {
+      window.lofivox = await import('./lofivox.mjs');
+      return window.lofivox.phonemes(t, { rulesOnly: true });
+    }, text);
+    assert.equal(rules, cli(['-x', '--rules-only', '--', text]).toString().replace(/\n$/, ''));
+    // The letter rules need neither the tables nor the clear voice.
+    assert.deepEqual(asked, ['/blank', '/lofivox.mjs']);
+    const read = await other.evaluate(async (t) => {
+      const speech = await window.lofivox.speak(t, { voice: 'clear' });
+      return { phonemes: speech.phonemes, wav: Array.from(speech.wav) };
+    }, text);
+    const expected = cliOutputs(['-v', 'clear', '--', text]);
+    assert.equal(read.phonemes, expected.phonemes);
+    assert.ok(Buffer.from(read.wav).equals(expected.wave), 'WAV differs from lofivox-cli -v clear -w');
+    assert.deepEqual(asked.slice(2).sort(), ['/lofivox-clear.mjs', '/lofivox-tables.js']);
+  } finally {
+    await other.close();
+    await dist.close();
   }
 });
 
