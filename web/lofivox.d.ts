@@ -4,7 +4,8 @@
 export interface SpeakOptions {
   /** A voice as `lofivox-cli -v` takes it: "classic" (the default), "clear", "classic+croak", "en", ... */
   voice?: string;
-  /** Words per minute, 80..450, as `-s` (175 is the default speed). */
+  /** Words per minute as `-s`: 80..450 in the classic voice, 80..900 in the clear voice (without
+   * it, the speed byte's rate). */
   rate?: number;
   /** The pitch level 0..99, larger is higher, as `-p` (50 is the default). */
   pitch?: number;

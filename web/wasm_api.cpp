@@ -318,7 +318,7 @@ int render(std::string_view text, const lofivox::RenderOptions& options) {
 //   job        "render" (the default), "phonemes" (the phoneme text alone) or "voice" (only
 //              which synthesizer the voice selects: OutputEngine)
 //   voice      a voice name as lofivox-cli -v takes it
-//   rate       words per minute, as lofivox-cli -s (80..450)
+//   rate       words per minute, as lofivox-cli -s (80..450 classic, 80..900 clear)
 //   pitch      the pitch level 0..99, as -p
 //   volume     the amplitude 0..200, as -a
 //   speed, pitchByte, mouth, throat   the voice bytes, as --speed, --pitch, --mouth, --throat
@@ -367,9 +367,10 @@ bool readNumber(std::string_view text, long low, long high, long& value) {
   return n >= low && n <= high;
 }
 
-// Words per minute onto the voice, as lofivox-cli -s does.
+// Words per minute as lofivox-cli -s takes them: the voice's rate, which the options' check
+// holds to the voice's range (the classic voice's ends at 450).
 void applyRate(lofivox::RenderOptions& options, int wordsPerMinute) {
-  options.voice.speed = lofivox::speedForWordsPerMinute(wordsPerMinute);
+  options.wordsPerMinute = wordsPerMinute;
 }
 
 bool readRange(Request& r, std::string_view key, std::string_view value, long low, long high,
@@ -407,8 +408,8 @@ Request readRequest(std::string_view bytes) {
         r.error = "the request asks for no job of the engine";
       }
     } else if (key == "rate") {
-      if (readRange(r, key, value, lofivox::SlowestWordsPerMinute, lofivox::FastestWordsPerMinute,
-                    "words per minute", n)) {
+      if (readRange(r, key, value, lofivox::SlowestWordsPerMinute,
+                    lofivox::ClearFastestWordsPerMinute, "words per minute", n)) {
         applyRate(o, static_cast<int>(n));
       }
     } else if (key == "pitch") {
@@ -425,6 +426,7 @@ Request readRequest(std::string_view bytes) {
                         : key == "mouth"     ? o.voice.mouth
                                              : o.voice.throat;
         byte = static_cast<uint8_t>(n);
+        if (key == "speed") o.wordsPerMinute = 0;  // the speed byte wins over the rate
       }
     } else if (key == "phonetic" || key == "ssml" || key == "rulesOnly" || key == "frames") {
       bool& flag = key == "phonetic" ? o.phonetic

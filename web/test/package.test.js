@@ -162,7 +162,7 @@ test('errors reject with the library\'s sentence', async () => {
   const cases = [
     { name: 'an unknown voice', call: () => lofivox.speak('Hi.', { voice: 'nosuch' }), type: RangeError,
       says: cliStderr(['-v', 'nosuch', '--', 'Hi.']).split('\n')[0].replace(/^lofivox-cli: /, '').replace(/;.*$/, '') },
-    { name: 'a rate off its range', call: () => lofivox.speak('Hi.', { rate: 1000 }), type: RangeError, says: /rate .* 80 to 450/ },
+    { name: 'a rate off its range', call: () => lofivox.speak('Hi.', { rate: 1000 }), type: RangeError, says: /rate .* 80 to 900/ },
     { name: 'a volume off its range', call: () => lofivox.speak('Hi.', { volume: 201 }), type: RangeError, says: /volume .* 0 to 200/ },
     { name: 'a rate of the wrong type', call: () => lofivox.speak('Hi.', { rate: '175' }), type: TypeError, says: /rate must be a number/ },
     { name: 'an unknown option', call: () => lofivox.speak('Hi.', { speed: 3 }), type: TypeError, says: /unknown option 'speed'/ },
