@@ -128,8 +128,8 @@ bool isOneOf(std::string_view word, const char* const* list, size_t count) {
 // For each word of the text that ends a question, whether the question is asked with a
 // wh-word: one that opens its sentence or one of its comma-parted clauses, after leading
 // words such as "and" or "well".
-std::vector<bool> whQuestionEnds(const std::vector<SpokenWord>& words) {
-  std::vector<bool> ends(words.size(), false);
+std::vector<uint8_t> whQuestionEnds(const std::vector<SpokenWord>& words) {
+  std::vector<uint8_t> ends(words.size(), 0);
   bool clauseStart = true, wh = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const SpokenWord& w = words[i];
@@ -139,7 +139,7 @@ std::vector<bool> whQuestionEnds(const std::vector<SpokenWord>& words) {
     } else {
       clauseStart = false;
     }
-    if (w.pause == Pause::Question) ends[i] = wh;
+    if (w.pause == Pause::Question) ends[i] = wh ? 1 : 0;
     if (w.pause >= Pause::Sentence) wh = false;
     if (w.pause != Pause::None) clauseStart = true;
   }
@@ -167,7 +167,7 @@ struct PassagePacker {
       if (!current.phonemes.empty()) current.phonemes += ' ';
       current.phonemes += s->phonemes;
       for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
-      if (s->pause == Pause::Question) current.whQuestions.push_back(s->whQuestion);
+      if (s->pause == Pause::Question) current.whQuestions.push_back(s->whQuestion ? 1 : 0);
       entries += s->entries + 1;
     }
   }
@@ -248,7 +248,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
   const NormalizedText normalized = normalizeText(
       text.substr(from, to - from), [&](std::string_view word) { return dictionary.knows(word); });
   const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words);
-  const std::vector<bool> whEnds = whQuestionEnds(normalized.words);
+  const std::vector<uint8_t> whEnds = whQuestionEnds(normalized.words);
   const int firstWord = static_cast<int>(reading.words.size());
   reading.words.resize(reading.words.size() + normalized.tokens, WordPlace{0, 0});
   unsayable += normalized.unsayable;
@@ -313,7 +313,7 @@ void readBlock(std::string_view text, size_t from, size_t to, const Dictionary& 
       s.word = word;
       s.segments = segments;
       s.pause = last ? w.pause : Pause::None;
-      s.whQuestion = last && whEnds[static_cast<size_t>(&w - normalized.words.data())];
+      s.whQuestion = last && whEnds[static_cast<size_t>(&w - normalized.words.data())] != 0;
       said.push_back(std::move(s));
     }
   }

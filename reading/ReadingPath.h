@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,10 @@ struct RenderOptions;
 
 struct ReadingPassage {
   std::string phonemes;  // phoneme text, without its end byte; at most MaxRequestText bytes
-  std::vector<int> segmentWords;  // for each blank-separated stretch of `phonemes`, the input
-                                  // word it says (-1 for none)
-  std::vector<bool> whQuestions;  // for each "?" of `phonemes` in order: true when it ends a
-                                  // question asked with who, what, where, when, why, how, ...
+  std::vector<int> segmentWords;     // for each blank-separated stretch of `phonemes`, the input
+                                     // word it says (-1 for none)
+  std::vector<uint8_t> whQuestions;  // for each "?" of `phonemes` in order: 1 when it ends a
+                                     // question asked with who, what, where, when, why, how, ...
 };
 
 struct WordPlace {
