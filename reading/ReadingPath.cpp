@@ -107,22 +107,26 @@ struct PhonemeWord {
   bool whQuestion = false;  // its "?" ends a question asked with a wh-word
 };
 
-// The words that ask a question that the answer does not fill with yes or no; such a
-// question falls at its end, as a statement does.
-constexpr const char* WhWords[] = {"who",   "whom", "whose", "what", "which",
-                                   "where", "when", "why",   "how"};
-// Words that may stand before the question's own first word (And where is it? Well, why?).
-constexpr const char* LeadingWords[] = {"and", "but", "so", "or", "well", "oh", "then", "now"};
+// The words that ask a question that the answer does not fill with yes or no (such a
+// question falls at its end, as a statement does), and the words that may stand before the
+// question's own first word (And where is it? Well, why?); each list one string, its words
+// between blanks, which the page's first script carries in fewer bytes than an array.
+constexpr std::string_view WhWords = " who whom whose what which where when why how ";
+constexpr std::string_view LeadingWords = " and but so or well oh then now ";
 
-bool isOneOf(std::string_view word, const char* const* list, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view w = list[i];
-    if (w.size() != word.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < w.size() && same; ++k) same = (word[k] | 0x20) == w[k];
-    if (same) return true;
+// Whether the word, in any case, is one of the list's; a word with any byte other than a
+// letter is none of them.
+bool isOneOf(std::string_view word, std::string_view list) {
+  constexpr size_t Longest = 5;  // letters of the lists' longest words
+  if (word.empty() || word.size() > Longest) return false;
+  char key[Longest + 2] = {' '};
+  for (size_t k = 0; k < word.size(); ++k) {
+    const char lower = static_cast<char>(word[k] | 0x20);
+    if (lower < 'a' || lower > 'z') return false;
+    key[k + 1] = lower;
   }
-  return false;
+  key[word.size() + 1] = ' ';
+  return list.find(std::string_view(key, word.size() + 2)) != std::string_view::npos;
 }
 
 // For each word of the text that ends a question, whether the question is asked with a
@@ -134,8 +138,8 @@ std::vector<uint8_t> whQuestionEnds(const std::vector<SpokenWord>& words) {
   for (size_t i = 0; i < words.size(); ++i) {
     const SpokenWord& w = words[i];
     if (clauseStart && !w.phonemes) {
-      if (isOneOf(w.text, WhWords, std::size(WhWords))) wh = true;
-      clauseStart = isOneOf(w.text, LeadingWords, std::size(LeadingWords));
+      if (isOneOf(w.text, WhWords)) wh = true;
+      clauseStart = isOneOf(w.text, LeadingWords);
     } else {
       clauseStart = false;
     }
