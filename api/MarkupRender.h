@@ -16,11 +16,11 @@ namespace lofivox {
 
 // One passage of a markup's reading.
 struct MarkupPassage {
-  std::string phonemes;           // phoneme text, without its end byte
-  bool written = false;           // phoneme text of the document itself (a <phoneme> read with
-                                  // the letter rules alone): the engine's parser checks it
-  std::vector<int> stretchWords;  // the reading path's word of each blank-separated stretch
-  std::vector<bool> whQuestions;  // the reading path's finding for each "?" (ReadingPassage)
+  std::string phonemes;              // phoneme text, without its end byte
+  bool written = false;              // phoneme text of the document itself (a <phoneme> read with
+                                     // the letter rules alone): the engine's parser checks it
+  std::vector<int> stretchWords;     // the reading path's word of each blank-separated stretch
+  std::vector<uint8_t> whQuestions;  // the reading path's finding for each "?" (ReadingPassage)
   size_t start = 0;  // byte of the text where its first word starts (the letter rules: where
                      // its stretch between two cuts starts); the text's length for none
 };

@@ -16,10 +16,9 @@ std::unique_ptr<VoiceRenderer> makeVoiceRenderer(VoiceKind kind, const RenderOpt
   switch (kind) {
     case VoiceKind::Classic: {
       // The classic voice takes a rate through its speed byte.
-      if (options.wordsPerMinute == 0) return makeClassicRenderer(options, record);
-      RenderOptions paced = options;
-      paced.voice.speed = speedForWordsPerMinute(options.wordsPerMinute);
-      return makeClassicRenderer(paced, record);
+      Voice voice = options.voice;
+      if (options.wordsPerMinute > 0) voice.speed = speedForWordsPerMinute(options.wordsPerMinute);
+      return makeClassicRenderer(voice, record);
     }
     case VoiceKind::Clear:
       return clear::makeClearRenderer(options, record);
@@ -34,7 +33,9 @@ namespace {
 void markWhQuestion(const PassageWords& words, int questions, RenderChunk& chunk) {
   if (chunk.phraseEnd != PhraseEnd::Question || words.whQuestions == nullptr) return;
   if (static_cast<size_t>(questions) >= words.whQuestions->size()) return;
-  if ((*words.whQuestions)[static_cast<size_t>(questions)]) chunk.phraseEnd = PhraseEnd::WhQuestion;
+  if ((*words.whQuestions)[static_cast<size_t>(questions)] != 0) {
+    chunk.phraseEnd = PhraseEnd::WhQuestion;
+  }
 }
 
 int questionMarks(const RenderChunk& chunk) {

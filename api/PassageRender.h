@@ -34,8 +34,8 @@ struct PassageOutput {
 struct PassageWords {
   const std::vector<int>* stretchWords = nullptr;
   const std::vector<WordPlace>* places = nullptr;
-  const std::vector<bool>* whQuestions = nullptr;  // the passage's "?" that ask with a wh-word
-  size_t firstPlace = 0;                           // the input word whose place is (*places)[0]
+  const std::vector<uint8_t>* whQuestions = nullptr;  // the passage's "?": 1 asks with a wh-word
+  size_t firstPlace = 0;                              // the input word whose place is (*places)[0]
 };
 
 constexpr char CancelledMessage[] = "the rendering was cancelled";

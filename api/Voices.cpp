@@ -28,8 +28,8 @@ const Engine Engines[] = {
 // preset's speed; the fundamental of a stressed AA in the classic voice (tests/voice_f0.py) is
 // in the comments. The clear voice takes the character beside the bytes: its mid pitch, a
 // vocal tract shorter by the formant scale, wider bandwidths and more breath for the higher
-// voices (the median F0 of speech, bench/voice-presets.sh, in the comments; the default clear voice
-// 128 Hz).
+// voices (the median F0 of speech, bench/voice-presets.sh, in the comments; the default clear
+// voice 128 Hz).
 struct Preset {
   const char* name;
   const char* description;

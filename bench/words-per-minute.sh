@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Measures the words per minute of lofivox-cli -s over its range, against those asked: words
-# are the whitespace-separated words of the text, minutes the length of its audio. Texts:
-# bench/sentences.txt (the set as one text) and a long real one, the GPL's text that Debian
-# ships (/usr/share/common-licenses/GPL-3), when it is there. Exit status 1 when any rate of
-# the clear voice, or of the classic voice on bench/sentences.txt, is more than 5 % away from
-# the one asked (the classic voice's speed byte is fitted on that set only).
+# Measures the words per minute of lofivox-cli -s over its range, against those asked: on
+# bench/sentences.txt (the set as one text) and on a long real text, the GPL-3 licence text
+# where the machine has it (words = whitespace-separated words of the input). Exit status 1
+# when any rate is more than 5 % away from the one asked (for the classic voice only on the
+# sentence set, where its speed byte is fitted).
 #
-# usage: bench/words-per-minute.sh [BUILD_DIR] [--voice VOICE] [--text FILE] [WPM...]
-#   VOICE: clear (default) or classic; default rates: 80 100 125 150 175 200 250 300 350 400
-#   450, and for the clear voice 600 750 900 too.
-# The classic voice's speed mapping (api/Voices.cpp) was fitted from the same measurement with
-# --speed:   bash bench/words-per-minute.sh build --fit
+# usage: bench/words-per-minute.sh [BUILD_DIR] [--voice clear|classic] [--text FILE]... [WPM...]
+#   default voice clear; default rates 80 100 125 150 175 200 250 300 350 400 450, and for the
+#   clear voice 600 750 900 too
+# The classic voice's speed mapping (api/Voices.cpp) was fitted from the seconds of the set at
+# each speed byte:
+#   bash bench/words-per-minute.sh build --fit
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/../build

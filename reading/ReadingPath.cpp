@@ -109,39 +109,43 @@ struct PhonemeWord {
   bool whQuestion = false;  // its "?" ends a question asked with a wh-word
 };
 
-// The words that ask a question that the answer does not fill with yes or no; such a
-// question falls at its end, as a statement does.
-constexpr const char* WhWords[] = {"who",   "whom", "whose", "what", "which",
-                                   "where", "when", "why",   "how"};
-// Words that may stand before the question's own first word (And where is it? Well, why?).
-constexpr const char* LeadingWords[] = {"and", "but", "so", "or", "well", "oh", "then", "now"};
+// The words that ask a question that the answer does not fill with yes or no (such a
+// question falls at its end, as a statement does), and the words that may stand before the
+// question's own first word (And where is it? Well, why?); each list one string, its words
+// between blanks, which the page's first script carries in fewer bytes than an array.
+constexpr std::string_view WhWords = " who whom whose what which where when why how ";
+constexpr std::string_view LeadingWords = " and but so or well oh then now ";
 
-bool isOneOf(std::string_view word, const char* const* list, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const std::string_view w = list[i];
-    if (w.size() != word.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < w.size() && same; ++k) same = (word[k] | 0x20) == w[k];
-    if (same) return true;
+// Whether the word, in any case, is one of the list's; a word with any byte other than a
+// letter is none of them.
+bool isOneOf(std::string_view word, std::string_view list) {
+  constexpr size_t Longest = 5;  // letters of the lists' longest words
+  if (word.empty() || word.size() > Longest) return false;
+  char key[Longest + 2] = {' '};
+  for (size_t k = 0; k < word.size(); ++k) {
+    const char lower = static_cast<char>(word[k] | 0x20);
+    if (lower < 'a' || lower > 'z') return false;
+    key[k + 1] = lower;
   }
-  return false;
+  key[word.size() + 1] = ' ';
+  return list.find(std::string_view(key, word.size() + 2)) != std::string_view::npos;
 }
 
 // For each word of the text that ends a question, whether the question is asked with a
 // wh-word: one that opens its sentence or one of its comma-parted clauses, after leading
 // words such as "and" or "well".
-std::vector<bool> whQuestionEnds(const std::vector<SpokenWord>& words) {
-  std::vector<bool> ends(words.size(), false);
+std::vector<uint8_t> whQuestionEnds(const std::vector<SpokenWord>& words) {
+  std::vector<uint8_t> ends(words.size(), 0);
   bool clauseStart = true, wh = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const SpokenWord& w = words[i];
     if (clauseStart && !w.phonemes) {
-      if (isOneOf(w.text, WhWords, std::size(WhWords))) wh = true;
-      clauseStart = isOneOf(w.text, LeadingWords, std::size(LeadingWords));
+      if (isOneOf(w.text, WhWords)) wh = true;
+      clauseStart = isOneOf(w.text, LeadingWords);
     } else {
       clauseStart = false;
     }
-    if (w.pause == Pause::Question) ends[i] = wh;
+    if (w.pause == Pause::Question) ends[i] = wh ? 1 : 0;
     if (w.pause >= Pause::Sentence) wh = false;
     if (w.pause != Pause::None) clauseStart = true;
   }
@@ -175,7 +179,7 @@ struct PassagePacker {
       if (!current.phonemes.empty()) current.phonemes += ' ';
       current.phonemes += s->phonemes;
       for (int k = 0; k < s->segments; ++k) current.segmentWords.push_back(s->word);
-      if (s->pause == Pause::Question) current.whQuestions.push_back(s->whQuestion);
+      if (s->pause == Pause::Question) current.whQuestions.push_back(s->whQuestion ? 1 : 0);
       reading.openEntries += s->entries + 1;
     }
   }
@@ -287,7 +291,7 @@ void readWords(BlockReading& reading, std::string_view block, size_t offset,
   const NormalizedText normalized = normalizeText(
       block, [&](std::string_view word) { return dictionary.knows(word); }, &reading.quotes);
   const std::vector<PartOfSpeech> wordParts = partsOfSpeech(normalized.words, reading.narration);
-  const std::vector<bool> whEnds = whQuestionEnds(normalized.words);
+  const std::vector<uint8_t> whEnds = whQuestionEnds(normalized.words);
   const size_t firstWord = reading.wordCount;
   reading.wordCount += normalized.tokens;
   reading.words.resize(reading.wordCount - reading.firstWord, WordPlace{0, 0});
@@ -332,7 +336,7 @@ void readWords(BlockReading& reading, std::string_view block, size_t offset,
       s.segments = segments;
       s.pause = last ? w.pause : Pause::None;
       s.region = region;
-      s.whQuestion = last && whEnds[static_cast<size_t>(&w - normalized.words.data())];
+      s.whQuestion = last && whEnds[static_cast<size_t>(&w - normalized.words.data())] != 0;
       said.push_back(std::move(s));
     }
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
@@ -27,8 +28,8 @@ struct ReadingPassage {
                                   // word it says (-1 for none)
   size_t region = 0;  // the stretch of the text between two cuts (readText's `cuts`) that its
                       // words start in: 0 before the first cut
-  std::vector<bool> whQuestions;  // for each "?" of `phonemes` in order: true when it ends a
-                                  // question asked with who, what, where, when, why, how, ...
+  std::vector<uint8_t> whQuestions;  // for each "?" of `phonemes` in order: 1 when it ends a
+                                     // question asked with who, what, where, when, why, how, ...
 };
 
 struct WordPlace {

@@ -44,23 +44,23 @@ std::string read(const std::string& text) {
 TEST(ReadingPath, QuestionsKnowHowTheyAsk) {
   struct Case {
     const char* text;
-    std::vector<bool> wh;
+    std::vector<uint8_t> wh;
   };
   const Case cases[] = {
-      {"Where are you going?", {true}},
-      {"Are you going home?", {false}},
-      {"Who is it? Is it you? How?", {true, false, true}},
-      {"Well, why not?", {true}},
-      {"And what about the others?", {true}},
-      {"Is this what you want?", {false}},
+      {"Where are you going?", {1}},
+      {"Are you going home?", {0}},
+      {"Who is it? Is it you? How?", {1, 0, 1}},
+      {"Well, why not?", {1}},
+      {"And what about the others?", {1}},
+      {"Is this what you want?", {0}},
       {"I know where it is.", {}},
-      {"Where is it. Is it here?", {false}},
-      {"WHICH ONE?", {true}},
+      {"Where is it. Is it here?", {0}},
+      {"WHICH ONE?", {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const Reading r = readText(c.text, Dictionary());
-    std::vector<bool> wh;
+    std::vector<uint8_t> wh;
     for (const ReadingPassage& p : r.passages)
       wh.insert(wh.end(), p.whQuestions.begin(), p.whQuestions.end());
     EXPECT_EQ(wh, c.wh);

@@ -35,8 +35,8 @@ namespace {
 
 class ClassicRenderer final : public VoiceRenderer {
  public:
-  ClassicRenderer(const RenderOptions& options, FrameRecord record)
-      : state_(classicStateFor(options.voice)), frames_(record.classicFrames) {}
+  ClassicRenderer(const Voice& voice, FrameRecord record)
+      : state_(classicStateFor(voice)), frames_(record.classicFrames) {}
 
   void beginPassage(int64_t) override {
     lofivox::beginPassage(state_);
@@ -80,9 +80,8 @@ class ClassicRenderer final : public VoiceRenderer {
 
 }  // namespace
 
-std::unique_ptr<VoiceRenderer> makeClassicRenderer(const RenderOptions& options,
-                                                   FrameRecord record) {
-  return std::make_unique<ClassicRenderer>(options, record);
+std::unique_ptr<VoiceRenderer> makeClassicRenderer(const Voice& voice, FrameRecord record) {
+  return std::make_unique<ClassicRenderer>(voice, record);
 }
 
 }  // namespace lofivox

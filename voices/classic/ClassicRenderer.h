@@ -9,12 +9,12 @@
 
 namespace lofivox {
 
-std::unique_ptr<VoiceRenderer> makeClassicRenderer(const RenderOptions& options,
-                                                   FrameRecord record);
+// The classic voice reads the four voice bytes alone.
+std::unique_ptr<VoiceRenderer> makeClassicRenderer(const Voice& voice, FrameRecord record);
 
 // The classic voice's state for the options' voice bytes: the speed, mouth and throat as
 // given, the pitch held to the periods that sound as a voice (ClassicHighestPitch ..
-// ClassicLowestPitch). The clear voice times itself with such a state too.
+// ClassicLowestPitch).
 ClassicState classicStateFor(const Voice& voice);
 
 // Where each entry of the chunk just rendered or timed sounds, from the frame starts: samples
