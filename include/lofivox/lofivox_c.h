@@ -23,7 +23,11 @@
 extern "C" {
 #endif
 
-/* Status codes. Their values are pinned: new ones are only appended. */
+/* Status codes. Their values are pinned: new ones are only appended. Memory that runs out is
+ * never an abort: every call that returns a lofivox_status may return
+ * LOFIVOX_ERROR_OUT_OF_MEMORY (with "out of memory" in lofivox_last_error), having left
+ * nothing half done and freed what it had taken; lofivox_cancel_new returns NULL and
+ * lofivox_voice_count 0 then. The other calls take no memory. */
 typedef enum lofivox_status {
   LOFIVOX_OK = 0,                  /* done */
   LOFIVOX_ERROR_NULL_ARGUMENT = 1, /* a pointer that must be given was NULL */

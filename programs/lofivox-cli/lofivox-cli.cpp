@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -899,9 +901,8 @@ void printVoices(const std::string& language) {
   std::printf("The names en and en-us are the classic voice; a preset goes after a '+'.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole program but for running out of memory.
+int run(int argc, char** argv) {
   Options options;
   const int status = parseOptions(argc, argv, options);
   if (status >= 0) return status;
@@ -950,4 +951,18 @@ int main(int argc, char** argv) {
   if (inspecting) return inspect(options, text);
   // -q alone renders all the same: its problems, timings and frames are told.
   return speak(options, text, options.quiet && !audioOut);
+}
+
+}  // namespace
+
+// Memory that runs out is one line and status 1, whatever was being done; the line is written
+// without allocating.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {  // a size beyond what a string or vector can hold
+  }
+  std::fputs("lofivox-cli: out of memory\n", stderr);
+  return ExitFailure;
 }

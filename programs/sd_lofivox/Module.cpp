@@ -6,6 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace lofivox::speechd {
@@ -58,6 +60,39 @@ void Module::serve() {
 }
 
 void Module::dispatch(std::string_view line) {
+  try {
+    runCommand(line);
+  } catch (const std::bad_alloc&) {
+    outOfMemory();
+  } catch (const std::length_error&) {  // a size beyond what a string or vector can hold
+    outOfMemory();
+  }
+}
+
+void Module::outOfMemory() {
+  std::fputs("sd_lofivox: out of memory\n", stderr);
+  deferred_.clear();
+  if (speaking_) {
+    out_.line(Event::Stopped);
+  } else {
+    out_.line(Reply::OutOfMemory);
+  }
+  speaking_ = stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
+}
+
+bool Module::readWholeBlock(std::vector<std::string>& lines) {
+  try {
+    return readBlock(in_, lines);
+  } catch (const std::bad_alloc&) {
+    lines = std::vector<std::string>();
+    std::string line;
+    while (in_.readLine(line) && line != BlockEnd) {
+    }
+    throw;
+  }
+}
+
+void Module::runCommand(std::string_view line) {
   const std::string_view word = line.substr(0, line.find(' '));
   for (const Command& command : Commands) {
     if (line == command.name || (command.name == "DEBUG" && word == "DEBUG")) {
@@ -71,7 +106,7 @@ void Module::dispatch(std::string_view line) {
 void Module::audioSettings(std::string_view) {
   out_.line(Reply::ReceivingAudio);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   // The server offers its own output first; playing ourselves would bypass its choice of
   // device, so that is the only method taken.
   audioReady_ = std::find(lines.begin(), lines.end(), "audio_output_method=server") != lines.end();
@@ -85,7 +120,7 @@ void Module::audioSettings(std::string_view) {
 void Module::logLevel(std::string_view) {
   out_.line(Reply::ReceivingLogLevel);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   for (const std::string& line : lines) {
     constexpr std::string_view Key = "log_level=";
     if (line.compare(0, Key.size(), Key) == 0) {
@@ -164,7 +199,7 @@ void Module::applySetting(std::string_view key, std::string_view value) {
 void Module::set(std::string_view) {
   out_.line(Reply::ReceivingSettings);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   bool bad = false;
   for (const std::string& line : lines) {
     const size_t equals = line.find('=');
@@ -256,7 +291,7 @@ bool Module::reachMark(std::string_view name) {
 void Module::message(MessageKind kind) {
   out_.line(Reply::ReceivingMessage);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   if (kind != MessageKind::Text && lines.size() > 1) {
     out_.line(Reply::MoreThanOneLine);
     return;
@@ -270,6 +305,7 @@ void Module::message(MessageKind kind) {
 
   out_.line(Reply::Speaking);
   out_.line(Event::Begin);
+  speaking_ = true;
   stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
   SpeechOutput output;
   output.audio = [this](const int16_t* samples, size_t count) { return sendAudio(samples, count); };
@@ -284,7 +320,7 @@ void Module::message(MessageKind kind) {
   } else {
     out_.line(Event::End);
   }
-  stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
+  speaking_ = stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
 }
 
 }  // namespace lofivox::speechd

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/Protocol.h"
@@ -44,6 +45,13 @@ class Module {
 
   bool nextCommand(std::string& line);
   void dispatch(std::string_view line);
+  void runCommand(std::string_view line);
+  // Memory ran out in a command: it is answered with an error (a message already begun ends
+  // as stopped), and the module goes on with the next.
+  void outOfMemory();
+  // readBlock; when memory runs out on the way, the rest of the block is read and dropped
+  // before the failure goes on up, so that no line of its data is taken for a command.
+  bool readWholeBlock(std::vector<std::string>& lines);
 
   void audioSettings(std::string_view);
   void logLevel(std::string_view);
@@ -76,6 +84,7 @@ class Module {
   bool stopRequested_ = false;
   bool pauseRequested_ = false;
   bool pausedAtMark_ = false;
+  bool speaking_ = false;  // 701 BEGIN was sent and the message's last event not yet
 };
 
 }  // namespace lofivox::speechd

@@ -34,6 +34,7 @@ constexpr std::string_view DebugOn = "200 OK DEBUGGING ON";
 constexpr std::string_view DebugOff = "200 OK DEBUGGING OFF";
 constexpr std::string_view Quit = "210 OK QUIT";
 constexpr std::string_view UnknownCommand = "300 ERR UNKNOWN COMMAND";
+constexpr std::string_view OutOfMemory = "300 ERR OUT OF MEMORY";
 }  // namespace Reply
 
 namespace Event {
