@@ -423,10 +423,12 @@ void readDictionaries(const RenderOptions& options, Dictionary& dictionary,
     readUserDictionary(options.dictionaryPath, entries, notices);
     dictionary.addUserEntries(entries);
   }
+  ProblemList bad;
   for (const DictionaryEntry& entry : options.dictionaryEntries) {
     const std::string why = userEntryProblem(entry);
-    if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
+    if (!why.empty()) bad.add("dictionary entry " + quotedWord(entry.word) + ": " + why);
   }
+  bad.moveTo(notices, "dictionary entries");
   dictionary.addUserEntries(options.dictionaryEntries);
 }
 

@@ -46,7 +46,9 @@ typedef enum lofivox_status {
 LOFIVOX_API const char* lofivox_status_message(int status);
 
 /* The details of the last failure of a call made on this thread, such as
- * "speed must be from 1 to 255, not 0"; "" when there was none. Valid until the next call. */
+ * "speed must be from 1 to 255, not 0"; "" when there was none. Every other call sets it or
+ * clears it (a call that returns no status sets it when it is given a NULL result or an index
+ * past the end). Valid until the next call. */
 LOFIVOX_API const char* lofivox_last_error(void);
 
 /* "0.1.0" */
@@ -205,9 +207,20 @@ LOFIVOX_API size_t lofivox_result_mark_count(const lofivox_result* result);
 LOFIVOX_API lofivox_status lofivox_result_mark(const lofivox_result* result, size_t index,
                                                lofivox_mark* mark);
 
+/* The problems of the user dictionary (options->dictionary_path and dictionary_entries): its
+ * refused lines, as "FILE:LINE: why", and refused entries, as "dictionary entry \"WORD\": why"
+ * (a word longer than 60 characters is cut, with its length). The count is of all of them;
+ * the text is kept of the first 20 only, and lofivox_result_dictionary_problem returns NULL
+ * past those (LOFIVOX_ERROR_INDEX in lofivox_last_error). A file that cannot be read is not
+ * among them: the call fails with LOFIVOX_ERROR_BAD_VALUE and renders nothing. */
+LOFIVOX_API size_t lofivox_result_dictionary_problem_count(const lofivox_result* result);
+LOFIVOX_API const char* lofivox_result_dictionary_problem(const lofivox_result* result,
+                                                          size_t index);
+
 /* The calls. `result` may be NULL when the result is not wanted; else it receives a result
- * to free, or NULL when nothing was done (a NULL argument, bad values, out of memory). The
- * return value is the status of the call; `cancel` may be NULL. */
+ * to free, or NULL when nothing was done (a NULL argument, bad values, a dictionary_path that
+ * cannot be read, out of memory). The return value is the status of the call; `cancel` may
+ * be NULL. */
 
 /* English text to phoneme text, one string per passage. */
 LOFIVOX_API lofivox_status lofivox_translate(const char* text, size_t length,
