@@ -6,9 +6,11 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "lofivox/lofivox.h"
 #include "lofivox/lofivox_c.h"
 #include "voices/VoiceRenderer.h"
@@ -50,6 +52,7 @@ struct lofivox_result {
   lofivox::RenderResult render;
   lofivox_status status = LOFIVOX_OK;
   std::vector<uint8_t> wave;
+  lofivox::ProblemList refused;  // the user dictionary's refused lines and entries
   std::vector<lofivox::TraceEntry> trace;
   // What the subtitles are made from: a rendering with collect_timings keeps its text.
   bool timed = false;
@@ -123,9 +126,10 @@ const VoiceList& voiceList() {
   return list;
 }
 
-lofivox_status failWith(lofivox_status status, const std::string& detail) {
+// Sets the last error; the copy is made inside, so that no call's message can throw.
+lofivox_status failWith(lofivox_status status, std::string_view detail) {
   try {
-    lastError = detail;
+    lastError.assign(detail);
   } catch (...) {
     lastError.clear();
   }
@@ -133,7 +137,13 @@ lofivox_status failWith(lofivox_status status, const std::string& detail) {
 }
 
 lofivox_status nullArgument(const char* name) {
-  return failWith(LOFIVOX_ERROR_NULL_ARGUMENT, std::string(name) + " is NULL");
+  try {
+    lastError.assign(name);
+    lastError += " is NULL";
+  } catch (...) {
+    lastError.clear();
+  }
+  return LOFIVOX_ERROR_NULL_ARGUMENT;
 }
 
 // Runs one call's body and turns whatever it throws into a status.
@@ -200,7 +210,6 @@ lofivox_status convertOptions(const lofivox_options* in, lofivox::RenderOptions&
   out.phonetic = in->phonetic != 0;
   out.ssml = in->ssml != 0;
   out.rulesOnly = in->rules_only != 0;
-  if (in->dictionary_path != nullptr) out.dictionaryPath = in->dictionary_path;
   if (in->dictionary_entry_count > 0 && in->dictionary_entries == nullptr) {
     return nullArgument("options->dictionary_entries");
   }
@@ -212,6 +221,31 @@ lofivox_status convertOptions(const lofivox_options* in, lofivox::RenderOptions&
     out.dictionaryEntries.push_back({e.word, e.phonemes});
   }
   out.collectTimings = in->collect_timings != 0;
+  return LOFIVOX_OK;
+}
+
+// The user dictionary file, read here once (not by the rendering), so that one that cannot be
+// read fails the call before anything is rendered, as the command line's --dict does; its
+// entries go before those given, which win. Refused lines and entries are counted in `bad`.
+lofivox_status readUserDictionary(const lofivox_options* in, lofivox::RenderOptions& out,
+                                  lofivox::ProblemList& bad) {
+  if (in->dictionary_path != nullptr) {
+    std::vector<lofivox::DictionaryEntry> entries;
+    std::string unreadable;
+    if (!lofivox::readUserDictionary(in->dictionary_path, entries, bad, unreadable)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, unreadable);
+    }
+    out.dictionaryEntries.insert(out.dictionaryEntries.begin(),
+                                 std::make_move_iterator(entries.begin()),
+                                 std::make_move_iterator(entries.end()));
+  }
+  for (size_t i = 0; i < in->dictionary_entry_count; ++i) {
+    const lofivox_dictionary_entry& e = in->dictionary_entries[i];
+    const std::string why = lofivox::userEntryProblem({e.word, e.phonemes});
+    if (!why.empty()) {
+      bad.add("dictionary entry " + lofivox::quotedWord(e.word) + ": " + why);
+    }
+  }
   return LOFIVOX_OK;
 }
 
@@ -251,23 +285,37 @@ lofivox_status finish(std::unique_ptr<lofivox_result> made, lofivox_result** res
   return status;
 }
 
-// The checks every rendering call makes before it renders; the settings (NULL: the defaults)
-// join the options.
+// The checks every rendering call makes before it renders, and the result it fills; the
+// settings (NULL: the defaults) join the options.
 lofivox_status prepare(const char* text, const lofivox_options* options,
                        const lofivox_settings* settings, lofivox::RenderOptions& converted,
-                       lofivox_result** result) {
+                       lofivox_result** result, std::unique_ptr<lofivox_result>& made) {
   if (result != nullptr) *result = nullptr;
   if (text == nullptr) return nullArgument("text");
   if (options == nullptr) return nullArgument("options");
-  const lofivox_status status = convertOptions(options, converted);
-  if (status != LOFIVOX_OK || settings == nullptr) return status;
-  converted.wordsPerMinute = settings->wordsPerMinute;
-  converted.character = settings->character;
-  std::string problem;
-  if (!lofivox::checkOptions(converted, &problem)) {
-    return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+  const lofivox_status converting = convertOptions(options, converted);
+  if (converting != LOFIVOX_OK) return converting;
+  if (settings != nullptr) {
+    converted.wordsPerMinute = settings->wordsPerMinute;
+    converted.character = settings->character;
+    std::string problem;
+    if (!lofivox::checkOptions(converted, &problem)) {
+      return failWith(LOFIVOX_ERROR_BAD_VALUE, problem);
+    }
   }
-  return LOFIVOX_OK;
+  made = std::make_unique<lofivox_result>();
+  return readUserDictionary(options, converted, made->refused);
+}
+
+// For the calls that do not return a status: the last error cleared, or set when the
+// result they read is NULL; whether it was given.
+bool resultGiven(const lofivox_result* result) {
+  if (result != nullptr) {
+    lastError.clear();
+    return true;
+  }
+  nullArgument("result");
+  return false;
 }
 
 }  // namespace
@@ -275,6 +323,7 @@ lofivox_status prepare(const char* text, const lofivox_options* options,
 extern "C" {
 
 const char* lofivox_status_message(int status) {
+  lastError.clear();
   const int code = status;
   if (code < 0 || code > LastStatus) return "an unknown status code";
   return StatusMessages[code];
@@ -285,11 +334,16 @@ const char* lofivox_last_error(void) {
 }
 
 const char* lofivox_version(void) {
+  lastError.clear();
   return LOFIVOX_VERSION_STRING;
 }
 
 void lofivox_options_init(lofivox_options* options) {
-  if (options == nullptr) return;
+  if (options == nullptr) {
+    nullArgument("options");
+    return;
+  }
+  lastError.clear();
   const lofivox::RenderOptions defaults;
   *options = lofivox_options{};
   options->voice_name = "classic";
@@ -322,11 +376,12 @@ lofivox_status lofivox_check_options(const lofivox_options* options) {
 }
 
 size_t lofivox_voice_count(void) {
-  try {
-    return voiceList().infos.size();
-  } catch (...) {
-    return 0;
-  }
+  size_t count = 0;
+  guarded([&] {
+    count = voiceList().infos.size();
+    return LOFIVOX_OK;
+  });
+  return count;
 }
 
 lofivox_status lofivox_voice_get(size_t index, lofivox_voice_info* voice) {
@@ -362,67 +417,81 @@ lofivox_status lofivox_select_voice(lofivox_options* options, const char* voice)
 }
 
 lofivox_cancel* lofivox_cancel_new(void) {
-  return new (std::nothrow) lofivox_cancel;
+  lofivox_cancel* made = new (std::nothrow) lofivox_cancel;
+  if (made == nullptr) {
+    failWith(LOFIVOX_ERROR_OUT_OF_MEMORY, "out of memory");
+  } else {
+    lastError.clear();
+  }
+  return made;
 }
 
 void lofivox_cancel_free(lofivox_cancel* cancel) {
+  lastError.clear();
   delete cancel;
 }
 
 lofivox_status lofivox_cancel_request(lofivox_cancel* cancel) {
   if (cancel == nullptr) return nullArgument("cancel");
+  lastError.clear();
   cancel->token.cancel();
   return LOFIVOX_OK;
 }
 
 lofivox_status lofivox_cancel_reset(lofivox_cancel* cancel) {
   if (cancel == nullptr) return nullArgument("cancel");
+  lastError.clear();
   cancel->token.reset();
   return LOFIVOX_OK;
 }
 
 void lofivox_result_free(lofivox_result* result) {
+  lastError.clear();
   delete result;
 }
 
 lofivox_status lofivox_result_status(const lofivox_result* result) {
-  return result != nullptr ? result->status : LOFIVOX_ERROR_NULL_ARGUMENT;
+  return resultGiven(result) ? result->status : LOFIVOX_ERROR_NULL_ARGUMENT;
 }
 
 const char* lofivox_result_error(const lofivox_result* result) {
-  return result != nullptr ? result->render.error.c_str() : "";
+  return resultGiven(result) ? result->render.error.c_str() : "";
 }
 
 size_t lofivox_result_phoneme_count(const lofivox_result* result) {
-  return result != nullptr ? result->render.phonemes.size() : 0;
+  return resultGiven(result) ? result->render.phonemes.size() : 0;
 }
 
 const char* lofivox_result_phonemes(const lofivox_result* result, size_t index) {
-  if (result == nullptr || index >= result->render.phonemes.size()) return nullptr;
+  if (!resultGiven(result)) return nullptr;
+  if (index >= result->render.phonemes.size()) {
+    failWith(LOFIVOX_ERROR_INDEX, "no phoneme text of that index");
+    return nullptr;
+  }
   return result->render.phonemes[index].c_str();
 }
 
 const unsigned char* lofivox_result_wave(const lofivox_result* result, size_t* size) {
-  const bool has = result != nullptr && !result->wave.empty();
+  const bool has = resultGiven(result) && !result->wave.empty();
   if (size != nullptr) *size = has ? result->wave.size() : 0;
   return has ? result->wave.data() : nullptr;
 }
 
 int64_t lofivox_result_samples(const lofivox_result* result) {
-  return result != nullptr ? result->render.samples : 0;
+  return resultGiven(result) ? result->render.samples : 0;
 }
 
 int lofivox_result_format(const lofivox_result* result) {
-  return result != nullptr ? static_cast<int>(result->render.format) : LOFIVOX_FORMAT_U8;
+  return resultGiven(result) ? static_cast<int>(result->render.format) : LOFIVOX_FORMAT_U8;
 }
 
 size_t lofivox_result_timing_count(const lofivox_result* result) {
-  return result != nullptr ? result->render.timings.size() : 0;
+  return resultGiven(result) ? result->render.timings.size() : 0;
 }
 
 lofivox_status lofivox_result_timing(const lofivox_result* result, size_t index,
                                      lofivox_timing* timing) {
-  if (result == nullptr) return nullArgument("result");
+  if (!resultGiven(result)) return LOFIVOX_ERROR_NULL_ARGUMENT;
   if (timing == nullptr) return nullArgument("timing");
   if (index >= result->render.timings.size()) {
     return failWith(LOFIVOX_ERROR_INDEX, "no timing of that index");
@@ -432,11 +501,11 @@ lofivox_status lofivox_result_timing(const lofivox_result* result, size_t index,
 }
 
 size_t lofivox_result_mark_count(const lofivox_result* result) {
-  return result != nullptr ? result->render.marks.size() : 0;
+  return resultGiven(result) ? result->render.marks.size() : 0;
 }
 
 lofivox_status lofivox_result_mark(const lofivox_result* result, size_t index, lofivox_mark* mark) {
-  if (result == nullptr) return nullArgument("result");
+  if (!resultGiven(result)) return LOFIVOX_ERROR_NULL_ARGUMENT;
   if (mark == nullptr) return nullArgument("mark");
   if (index >= result->render.marks.size()) {
     return failWith(LOFIVOX_ERROR_INDEX, "no mark of that index");
@@ -462,10 +531,17 @@ lofivox_status lofivox_translate(const char* text, size_t length, lofivox_result
 }
 
 lofivox_settings* lofivox_settings_new(void) {
-  return new (std::nothrow) lofivox_settings();
+  lofivox_settings* made = new (std::nothrow) lofivox_settings();
+  if (made == nullptr) {
+    failWith(LOFIVOX_ERROR_OUT_OF_MEMORY, "out of memory");
+  } else {
+    lastError.clear();
+  }
+  return made;
 }
 
 void lofivox_settings_free(lofivox_settings* settings) {
+  lastError.clear();
   delete settings;
 }
 
@@ -479,6 +555,7 @@ lofivox_status lofivox_settings_set_rate(lofivox_settings* settings, int words_p
                         std::to_string(lofivox::ClearFastestWordsPerMinute) +
                         " words per minute, not " + std::to_string(words_per_minute));
   }
+  lastError.clear();
   settings->wordsPerMinute = words_per_minute;
   return LOFIVOX_OK;
 }
@@ -520,9 +597,9 @@ lofivox_status lofivox_render_wave_with(const char* text, size_t length,
                                         lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, settings, converted, result);
+    std::unique_ptr<lofivox_result> made;
+    const lofivox_status checked = prepare(text, options, settings, converted, result, made);
     if (checked != LOFIVOX_OK) return checked;
-    auto made = std::make_unique<lofivox_result>();
     keepText(*made, text, length, converted);
     made->wave = lofivox::renderWave(textOf(text, length), converted, &made->render,
                                      cancel != nullptr ? &cancel->token : nullptr);
@@ -545,10 +622,10 @@ lofivox_status lofivox_render_stream_with(const char* text, size_t length,
                                           lofivox_cancel* cancel, lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, settings, converted, result);
+    std::unique_ptr<lofivox_result> made;
+    const lofivox_status checked = prepare(text, options, settings, converted, result, made);
     if (checked != LOFIVOX_OK) return checked;
     if (callback == nullptr) return nullArgument("callback");
-    auto made = std::make_unique<lofivox_result>();
     keepText(*made, text, length, converted);
     std::vector<lofivox_timing> timings;
     std::vector<lofivox_mark> marks;
@@ -595,9 +672,9 @@ lofivox_status lofivox_play_with(const char* text, size_t length, const lofivox_
                                  lofivox_cancel* cancel, lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, settings, converted, result);
+    std::unique_ptr<lofivox_result> made;
+    const lofivox_status checked = prepare(text, options, settings, converted, result, made);
     if (checked != LOFIVOX_OK) return checked;
-    auto made = std::make_unique<lofivox_result>();
     keepText(*made, text, length, converted);
     made->render = lofivox::play(textOf(text, length), converted, device != nullptr ? device : "",
                                  cancel != nullptr ? &cancel->token : nullptr);
@@ -606,15 +683,19 @@ lofivox_status lofivox_play_with(const char* text, size_t length, const lofivox_
 }
 
 const char* lofivox_result_warning(const lofivox_result* result) {
-  return result != nullptr ? result->render.warning.c_str() : "";
+  return resultGiven(result) ? result->render.warning.c_str() : "";
 }
 
 size_t lofivox_result_notice_count(const lofivox_result* result) {
-  return result != nullptr ? result->render.notices.size() : 0;
+  return resultGiven(result) ? result->render.notices.size() : 0;
 }
 
 const char* lofivox_result_notice(const lofivox_result* result, size_t index) {
-  if (result == nullptr || index >= result->render.notices.size()) return nullptr;
+  if (!resultGiven(result)) return nullptr;
+  if (index >= result->render.notices.size()) {
+    failWith(LOFIVOX_ERROR_INDEX, "no notice of that index");
+    return nullptr;
+  }
   return result->render.notices[index].c_str();
 }
 
@@ -623,9 +704,9 @@ lofivox_status lofivox_translate_with_options(const char* text, size_t length,
                                               lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, nullptr, converted, result);
+    std::unique_ptr<lofivox_result> made;
+    const lofivox_status checked = prepare(text, options, nullptr, converted, result, made);
     if (checked != LOFIVOX_OK) return checked;
-    auto made = std::make_unique<lofivox_result>();
     lofivox::phonemePieces(textOf(text, length), converted, &made->render);
     return finish(std::move(made), result);
   });
@@ -653,21 +734,21 @@ lofivox_status lofivox_trace(const char* text, size_t length, const lofivox_opti
                              lofivox_result** result) {
   return guarded([&] {
     lofivox::RenderOptions converted;
-    const lofivox_status checked = prepare(text, options, nullptr, converted, result);
+    std::unique_ptr<lofivox_result> made;
+    const lofivox_status checked = prepare(text, options, nullptr, converted, result, made);
     if (checked != LOFIVOX_OK) return checked;
-    auto made = std::make_unique<lofivox_result>();
     made->trace = lofivox::tracePhonemes(textOf(text, length), converted, &made->render);
     return finish(std::move(made), result);
   });
 }
 
 size_t lofivox_result_trace_count(const lofivox_result* result) {
-  return result != nullptr ? result->trace.size() : 0;
+  return resultGiven(result) ? result->trace.size() : 0;
 }
 
 lofivox_status lofivox_result_trace(const lofivox_result* result, size_t index,
                                     lofivox_trace_entry* entry) {
-  if (result == nullptr) return nullArgument("result");
+  if (!resultGiven(result)) return LOFIVOX_ERROR_NULL_ARGUMENT;
   if (entry == nullptr) return nullArgument("entry");
   if (index >= result->trace.size()) return failWith(LOFIVOX_ERROR_INDEX, "no entry of that index");
   const lofivox::TraceEntry& e = result->trace[index];
@@ -676,15 +757,21 @@ lofivox_status lofivox_result_trace(const lofivox_result* result, size_t index,
 }
 
 int lofivox_speed_for_words_per_minute(int words_per_minute) {
+  lastError.clear();
   return lofivox::speedForWordsPerMinute(words_per_minute);
 }
 
 int lofivox_pitch_for_level(int level) {
+  lastError.clear();
   return lofivox::pitchForLevel(level);
 }
 
 size_t lofivox_piece_event_count(const lofivox_piece* piece) {
-  if (piece == nullptr) return 0;
+  if (piece == nullptr) {
+    nullArgument("piece");
+    return 0;
+  }
+  lastError.clear();
   return reinterpret_cast<const PieceWithEvents*>(piece)->eventCount;
 }
 
@@ -693,6 +780,7 @@ lofivox_status lofivox_piece_event(const lofivox_piece* piece, size_t index, lof
   if (event == nullptr) return nullArgument("event");
   const PieceWithEvents* whole = reinterpret_cast<const PieceWithEvents*>(piece);
   if (index >= whole->eventCount) return failWith(LOFIVOX_ERROR_INDEX, "no event of that index");
+  lastError.clear();
   *event = whole->events[index];
   return LOFIVOX_OK;
 }
@@ -745,12 +833,27 @@ lofivox_status lofivox_result_visemes(const lofivox_result* result, const lofivo
 }
 
 const char* lofivox_viseme_name(int viseme) {
+  lastError.clear();
   if (viseme < 0 || viseme >= lofivox::VisemeCount) return "";
   return lofivox::visemeName(static_cast<lofivox::Viseme>(viseme));
 }
 
 int lofivox_viseme_of_phoneme(int phoneme) {
+  lastError.clear();
   return static_cast<int>(lofivox::visemeOf(phoneme));
+}
+
+size_t lofivox_result_dictionary_problem_count(const lofivox_result* result) {
+  return resultGiven(result) ? result->refused.count : 0;
+}
+
+const char* lofivox_result_dictionary_problem(const lofivox_result* result, size_t index) {
+  if (!resultGiven(result)) return nullptr;
+  if (index >= result->refused.told.size()) {
+    failWith(LOFIVOX_ERROR_INDEX, "no dictionary problem told of that index");
+    return nullptr;
+  }
+  return result->refused.told[index].c_str();
 }
 
 }  // extern "C"

@@ -87,7 +87,12 @@ bool nextReadingPassage(PassageStream& s, StreamPassage& out, RenderResult& resu
     }
     const bool live = s.source != nullptr && s.source->live;
     size_t end = live ? liveBlockEnd(text, 0, s.ended) : blockEnd(text, 0, s.ended);
-    if (end == std::string_view::npos && s.paused) end = text.size();
+    // A pause lets the line held back go as ending a sentence. A line not yet ended waits
+    // for its end: a pause never splits one.
+    if (end == std::string_view::npos && s.paused && !text.empty() && text.back() == '\n') {
+      end = text.size();
+    }
+    s.paused = false;
     if (end == std::string_view::npos) {
       fill(s);
       continue;
@@ -127,11 +132,12 @@ bool nextPhoneticPassage(PassageStream& s, StreamPassage& out, RenderResult& res
     while (start < text.size() && (text[start] == '\n' || text[start] == '\r')) ++start;
     const bool lineHere =
         text.find('\n', start) != std::string_view::npos || text.size() - start > MaxRequestText;
-    if (!lineHere && !s.ended && !s.paused) {
+    // A line of phoneme text needs nothing of the next one: it goes at its end, pause or not.
+    s.paused = false;
+    if (!lineHere && !s.ended) {
       fill(s);
       continue;
     }
-    s.paused = false;
     if (!s.first && start >= text.size()) {
       if (s.ended) return false;
       s.position += start;

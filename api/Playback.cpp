@@ -9,8 +9,12 @@
 
 namespace lofivox {
 
-RenderResult play(std::string_view text, const RenderOptions& options, const std::string& device,
-                  const CancelToken* cancel) {
+namespace {
+
+// Plays what `render` renders into the sink it is given.
+template <typename Render>
+RenderResult playRendering(const RenderOptions& options, const std::string& device,
+                           const CancelToken* cancel, Render render) {
   RenderResult result;
   std::string problem;
   if (!checkOptions(options, &problem)) {
@@ -39,20 +43,17 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
   // heard. It goes out in short slices with a look at the token before each, so that a
   // cancel stops the sound within a slice, not a whole piece.
   constexpr size_t SliceSamples = SampleRateHz / 50;  // 20 ms
-  result = renderPieces(
-      text, options,
-      [&](const AudioPiece& piece) {
-        const size_t width = piece.format == SampleFormat::S16LE ? 2 : 1;
-        for (size_t at = 0; at < piece.samples; at += SliceSamples) {
-          if (cancel != nullptr && cancel->cancelled()) return SinkReply::Stop;
-          const size_t n = std::min(SliceSamples, piece.samples - at);
-          if (!stream.write(piece.bytes + at * width, n * width, problem)) {
-            return SinkReply::Failed;
-          }
-        }
-        return SinkReply::Continue;
-      },
-      cancel);
+  result = render([&](const AudioPiece& piece) {
+    const size_t width = piece.format == SampleFormat::S16LE ? 2 : 1;
+    for (size_t at = 0; at < piece.samples; at += SliceSamples) {
+      if (cancel != nullptr && cancel->cancelled()) return SinkReply::Stop;
+      const size_t n = std::min(SliceSamples, piece.samples - at);
+      if (!stream.write(piece.bytes + at * width, n * width, problem)) {
+        return SinkReply::Failed;
+      }
+    }
+    return SinkReply::Continue;
+  });
   if (result.status == RenderStatus::Cancelled) {
     stream.stop();
     return result;
@@ -65,6 +66,22 @@ RenderResult play(std::string_view text, const RenderOptions& options, const std
     result.error = "cannot play: " + (problem.empty() ? closeProblem : problem);
   }
   return result;
+}
+
+}  // namespace
+
+RenderResult play(std::string_view text, const RenderOptions& options, const std::string& device,
+                  const CancelToken* cancel) {
+  return playRendering(options, device, cancel, [&](const PieceSink& sink) {
+    return renderPieces(text, options, sink, cancel);
+  });
+}
+
+RenderResult play(const TextSource& source, const RenderOptions& options, const std::string& device,
+                  const CancelToken* cancel) {
+  return playRendering(options, device, cancel, [&](const PieceSink& sink) {
+    return renderPieces(source, options, sink, cancel);
+  });
 }
 
 std::vector<std::string> playbackDevices() {

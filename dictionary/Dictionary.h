@@ -65,8 +65,25 @@ std::string userEntryProblem(const DictionaryEntry& entry);
 // text, with room for the plural or possessive ending built on the longest entry; "" when fine.
 std::string pronunciationProblem(std::string_view phonemes);
 
+// A word as a problem names it: in double quotes, cut after MaxQuotedCharacters characters
+// with "…" and its length in characters, so that no word fills a screen.
+constexpr size_t MaxQuotedCharacters = 60;
+std::string quotedWord(std::string_view word);
+
+// Problems of one source (a file, the entries given), at most MaxToldProblems told with their
+// text and the rest counted, so that no number of bad lines fills memory or a screen.
+constexpr size_t MaxToldProblems = 20;
+struct ProblemList {
+  std::vector<std::string> told;
+  size_t count = 0;
+  void add(std::string problem);
+  // Appends the told problems, then "NAME: … and N more" for the rest, and starts afresh.
+  void moveTo(std::vector<std::string>& problems, const std::string& name);
+};
+
 // Reads a user dictionary: `word<TAB>phoneme text` lines; blank lines and lines starting with
-// '#' are skipped. Each bad line adds "FILE:LINE: why" to `problems` and is skipped; the
+// '#' are skipped. Each bad line adds "FILE:LINE: why" to `problems` (the first
+// MaxToldProblems, then "FILE: … and N more") and is skipped; the
 // good ones are appended to `entries` with their words folded as English text is. False when
 // the file cannot be read (then `problems` tells why).
 bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
@@ -75,5 +92,12 @@ bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& e
 // The same for a file's contents in memory; `name` stands for FILE in the problems.
 void parseUserDictionary(std::string_view text, const std::string& name,
                          std::vector<DictionaryEntry>& entries, std::vector<std::string>& problems);
+
+// The same two with the bad lines added to `bad`, for a caller that counts them across
+// sources; why the file cannot be read goes to `unreadable`.
+bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
+                        ProblemList& bad, std::string& unreadable);
+void parseUserDictionary(std::string_view text, const std::string& name,
+                         std::vector<DictionaryEntry>& entries, ProblemList& bad);
 
 }  // namespace lofivox

@@ -1,6 +1,7 @@
 // The user dictionary: checking one entry (with the engine's own phoneme parser) and reading
 // the `word<TAB>phoneme text` file, bad lines reported by file and line and skipped.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -32,14 +33,14 @@ std::string wordProblem(std::string_view word) {
   if (word.empty()) return "no word before the tab";
   bool letter = false;
   for (char c : word) {
-    if (c == ' ' || c == '\t') return "not a single word: \"" + std::string(word) + "\"";
+    if (c == ' ' || c == '\t') return "not a single word: " + quotedWord(word);
     const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!isLetter && c != '\'') {
-      return "not a word of letters and apostrophes: \"" + std::string(word) + "\"";
+      return "not a word of letters and apostrophes: " + quotedWord(word);
     }
     letter = letter || isLetter;
   }
-  return letter ? "" : "not a word of letters and apostrophes: \"" + std::string(word) + "\"";
+  return letter ? "" : "not a word of letters and apostrophes: " + quotedWord(word);
 }
 
 // Runs the engine's parser on the text, on an input and a list of the check's own.
@@ -75,6 +76,33 @@ std::string phonemesProblem(std::string_view phonemes, size_t longest = MaxEntry
 
 }  // namespace
 
+std::string quotedWord(std::string_view word) {
+  // Characters are counted as UTF-8 lead bytes; the cut falls before a lead byte.
+  size_t characters = 0, cut = word.size();
+  for (size_t i = 0; i < word.size(); ++i) {
+    if ((static_cast<uint8_t>(word[i]) & 0xC0) == 0x80) continue;
+    if (characters == MaxQuotedCharacters) cut = i;
+    ++characters;
+  }
+  if (characters <= MaxQuotedCharacters) return "\"" + std::string(word) + "\"";
+  return "\"" + std::string(word.substr(0, cut)) + "…\" (" + std::to_string(characters) +
+         " characters)";
+}
+
+void ProblemList::add(std::string problem) {
+  ++count;
+  if (told.size() < MaxToldProblems) told.push_back(std::move(problem));
+}
+
+void ProblemList::moveTo(std::vector<std::string>& problems, const std::string& name) {
+  for (std::string& problem : told) problems.push_back(std::move(problem));
+  if (count > told.size()) {
+    problems.push_back(name + ": … and " + std::to_string(count - told.size()) + " more");
+  }
+  told.clear();
+  count = 0;
+}
+
 bool cleanUserEntry(const DictionaryEntry& entry, DictionaryEntry& clean, std::string* why) {
   std::string word(trimmed(foldEnglishText(entry.word)));
   // Upper case, as the programs read phoneme text given with --phonetic.
@@ -109,6 +137,13 @@ std::string pronunciationProblem(std::string_view phonemes) {
 void parseUserDictionary(std::string_view text, const std::string& name,
                          std::vector<DictionaryEntry>& entries,
                          std::vector<std::string>& problems) {
+  ProblemList bad;
+  parseUserDictionary(text, name, entries, bad);
+  bad.moveTo(problems, name);
+}
+
+void parseUserDictionary(std::string_view text, const std::string& name,
+                         std::vector<DictionaryEntry>& entries, ProblemList& bad) {
   int number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -128,7 +163,7 @@ void parseUserDictionary(std::string_view text, const std::string& name,
                      &why);
     }
     if (!why.empty()) {
-      problems.push_back(name + ":" + std::to_string(number) + ": " + why);
+      bad.add(name + ":" + std::to_string(number) + ": " + why);
       continue;
     }
     entries.push_back(std::move(clean));
@@ -137,6 +172,18 @@ void parseUserDictionary(std::string_view text, const std::string& name,
 
 bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
                         std::vector<std::string>& problems) {
+  ProblemList bad;
+  std::string unreadable;
+  if (!readUserDictionary(path, entries, bad, unreadable)) {
+    problems.push_back(std::move(unreadable));
+    return false;
+  }
+  bad.moveTo(problems, path);
+  return true;
+}
+
+bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& entries,
+                        ProblemList& bad, std::string& unreadable) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   std::string text;
   bool read = file != nullptr;
@@ -152,14 +199,14 @@ bool readUserDictionary(const std::string& path, std::vector<DictionaryEntry>& e
   const int error = errno;
   if (file != nullptr) std::fclose(file);
   if (!read) {
-    problems.push_back(path + ": cannot be read: " + std::strerror(error));
+    unreadable = path + ": cannot be read: " + std::strerror(error);
     return false;
   }
   if (text.size() > MaxUserDictionaryBytes) {
-    problems.push_back(path + ": cannot be read: larger than 16 MiB");
+    unreadable = path + ": cannot be read: larger than 16 MiB";
     return false;
   }
-  parseUserDictionary(text, path, entries, problems);
+  parseUserDictionary(text, path, entries, bad);
   return true;
 }
 

@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parseUserDictionary(text, Name, entries, problems);
   int lines = 1;
   for (char c : text) lines += c == '\n';
+  // At most MaxToldProblems told, then one line that counts the rest.
+  FUZZ_CHECK(problems.size() <= MaxToldProblems + 1);
+  if (problems.size() > MaxToldProblems) {
+    FUZZ_CHECK(problems.back().rfind(std::string(Name) + ": … and ", 0) == 0);
+    problems.pop_back();
+  }
   for (const std::string& problem : problems) checkProblem(problem, lines);
 
   Dictionary dictionary;

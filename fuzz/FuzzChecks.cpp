@@ -188,7 +188,9 @@ void checkModuleOutput(const std::string& out) {
     } else if (code == "700" || code == "705") {
       FUZZ_CHECK(speaking);
     } else {
-      FUZZ_CHECK(!speaking);  // no reply in the middle of a message's events
+      // Commands that come while a message is spoken are answered between its events; a
+      // message that comes then waits for the end of the one spoken.
+      FUZZ_CHECK(!speaking || line != "202 OK RECEIVING MESSAGE");
     }
   }
   FUZZ_CHECK(!speaking);

@@ -434,15 +434,16 @@ size_t blockEnd(std::string_view text, size_t from, bool ended) {
 }
 
 size_t liveBlockEnd(std::string_view text, size_t from, bool ended) {
-  size_t end = std::string_view::npos;
+  // The first such break, not the last that has come: where the blocks end then depends on
+  // the text alone, not on how much of it each read brought.
   for (size_t lf = text.find('\n', from); lf != std::string_view::npos && lf - from < ReadingBlock;
        lf = text.find('\n', lf + 1)) {
     const LineCut cut = cutAt(text, from, lf, ended);
     if (cut == LineCut::NotYet) break;
-    if (cut == LineCut::ReadsApart) end = lf + 1;
+    if (cut == LineCut::ReadsApart) return lf + 1;
   }
-  if (end != std::string_view::npos) return end;
-  return text.size() - from > ReadingBlock ? blockEnd(text, from, ended) : std::string_view::npos;
+  return ended || text.size() - from > ReadingBlock ? blockEnd(text, from, ended)
+                                                    : std::string_view::npos;
 }
 
 Reading readText(std::string_view text, const Dictionary& dictionary,
@@ -469,10 +470,12 @@ void readDictionaries(const RenderOptions& options, Dictionary& dictionary,
     readUserDictionary(options.dictionaryPath, entries, notices);
     dictionary.addUserEntries(entries);
   }
+  ProblemList bad;
   for (const DictionaryEntry& entry : options.dictionaryEntries) {
     const std::string why = userEntryProblem(entry);
-    if (!why.empty()) notices.push_back("dictionary entry '" + entry.word + "': " + why);
+    if (!why.empty()) bad.add("dictionary entry " + quotedWord(entry.word) + ": " + why);
   }
+  bad.moveTo(notices, "dictionary entries");
   dictionary.addUserEntries(options.dictionaryEntries);
 }
 

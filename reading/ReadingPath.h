@@ -92,9 +92,10 @@ void forgetTakenWords(BlockReading& reading);
 // the text has not ended and holds no more than one block: more of it must come first.
 size_t blockEnd(std::string_view text, size_t from, bool ended);
 
-// The same for a text that is still being written (a pipe, a terminal): after the last line
+// The same for a text that is still being written (a pipe, a terminal): after the first line
 // break from `from` on at which the text reads apart, as soon as enough of the next line has
-// come to tell; blockEnd's cut once more than a block has come without one; npos until then.
+// come to tell; blockEnd's cut once the text has ended or more than a block has come without
+// one; npos until then.
 size_t liveBlockEnd(std::string_view text, size_t from, bool ended);
 
 // `cuts` are byte positions of the text, in order, at which a passage must begin: no passage

@@ -291,10 +291,10 @@ static void test_stop_cancel_and_text_problems(void) {
     reset_collected(replies[i].reply);
     CHECK(lofivox_render_stream(Sentence, LOFIVOX_NUL_TERMINATED, &options, collect, &collected,
                                 NULL, &result) == replies[i].status);
+    CHECK(strcmp(lofivox_last_error(), replies[i].error) == 0); /* until the next call */
     CHECK(collected.pieces == 1);
     CHECK(lofivox_result_status(result) == replies[i].status);
     CHECK(strcmp(lofivox_result_error(result), replies[i].error) == 0);
-    CHECK(strcmp(lofivox_last_error(), replies[i].error) == 0);
     lofivox_result_free(result);
   }
 
@@ -396,24 +396,27 @@ static void test_translate_with_options(void) {
   CHECK(strcmp(joined_phonemes(result), "AA4|/HEH4LOW") == 0);
   lofivox_result_free(result);
 
-  /* A dictionary file that cannot be read is a notice; the text is read all the same. */
+  /* A dictionary file that cannot be read fails the call, as it fails a rendering. */
   lofivox_options_init(&options);
   options.dictionary_path = "/nonexistent/dict.tsv";
   CHECK(lofivox_translate_with_options("hello", LOFIVOX_NUL_TERMINATED, &options, &result) ==
-        LOFIVOX_OK);
-  CHECK(lofivox_result_phoneme_count(result) == 1);
-  CHECK(lofivox_result_notice_count(result) == 1);
-  CHECK(strstr(lofivox_result_notice(result, 0), "/nonexistent/dict.tsv") != NULL);
-  CHECK(lofivox_result_notice(result, 1) == NULL);
-  lofivox_result_free(result);
+        LOFIVOX_ERROR_BAD_VALUE);
+  CHECK(result == NULL);
+  CHECK(strstr(lofivox_last_error(), "/nonexistent/dict.tsv") != NULL);
 
   /* Errors: markup that is not well-formed, values outside their limits, NULLs. */
   lofivox_options_init(&options);
   options.ssml = 1;
   CHECK(lofivox_translate_with_options("<speak>hello", LOFIVOX_NUL_TERMINATED, &options, &result) ==
         LOFIVOX_ERROR_TEXT);
-  CHECK(strstr(lofivox_result_error(result), "SSML line 1") != NULL);
-  CHECK(strcmp(lofivox_last_error(), lofivox_result_error(result)) == 0);
+  {
+    /* The call's error is the last error, until the next call sets or clears it. */
+    char last[256];
+    snprintf(last, sizeof last, "%s", lofivox_last_error());
+    CHECK(strstr(lofivox_result_error(result), "SSML line 1") != NULL);
+    CHECK(strcmp(last, lofivox_result_error(result)) == 0);
+    CHECK(strcmp(lofivox_last_error(), "") == 0);
+  }
   lofivox_result_free(result);
   options.speed = 0;
   CHECK(lofivox_translate_with_options("hello", LOFIVOX_NUL_TERMINATED, &options, &result) ==
@@ -786,6 +789,75 @@ static void test_settings(void) {
   lofivox_settings_free(settings);
 }
 
+/* The user dictionary's problems: a file that cannot be read fails the call with nothing
+ * rendered; refused lines and entries are counted, the first 20 told; the good ones are said. */
+static void test_dictionary_problems(void) {
+  static const char* const Unreadable[] = {"/nonexistent/dict.tsv", "/", "/dev/zero"};
+  static const char DictFile[] = "capi_test_dict.tsv";
+  const lofivox_dictionary_entry entries[] = {{"two words", "AX"}, {"lofivox", "LOW4FIYVAAKS"}};
+  lofivox_options options;
+  lofivox_result* result = NULL;
+  lofivox_result* direct = NULL;
+  size_t i, size = 0, direct_size = 0;
+  const unsigned char* wave;
+  const unsigned char* direct_wave;
+  FILE* file;
+
+  lofivox_options_init(&options);
+  for (i = 0; i < sizeof Unreadable / sizeof Unreadable[0]; ++i) {
+    options.dictionary_path = Unreadable[i];
+    reset_collected(LOFIVOX_CONTINUE);
+    CHECK(lofivox_render_wave("lofivox", LOFIVOX_NUL_TERMINATED, &options, NULL, &result) ==
+          LOFIVOX_ERROR_BAD_VALUE);
+    CHECK(result == NULL);
+    CHECK(strncmp(lofivox_last_error(), Unreadable[i], strlen(Unreadable[i])) == 0);
+    CHECK(strstr(lofivox_last_error(), ": cannot be read: ") != NULL);
+    CHECK(lofivox_render_stream("lofivox", LOFIVOX_NUL_TERMINATED, &options, collect, &collected,
+                                NULL, NULL) == LOFIVOX_ERROR_BAD_VALUE);
+    CHECK(collected.pieces == 0);
+  }
+
+  /* 25 bad lines and a good one, then the entries given: one bad, one good. */
+  file = fopen(DictFile, "w");
+  CHECK(file != NULL);
+  if (file == NULL) return;
+  for (i = 0; i < 25; ++i) fprintf(file, "bad%u\tAX\n", (unsigned)i);
+  fprintf(file, "hello\t/HEH4LOW\n");
+  fclose(file);
+  options.dictionary_path = DictFile;
+  options.dictionary_entries = entries;
+  options.dictionary_entry_count = 2;
+  CHECK(lofivox_render_wave("hello lofivox", LOFIVOX_NUL_TERMINATED, &options, NULL, &result) ==
+        LOFIVOX_OK);
+  CHECK(lofivox_result_dictionary_problem_count(result) == 26);
+  CHECK(strcmp(lofivox_result_dictionary_problem(result, 0),
+               "capi_test_dict.tsv:1: not a word of letters and apostrophes: \"bad0\"") == 0);
+  CHECK(lofivox_result_dictionary_problem(result, 19) != NULL);
+  CHECK(lofivox_result_dictionary_problem(result, 20) == NULL);
+  CHECK(strcmp(lofivox_last_error(), "no dictionary problem told of that index") == 0);
+  /* The good line and entry are said as given directly. */
+  options.dictionary_path = NULL;
+  options.dictionary_entries = entries + 1;
+  options.dictionary_entry_count = 1;
+  CHECK(lofivox_render_wave("[[/HEH4LOW]] lofivox", LOFIVOX_NUL_TERMINATED, &options, NULL,
+                            &direct) == LOFIVOX_OK);
+  CHECK(lofivox_result_dictionary_problem_count(direct) == 0);
+  wave = lofivox_result_wave(result, &size);
+  direct_wave = lofivox_result_wave(direct, &direct_size);
+  CHECK(size == direct_size && size > 44 && memcmp(wave, direct_wave, size) == 0);
+  lofivox_result_free(direct);
+  lofivox_result_free(result);
+  remove(DictFile);
+
+  /* Every call sets or clears the last error, those without a status too. */
+  CHECK(lofivox_result_status(NULL) == LOFIVOX_ERROR_NULL_ARGUMENT);
+  CHECK(strcmp(lofivox_last_error(), "result is NULL") == 0);
+  CHECK(lofivox_result_dictionary_problem_count(NULL) == 0);
+  CHECK(strcmp(lofivox_last_error(), "result is NULL") == 0);
+  CHECK(strcmp(lofivox_version(), "0.1.0") == 0);
+  CHECK(strcmp(lofivox_last_error(), "") == 0);
+}
+
 int main(int argc, char** argv) {
   test_messages_and_version();
   test_limits_and_options();
@@ -800,6 +872,7 @@ int main(int argc, char** argv) {
   test_subtitles_and_visemes();
   test_warning_and_notices();
   test_settings();
+  test_dictionary_problems();
   if (argc > 1) test_play(argv[1]);
   printf("%d checks, %d failed\n", checks, failures);
   return failures == 0 ? 0 : 1;

@@ -439,5 +439,41 @@ TEST(DictionaryTest, KnowsWordsAlsoWhenTheRulesSayThem) {
   }
 }
 
+// However many bad lines a file has, 20 are told and the rest counted; a long word is cut.
+TEST(DictionaryTest, BoundsItsMessages) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "bad\n";
+  text += std::string(100, 'x') + "9\tAX\n";
+  std::vector<DictionaryEntry> entries;
+  std::vector<std::string> problems;
+  parseUserDictionary(text, "d.tsv", entries, problems);
+  ASSERT_EQ(problems.size(), 21u);
+  EXPECT_EQ(problems[19], "d.tsv:20: no tab between the word and its phoneme text");
+  EXPECT_EQ(problems[20], "d.tsv: … and 6 more");
+
+  const struct {
+    std::string word, quoted;
+  } cases[] = {
+      {"short", "\"short\""},
+      {std::string(60, 'a'), "\"" + std::string(60, 'a') + "\""},
+      {std::string(61, 'a'), "\"" + std::string(60, 'a') + "…\" (61 characters)"},
+      // Characters, not bytes: sixty-one two-byte letters are cut after sixty of them.
+      {[] {
+         std::string s;
+         for (int i = 0; i < 61; ++i) s += "\xC3\xA9";
+         return s;
+       }(),
+       [] {
+         std::string s = "\"";
+         for (int i = 0; i < 60; ++i) s += "\xC3\xA9";
+         return s + "…\" (61 characters)";
+       }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quotedWord(c.word), c.quoted);
+  EXPECT_EQ(
+      userEntryProblem({std::string(70, 'q') + "9", "AX"}),
+      "not a word of letters and apostrophes: \"" + std::string(60, 'q') + "…\" (71 characters)");
+}
+
 }  // namespace
 }  // namespace lofivox

@@ -279,10 +279,11 @@ TEST(ReadingPath, LiveBlocksEndOnceTheNextLineTellsHowTheLastEnds) {
       {"First line.\n1. item\n", false, 12},
       {"Roses are red,\nv", false, std::string_view::npos},  // runs on: read with the next
       {"Roses are red,\nviolets blue.\nN", false, 29},
+      {"One.\nTwo.\nThree.\nF", false, 5},  // the first line that ends, however much has come
       {"It is speci-\nfied.\nN", false, std::string_view::npos},  // one line, hyphen joined
       {"Really\n?", false, std::string_view::npos},               // the '?' goes to the word before
       {"First line.\n", true, 12},
-      {"No line break at all", true, std::string_view::npos},
+      {"No line break at all", true, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -128,9 +128,22 @@ TEST(SpeechdModule, Transcripts) {
        "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\naudio 300\n702 END\n"},
       {"STOP and PAUSE when idle get no reply", "STOP\nPAUSE\nLIST VOICES\n",
        "200-classic\ten\tnone\n200-second\ten\tnone\n200 OK VOICE LIST SENT\n"},
-      {"a command during speech waits for its end", "SPEAK\nab\n.\nLIST VOICES\n",
-       "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\naudio 200\n702 END\n"
+      {"a command during speech is answered before the next audio", "SPEAK\nab\n.\nLIST VOICES\n",
+       "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n"
+       "200-classic\ten\tnone\n200-second\ten\tnone\n200 OK VOICE LIST SENT\naudio 200\n"
+       "702 END\n"},
+      {"STOP after settings during speech", "SPEAK\n" + LongText + "\n.\nSET\nrate=20\n.\nSTOP\n",
+       "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n203 OK RECEIVING SETTINGS\n"
+       "203 OK SETTINGS RECEIVED\n703 STOP\n"},
+      {"a message during speech waits with its block, whose lines are data",
+       "SPEAK\n" + LongText + "\n.\nCHAR\nSTOP\n.\nLIST VOICES\nSTOP\n",
+       "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n703 STOP\n"
+       "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\naudio 400\n702 END\n"
        "200-classic\ten\tnone\n200-second\ten\tnone\n200 OK VOICE LIST SENT\n"},
+      {"commands after a STOP wait for its 703",
+       "SPEAK\n" + LongText + "\n.\nSTOP\nSET\nrate=1\n.\n",
+       "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n703 STOP\n"
+       "203 OK RECEIVING SETTINGS\n203 OK SETTINGS RECEIVED\n"},
       {"QUIT during speech stops it first", "SPEAK\n" + LongText + "\n.\nQUIT\n",
        "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n703 STOP\n210 OK QUIT\n"},
 

@@ -133,6 +133,7 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
   std::vector<std::vector<std::string>> translated(Threads);
   std::vector<std::vector<std::string>> pieces(Threads);
   std::vector<std::vector<uint8_t>> throughC(Threads);
+  std::vector<std::string> unreadable(Threads);
   std::vector<std::thread> threads;
   for (int t = 0; t < Threads; ++t) {
     threads.emplace_back([&, t] {
@@ -144,11 +145,19 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
         tracePhonemes(Jobs[3].text, RenderOptions{});
         pieces[t] = phonemePieces(Jobs[6].text, optionsOf(Jobs[6]));
       }
-      // The C API too, with its per-thread error text and a user dictionary entry.
+      // The C API too, with its per-thread error text, a dictionary file that cannot be read
+      // and a user dictionary entry.
       lofivox_options options;
       lofivox_options_init(&options);
       options.speed = 0;
       if (lofivox_check_options(&options) != LOFIVOX_ERROR_BAD_VALUE) return;
+      lofivox_options_init(&options);
+      options.dictionary_path = "/nonexistent/dict.tsv";
+      if (lofivox_render_wave(Jobs[6].text, LOFIVOX_NUL_TERMINATED, &options, nullptr, nullptr) !=
+          LOFIVOX_ERROR_BAD_VALUE) {
+        return;
+      }
+      unreadable[t] = lofivox_last_error();
       lofivox_options_init(&options);
       options.collect_timings = 1;
       const lofivox_dictionary_entry entry = {"lofivox", "LOW4FIYVAAKS"};
@@ -171,6 +180,7 @@ TEST(ThreadsTest, EightThreadsAtOnceGetTheSingleThreadedResults) {
     EXPECT_EQ(translated[t], translation);
     EXPECT_EQ(pieces[t], phonemes);
     EXPECT_EQ(throughC[t], expected[6].wave);
+    EXPECT_EQ(unreadable[t], "/nonexistent/dict.tsv: cannot be read: No such file or directory");
     for (int r = 0; r < Rounds; ++r) {
       SCOPED_TRACE("thread " + std::to_string(t) + " round " + std::to_string(r));
       expectSame(got[t][r], expected[(t * Rounds + r) % JobCount]);

@@ -224,6 +224,45 @@ fi
 # -f - is standard input.
 "$cli" -f - -w "$work/stdin.wav" <<<"Can you hear me now?"
 check cmp -s "$work/stdin.wav" "$work/can.wav"
+# Standard input is spoken as it comes: through a pipe that pauses until the first output has
+# come (or 10 s), what was written before the pause is heard before the rest is written, and
+# the bytes are those of the same text written at once. A pause inside a line splits nothing.
+paced() {  # FIRST REST ARGS...: FIRST, the pause, then REST into lofivox-cli ARGS
+  local first=$1 rest=$2
+  shift 2
+  rm -f "$work/early"
+  : >"$work/paced"
+  {
+    printf '%b' "$first"
+    for ((i = 0; i < 100; i++)); do [ -s "$work/paced" ] && break; sleep 0.1; done
+    [ -s "$work/paced" ] && : >"$work/early"
+    printf '%b' "$rest"
+  } | "$cli" "$@" >"$work/paced"
+}
+paced_cases=(
+  # first|rest|options
+  "First line.\\n|Second line.\\n|--raw"
+  "First line.\\nS|econd line.\\n|--raw"
+  "First line.\\n|Second line.\\n|-x"
+  "/HEH4LOW.\\n|/HEH4LOW.\\n|--phonetic --raw"
+)
+for c in "${paced_cases[@]}"; do
+  IFS='|' read -r first rest opts <<<"$c"
+  paced "$first" "$rest" $opts
+  printf '%b' "$first$rest" | "$cli" $opts >"$work/unpaced"
+  if [ -e "$work/early" ] && cmp -s "$work/paced" "$work/unpaced"; then
+    pass
+  else
+    fail "a pipe that pauses after '$first' ($opts): $([ -e "$work/early" ] || echo 'nothing before the pause, ')bytes $(wc -c <"$work/paced") vs $(wc -c <"$work/unpaced")"
+  fi
+done
+# A line whose end the next one decides (a comma runs on) goes at a pause as ending the text
+# there: the one place where the bytes depend on the input's timing.
+paced "Roses are red,\\n" "violets are blue.\\n" --raw
+check [ -e "$work/early" ]
+printf 'Roses are red,\nviolets are blue.\n' | "$cli" --raw >"$work/unpaced"
+check [ -s "$work/paced" ]
+check bash -c "! cmp -s $work/paced $work/unpaced"
 
 # -- Every write error is told once, status 1 ------------------------------------------------
 full=(

@@ -176,6 +176,13 @@ check [ "$(cat "$work/out")" = "ZAO4RBLAEKS KWAH4KS." ]
 check grep -q "dict.tsv:1: " "$work/err"
 "$cli" -x --dict /nonexistent/dict.tsv hello 2> "$work/err"
 check [ $? = 1 ]
+# However many bad lines, 20 are named and the rest counted; a long word is cut.
+{ printf '%s9\tAX\n' "$(printf 'q%.0s' $(seq 100))"; for i in $(seq 24); do echo "bad$i"; done; } > "$work/bad.tsv"
+"$cli" -q --dict "$work/bad.tsv" hello 2> "$work/err"
+check [ $? = 0 ]
+check [ "$(wc -l < "$work/err")" = 21 ]
+check grep -q '^lofivox-cli: .*bad.tsv:1: not a word of letters and apostrophes: "q\{60\}…" (101 characters)$' "$work/err"
+check [ "$(tail -n 1 "$work/err")" = "lofivox-cli: $work/bad.tsv: … and 5 more" ]
 
 # -- voice options and their errors ----------------------------------------------------------
 "$cli" -w "$work/slow.wav" --speed 144 "Can you hear me now?"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """sd_lofivox driven over its standard input and output, as speech-dispatcher drives it: the
-start-up sequence, SET, SPEAK with marks, CHAR, KEY, STOP during a long text, PAUSE, QUIT.
+start-up sequence, SET, SPEAK with marks, CHAR, KEY, STOP during a long text (also after
+other commands), PAUSE, QUIT, over-long input and a closed input.
 
 usage: speechd_module_test.py SD_LOFIVOX"""
 
@@ -79,6 +80,33 @@ try:
     check("STOP: no audio after what was on its way", samples <= in_flight,
           "%d samples after STOP, at most %d were on their way" % (samples, in_flight))
 
+    # Commands between SPEAK and STOP are answered in order, settings and voices at once, a
+    # message after the one it stops; STOP is acted on all the same (the same rule for audio).
+    deferred = (
+        # name, lines sent before STOP, replies before 703, events after it
+        ("SET", ["SET", "rate=20", "."], ["203", "203"], []),
+        ("LIST VOICES", ["LIST VOICES"], ["200"] * len(voices), []),
+        ("CHAR", ["CHAR", "a", "."], [], ["202", "200", "701", "audio", "702"]),
+        ("KEY", ["KEY", "ctrl_a", "."], [], ["202", "200", "701", "audio", "702"]),
+    )
+    for name, lines, before, after in deferred:
+        m.speak(long_text)
+        m.event()
+        m.event()
+        in_flight = m.samples_in_flight() + BLOCK_SAMPLES
+        m.send(*lines, "STOP")
+        events = m.events_until_end()
+        samples = sum(len(e.samples) // 2 for e in events if e.kind == "audio")
+        replies = [e.kind for e in events if e.kind not in ("audio", "703")]
+        check("%s, then STOP: its answer, then 703" % name,
+              events and events[-1].kind == "703" and replies == before, kinds(events)[-6:])
+        check("%s, then STOP: no audio after what was on its way" % name, samples <= in_flight,
+              "%d samples after STOP, at most %d were on their way" % (samples, in_flight))
+        if after:
+            events = m.events_until_end()
+            check("%s after the message it stopped" % name,
+                  squeeze(kinds(events)) == after, kinds(events))
+
     # PAUSE stops at the next sentence mark, which is reported, then 704.
     sentences = "".join('Sentence number %d.<mark name="__spd_%d"/> ' % (i, i) for i in range(200))
     m.speak("<speak>" + sentences + "</speak>")
@@ -98,5 +126,35 @@ try:
 finally:
     status = m.close()
 check("QUIT: exits 0", status == 0, status)
+
+# Over-long input is cut with a line in the log; a closed input ends the speech and the module.
+log_path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "sd_lofivox_test_%d.log" % os.getpid())
+with open(log_path, "w") as log:
+    m = Module([sys.argv[1], "/nonexistent/lofivox.conf"], log=log)
+    try:
+        m.start()
+        reply = m.set(voice="x" * (5 << 20))
+        check("a line over 4 MiB: cut", reply == ["203 OK RECEIVING SETTINGS",
+                                                  "203 OK SETTINGS RECEIVED"], reply)
+        reply = m.set(**{"v%d" % i: "x" * (3 << 20) for i in range(6)})
+        check("a block over 16 MiB: cut", reply[-1] == "203 OK SETTINGS RECEIVED", reply)
+        m.speak(long_text)
+        m.event()
+        m.event()
+        m.proc.stdin.close()
+        events = m.events_until_end()
+        status = m.proc.wait(timeout=5)
+        check("input closed while speaking: the speech ends, and the module",
+              status == 0 and events and events[-1].kind == "703", (status, kinds(events)[-3:]))
+    finally:
+        if m.proc.poll() is None:
+            m.proc.kill()
+            m.proc.wait()
+with open(log_path) as f:
+    told = f.read()
+os.unlink(log_path)
+check("over-long input logged", told ==
+      "sd_lofivox: a line longer than 4 MiB: the rest of it is left out\n"
+      "sd_lofivox: a block longer than 16 MiB: the rest of it is left out\n", told)
 
 check.finish()

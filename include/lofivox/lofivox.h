@@ -258,8 +258,8 @@ RenderResult renderPieces(std::string_view text, const RenderOptions& options,
 // What a TextSource says after each call.
 enum class TextArrival : uint8_t {
   More,    // the next bytes were appended (perhaps none): more will come
-  Paused,  // nothing came for a while: what has come is read and spoken now, as though the
-           // text ended there, and the text goes on with what comes next
+  Paused,  // nothing came for a while: the lines that have come are read and spoken now, as
+           // though the text ended there, and the text goes on with what comes next
   Ended,   // the text is done; its last bytes may have been appended
 };
 
@@ -271,7 +271,7 @@ struct TextSource {
   std::function<TextArrival(std::string& text)> read;
   bool live = false;  // written while it is read (a pipe, a terminal): each line that ends a
                       // sentence is read, and ends a passage, as soon as the start of the next
-                      // line shows that it does; a pause reads whatever has come
+                      // line shows that it does; a pause reads the lines that have come whole
 };
 
 // renderPieces for a text from a source: the same audio as for the whole text in memory
@@ -283,6 +283,10 @@ RenderResult renderPieces(const TextSource& source, const RenderOptions& options
 // is rendered; returns once the audio has been heard, or soon after `cancel` was cancelled
 // (the sound then stops at once and the result says Cancelled).
 RenderResult play(std::string_view text, const RenderOptions& options,
+                  const std::string& device = "", const CancelToken* cancel = nullptr);
+
+// play for a text from a source (renderPieces takes it so).
+RenderResult play(const TextSource& source, const RenderOptions& options,
                   const std::string& device = "", const CancelToken* cancel = nullptr);
 
 // "name<TAB>description" of each playback device the sound back-end knows.

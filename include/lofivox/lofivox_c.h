@@ -23,7 +23,11 @@
 extern "C" {
 #endif
 
-/* Status codes. Their values are pinned: new ones are only appended. */
+/* Status codes. Their values are pinned: new ones are only appended. Memory that runs out is
+ * never an abort: every call that returns a lofivox_status may return
+ * LOFIVOX_ERROR_OUT_OF_MEMORY (with "out of memory" in lofivox_last_error), having left
+ * nothing half done and freed what it had taken; lofivox_cancel_new returns NULL and
+ * lofivox_voice_count 0 then. The other calls take no memory. */
 typedef enum lofivox_status {
   LOFIVOX_OK = 0,                  /* done */
   LOFIVOX_ERROR_NULL_ARGUMENT = 1, /* a pointer that must be given was NULL */
@@ -44,7 +48,9 @@ typedef enum lofivox_status {
 LOFIVOX_API const char* lofivox_status_message(int status);
 
 /* The details of the last failure of a call made on this thread, such as
- * "speed must be from 1 to 255, not 0"; "" when there was none. Valid until the next call. */
+ * "speed must be from 1 to 255, not 0"; "" when there was none. Every other call sets it or
+ * clears it (a call that returns no status sets it when it is given a NULL result or an index
+ * past the end). Valid until the next call. */
 LOFIVOX_API const char* lofivox_last_error(void);
 
 /* "0.1.0" */
@@ -203,9 +209,20 @@ LOFIVOX_API size_t lofivox_result_mark_count(const lofivox_result* result);
 LOFIVOX_API lofivox_status lofivox_result_mark(const lofivox_result* result, size_t index,
                                                lofivox_mark* mark);
 
+/* The problems of the user dictionary (options->dictionary_path and dictionary_entries): its
+ * refused lines, as "FILE:LINE: why", and refused entries, as "dictionary entry \"WORD\": why"
+ * (a word longer than 60 characters is cut, with its length). The count is of all of them;
+ * the text is kept of the first 20 only, and lofivox_result_dictionary_problem returns NULL
+ * past those (LOFIVOX_ERROR_INDEX in lofivox_last_error). A file that cannot be read is not
+ * among them: the call fails with LOFIVOX_ERROR_BAD_VALUE and renders nothing. */
+LOFIVOX_API size_t lofivox_result_dictionary_problem_count(const lofivox_result* result);
+LOFIVOX_API const char* lofivox_result_dictionary_problem(const lofivox_result* result,
+                                                          size_t index);
+
 /* The calls. `result` may be NULL when the result is not wanted; else it receives a result
- * to free, or NULL when nothing was done (a NULL argument, bad values, out of memory). The
- * return value is the status of the call; `cancel` may be NULL. */
+ * to free, or NULL when nothing was done (a NULL argument, bad values, a dictionary_path that
+ * cannot be read, out of memory). The return value is the status of the call; `cancel` may
+ * be NULL. */
 
 /* English text to phoneme text, one string per passage. */
 LOFIVOX_API lofivox_status lofivox_translate(const char* text, size_t length,
@@ -235,8 +252,9 @@ LOFIVOX_API lofivox_status lofivox_play(const char* text, size_t length,
 
 /* What else a result keeps: the warning of something spoken only in part ("" for none) and
  * the notices of what the reading left unsaid or could not use (characters it cannot say,
- * refused inline phonemes, bad user dictionary lines), one sentence each; NULL past the last.
- * The strings live until the result is freed. */
+ * refused inline phonemes), one sentence each; NULL past the last (the user dictionary's
+ * problems are lofivox_result_dictionary_problem's). The strings live until the result is
+ * freed. */
 LOFIVOX_API const char* lofivox_result_warning(const lofivox_result* result);
 LOFIVOX_API size_t lofivox_result_notice_count(const lofivox_result* result);
 LOFIVOX_API const char* lofivox_result_notice(const lofivox_result* result, size_t index);
@@ -245,8 +263,9 @@ LOFIVOX_API const char* lofivox_result_notice(const lofivox_result* result, size
  * without rendering: SSML (options.ssml; no tag is ever read aloud), the user dictionary
  * (options.dictionary_path and dictionary_entries), the letter rules alone
  * (options.rules_only) or phoneme text (options.phonetic, one passage per line). The voice
- * values are checked as a rendering checks them. Problems of the text are the result's
- * status and error, its notices as a rendering's. */
+ * values are checked as a rendering checks them, and a dictionary_path that cannot be read
+ * fails the call as it fails a rendering. Problems of the text are the result's status and
+ * error, its notices as a rendering's. */
 LOFIVOX_API lofivox_status lofivox_translate_with_options(const char* text, size_t length,
                                                           const lofivox_options* options,
                                                           lofivox_result** result);

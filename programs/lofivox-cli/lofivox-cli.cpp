@@ -4,6 +4,7 @@
 // tests/cli_test.sh and tests/programs_test.sh.
 #include <fcntl.h>
 #include <getopt.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -389,39 +392,123 @@ bool readDictionaries(Options& o) {
   return ok;
 }
 
-bool readAll(FILE* file, std::string& text) {
-  char block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-  return !std::ferror(file);
+// -- The text ---------------------------------------------------------------------------------
+
+// How long a live input may stay silent before what has come is spoken: the line held back
+// until the start of the next one shows how it ends is then read as ending a sentence.
+constexpr int PauseMs = 250;
+constexpr size_t ReadBytes = 65536;  // read at a time
+
+// A file or standard input, read a block at a time as the rendering asks for more of it.
+struct TextInput {
+  int fd = -1;
+  std::string name;        // "'FILE'" or "standard input", for messages
+  bool live = false;       // not a regular file: a pipe, a terminal or a socket
+  bool pauseTold = false;  // a pause was told and nothing has come since
+  bool ended = false;
+  std::string first;            // what was read before the rendering began
+  std::string* kept = nullptr;  // where a copy of the text goes, when one is needed afterwards
+  std::string problem;          // the read error, if any
+  CancelToken failed;           // cancelled when the input cannot be read: the rendering stops
+};
+
+// Appends what can be read, waiting for it; false at the end or on an error.
+bool readSome(TextInput& in, std::string& text) {
+  const size_t had = text.size();
+  text.resize(had + ReadBytes);
+  ssize_t n;
+  do n = read(in.fd, text.data() + had, ReadBytes);
+  while (n < 0 && errno == EINTR);
+  text.resize(had + static_cast<size_t>(n > 0 ? n : 0));
+  if (n < 0) {
+    in.problem = std::strerror(errno);
+    in.failed.cancel();
+  }
+  if (n > 0 && in.kept != nullptr) in.kept->append(text, had, std::string::npos);
+  in.ended = n <= 0;
+  return n > 0;
 }
 
-// The text to speak, from the arguments, a file or standard input.
-bool readText(const Options& o, std::string& text) {
+// Opens the input and reads its first bytes, so that a file that cannot be read is told before
+// any output is made.
+bool openInput(const Options& o, TextInput& in) {
   if (!o.inputFile.empty()) {
-    FILE* file = std::fopen(o.inputFile.c_str(), "rb");
-    if (file == nullptr) {
-      error("cannot read '" + o.inputFile + "': " + std::strerror(errno));
-      return false;
-    }
-    const bool ok = readAll(file, text);
-    const int readErrno = errno;
-    std::fclose(file);
-    if (!ok) error("cannot read '" + o.inputFile + "': " + std::strerror(readErrno));
-    return ok;
+    in.fd = open(o.inputFile.c_str(), O_RDONLY | O_CLOEXEC);
+    in.name = "'" + o.inputFile + "'";
+  } else {
+    in.fd = STDIN_FILENO;
+    in.name = "standard input";
   }
-  if (o.readStdin || o.words.empty()) {
-    if (!readAll(stdin, text)) {
-      error(std::string("cannot read standard input: ") + std::strerror(errno));
-      return false;
-    }
-    return true;
+  if (in.fd < 0) {
+    error("cannot read " + in.name + ": " + std::strerror(errno));
+    return false;
   }
+  struct stat status;
+  in.live = fstat(in.fd, &status) == 0 && !S_ISREG(status.st_mode);
+  readSome(in, in.first);
+  if (!in.problem.empty()) {
+    error("cannot read " + in.name + ": " + in.problem);
+    return false;
+  }
+  return true;
+}
+
+// The library's side of the input: the bytes read first, then more as the rendering asks,
+// a pause told once when a live input has been silent for PauseMs.
+TextArrival readMore(TextInput& in, std::string& text) {
+  if (!in.first.empty()) {
+    text += in.first;
+    in.first.clear();
+    return in.ended ? TextArrival::Ended : TextArrival::More;
+  }
+  if (in.ended) return TextArrival::Ended;
+  if (in.live && !in.pauseTold) {
+    pollfd p{in.fd, POLLIN, 0};
+    int ready;
+    do ready = poll(&p, 1, PauseMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+      in.pauseTold = true;
+      return TextArrival::Paused;
+    }
+  }
+  in.pauseTold = false;
+  return readSome(in, text) ? TextArrival::More : TextArrival::Ended;
+}
+
+TextSource sourceOf(TextInput& in) {
+  return {[&in](std::string& text) { return readMore(in, text); }, in.live};
+}
+
+// The whole input in memory, for the jobs that read it more than once.
+std::string readWhole(TextInput& in) {
+  std::string text;
+  while (readMore(in, text) != TextArrival::Ended) {
+  }
+  return text;
+}
+
+// The text to speak: the words of the command line (or an input read whole), or an input read
+// as it is spoken.
+struct Text {
+  std::string words;
+  TextInput* input = nullptr;
+};
+
+std::string joinedWords(const Options& o) {
+  std::string text;
   for (size_t i = 0; i < o.words.size(); ++i) {
     if (i > 0) text += ' ';
     text += o.words[i];
   }
-  return true;
+  return text;
+}
+
+// Tells the input's read error, if there was one; false then.
+bool inputRead(const Text& text) {
+  if (text.input == nullptr || text.input->problem.empty()) return true;
+  error("cannot read " + text.input->name + ": " + text.input->problem);
+  return false;
 }
 
 // A text output (phoneme text, trace, timings, frames): every write error is told once, when
@@ -683,9 +770,10 @@ struct AudioOutput {
   bool wave = true;                        // false for --raw
   SampleFormat format = SampleFormat::U8;  // of the voice: 8-bit classic, 16-bit clear
   bool ownsFile = false;                   // -w FILE
-  off_t headerAt = -1;  // where the header was written, -1 when it cannot be written back
-  int64_t samples = 0;  // bytes of samples written so far
-  std::string problem;  // the first write error
+  off_t headerAt = -1;          // where the header was written, -1 when it cannot be written back
+  int64_t samples = 0;          // bytes of samples written so far
+  std::string problem;          // the first write error
+  bool flushEachPiece = false;  // a live input: each piece leaves as soon as it is rendered
 };
 
 // The audio output's stdio buffer: larger than the default, and alive until the process ends
@@ -704,7 +792,10 @@ off_t rewritablePosition(int fd) {
 
 bool writeBytes(AudioOutput& out, const uint8_t* bytes, size_t n) {
   if (!out.problem.empty()) return false;
-  if (std::fwrite(bytes, 1, n, out.file) == n) return true;
+  if (std::fwrite(bytes, 1, n, out.file) == n &&
+      (!out.flushEachPiece || std::fflush(out.file) == 0)) {
+    return true;
+  }
   out.problem = std::strerror(errno ? errno : EIO);
   return false;
 }
@@ -787,8 +878,9 @@ int reportResult(const Options& o, const RenderResult& result, bool writeFailed)
 
 // Renders the text to where the options send the audio (or nowhere: for timings and frames
 // alone), then writes the phoneme text, timings and frames asked for.
-int speak(const Options& o, const std::string& text, bool toNowhere) {
-  const RenderOptions options = renderOptions(o);
+int speak(const Options& o, const Text& text, bool toNowhere) {
+  RenderOptions options = renderOptions(o);
+  options.collectPhonemes = (o.phonemes || o.ipa) && !toNowhere;
   if (options.voiceName == "classic" &&
       (options.voice.pitch < ClassicHighestPitch || options.voice.pitch > ClassicLowestPitch)) {
     warning("pitch " + std::to_string(options.voice.pitch) + " is outside the classic voice's " +
@@ -798,29 +890,43 @@ int speak(const Options& o, const std::string& text, bool toNowhere) {
                                                                      : ClassicLowestPitch));
   }
   const bool toFile = !toNowhere && (!o.wavFile.empty() || o.toStdout || o.raw);
+  const bool live = text.input != nullptr && text.input->live;
   AudioOutput out;
   out.format = options.voiceName == "clear" ? SampleFormat::S16LE : SampleFormat::U8;
+  out.flushEachPiece = live;
   if (toFile && !openAudioOutput(o, out)) return ExitFailure;
 
   // Playback is the library's: it streams the pieces to the device as they are rendered.
   const bool playing = !toNowhere && !toFile;
-  const RenderResult result = playing
-                                  ? play(text, options, o.device)
-                                  : renderStream(text, options, [&](const uint8_t* s, size_t n) {
-                                      if (toNowhere) return true;
-                                      out.samples += static_cast<int64_t>(n);
-                                      return writeBytes(out, s, n);
-                                    });
+  const CancelToken* stop = text.input != nullptr ? &text.input->failed : nullptr;
+  const PieceSink write = [&](const AudioPiece& piece) {
+    if (toNowhere) return SinkReply::Continue;
+    const size_t n = piece.samples * (piece.format == SampleFormat::S16LE ? 2 : 1);
+    out.samples += static_cast<int64_t>(n);
+    return writeBytes(out, piece.bytes, n) ? SinkReply::Continue : SinkReply::Failed;
+  };
+  RenderResult result;
+  if (text.input != nullptr) {
+    const TextSource source = sourceOf(*text.input);
+    result = playing ? play(source, options, o.device, stop)
+                     : renderPieces(source, options, write, stop);
+  } else {
+    result =
+        playing ? play(text.words, options, o.device) : renderPieces(text.words, options, write);
+  }
 
   bool writeFailed = false;
   if (toFile && !closeAudioOutput(out)) writeFailed = true;
-  int status = reportResult(o, result, writeFailed);
+  const bool read = inputRead(text);
+  int status = read ? reportResult(o, result, writeFailed) : ExitFailure;
   if (writeFailed) status = ExitFailure;
   if ((o.phonemes || o.ipa) && !toNowhere) printPhonemeLines(o, result.phonemes);
   if (!o.timingsFile.empty() && !writeTimings(o, result)) status = ExitFailure;
   if (!o.framesFile.empty() && !writeFrames(o, result)) status = ExitFailure;
-  if (!o.wordsFile.empty() && !writeWords(o, result, text)) status = ExitFailure;
-  if (!o.subtitlesFile.empty() && !writeSubtitles(o, result, text, options)) status = ExitFailure;
+  const std::string& words =
+      text.input != nullptr && text.input->kept != nullptr ? *text.input->kept : text.words;
+  if (!o.wordsFile.empty() && !writeWords(o, result, words)) status = ExitFailure;
+  if (!o.subtitlesFile.empty() && !writeSubtitles(o, result, words, options)) status = ExitFailure;
   if (!o.visemesFile.empty() &&
       !writeWhole(o.visemesFile, visemeTrack(visemes(result), o.visemeFormat))) {
     status = ExitFailure;
@@ -830,13 +936,22 @@ int speak(const Options& o, const std::string& text, bool toNowhere) {
 
 // -x, --ipa or --trace without audio; timings and frames, when asked for, from a rendering
 // that goes nowhere.
-int inspect(const Options& o, const std::string& text) {
+int inspect(const Options& o, const Text& text) {
   const RenderOptions options = renderOptions(o);
   RenderResult result;
   if (o.trace) {
-    printTrace(tracePhonemes(text, options, &result));
+    printTrace(tracePhonemes(text.words, options, &result));
+  } else if (text.input != nullptr) {
+    // Each line as soon as it is read; a live input's at once.
+    FILE* out = phonemeStream(o);
+    const bool live = text.input->live;
+    result = phonemePieces(sourceOf(*text.input), options, [&](const std::string& line) {
+      printPhonemeLines(o, {line});
+      if (live) std::fflush(out);
+    });
+    if (!inputRead(text)) return ExitFailure;
   } else {
-    printPhonemeLines(o, phonemePieces(text, options, &result));
+    printPhonemeLines(o, phonemePieces(text.words, options, &result));
   }
   int status = ExitOk;
   if (phonemeStream(o) == stdout) status = closeStandardOutput();
@@ -863,9 +978,8 @@ void printVoices(const std::string& language) {
   std::printf("The names en and en-us are the classic voice; a preset goes after a '+'.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole program but for running out of memory.
+int run(int argc, char** argv) {
   Options options;
   const int status = parseOptions(argc, argv, options);
   if (status >= 0) return status;
@@ -886,13 +1000,49 @@ int main(int argc, char** argv) {
       isatty(STDIN_FILENO)) {
     return usageError("no TEXT given");
   }
-  std::string text;
-  if (!readText(options, text)) return ExitFailure;
   if (!readDictionaries(options)) return ExitFailure;
   const bool audioOut = !options.wavFile.empty() || options.toStdout || options.raw;
-  if (options.trace || ((options.phonemes || options.ipa) && !audioOut)) {
-    return inspect(options, text);
+  const bool inspecting = options.trace || ((options.phonemes || options.ipa) && !audioOut);
+  // A file or standard input is read as it is spoken, except for the jobs that read the text
+  // more than once (the phoneme text and then timings) or whole (the trace).
+  Text text;
+  TextInput input;
+  std::string kept;
+  if (!options.inputFile.empty() || options.readStdin || options.words.empty()) {
+    if (!openInput(options, input)) return ExitFailure;
+    const bool twice =
+        inspecting && (!options.timingsFile.empty() || !options.framesFile.empty() ||
+                       !options.wordsFile.empty() || !options.subtitlesFile.empty() ||
+                       !options.visemesFile.empty());
+    if (options.trace || twice) {
+      text.words = readWhole(input);
+      if (!inputRead({"", &input})) return ExitFailure;
+    } else {
+      text.input = &input;
+      // The words and subtitles quote the text as written.
+      if (!options.wordsFile.empty() || !options.subtitlesFile.empty()) {
+        input.kept = &kept;
+        kept = input.first;
+      }
+    }
+  } else {
+    text.words = joinedWords(options);
   }
+  if (inspecting) return inspect(options, text);
   // -q alone renders all the same: its problems, timings and frames are told.
   return speak(options, text, options.quiet && !audioOut);
+}
+
+}  // namespace
+
+// Memory that runs out is one line and status 1, whatever was being done; the line is written
+// without allocating.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {  // a size beyond what a string or vector can hold
+  }
+  std::fputs("lofivox-cli: out of memory\n", stderr);
+  return ExitFailure;
 }

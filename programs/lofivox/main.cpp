@@ -1,5 +1,7 @@
 // lofivox: speaks its argument words, or the two demo utterances when it has none.
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "programs/lofivox/Speaker.h"
@@ -56,9 +58,7 @@ void speakWholeText(Speaker& speaker, const std::string& text) {
   play(speaker);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   Speaker speaker;
   // The words arrive split; joined with single spaces they are the one argument text.
   std::string text;
@@ -74,4 +74,17 @@ int main(int argc, char** argv) {
     speakUtterance(speaker, PhoneticDemo);
   }
   return failed ? 1 : 0;
+}
+
+}  // namespace
+
+// Memory that runs out is one line and status 1; the line is written without allocating.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {  // a size beyond what a string or vector can hold
+  }
+  std::fputs("lofivox: out of memory\n", stderr);
+  return 1;
 }

@@ -6,23 +6,26 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace lofivox::speechd {
 
 const Module::Command Module::Commands[] = {
-    {"AUDIO", &Module::audioSettings},     // a block of audio settings
-    {"LOGLEVEL", &Module::logLevel},       // a block with log_level
-    {"LIST VOICES", &Module::listVoices},  // the voices, one per reply line
-    {"SET", &Module::set},                 // a block of settings for the next messages
-    {"SPEAK", &Module::speak},             // a block of SSML
-    {"CHAR", &Module::character},          // a block of one line: one character
-    {"KEY", &Module::key},                 // a block of one line: a key name
-    {"SOUND_ICON", &Module::soundIcon},    // a block of one line: an icon's name
-    {"STOP", &Module::idleStopOrPause},    // nothing to stop when idle; never answered
-    {"PAUSE", &Module::idleStopOrPause},   // the same
-    {"QUIT", &Module::quit},
-    {"DEBUG", &Module::debug},  // DEBUG ON FILE, DEBUG OFF
+    // name          handler                   what follows it
+    {"AUDIO", &Module::audioSettings, Takes::Block},     // audio settings
+    {"LOGLEVEL", &Module::logLevel, Takes::Block},       // log_level
+    {"LIST VOICES", &Module::listVoices, Takes::Line},   // the voices, one per reply line
+    {"SET", &Module::set, Takes::Block},                 // settings for the next messages
+    {"SPEAK", &Module::speak, Takes::Message},           // SSML
+    {"CHAR", &Module::character, Takes::Message},        // one line: one character
+    {"KEY", &Module::key, Takes::Message},               // one line: a key name
+    {"SOUND_ICON", &Module::soundIcon, Takes::Message},  // one line: an icon's name
+    {"STOP", &Module::idleStopOrPause, Takes::Line},     // nothing to stop when idle; no answer
+    {"PAUSE", &Module::idleStopOrPause, Takes::Line},    // the same
+    {"QUIT", &Module::quit, Takes::Line},
+    {"DEBUG", &Module::debug, Takes::Line},  // DEBUG ON FILE, DEBUG OFF
 };
 
 Module::Module(LineReader& in, Writer& out) : in_(in), out_(out) {}
@@ -43,13 +46,26 @@ bool Module::initialize() {
   return true;
 }
 
-bool Module::nextCommand(std::string& line) {
+bool Module::takeLine(std::string& line) {
   if (!deferred_.empty()) {
     line = std::move(deferred_.front());
     deferred_.pop_front();
     return true;
   }
+  if (quitRequested_) return false;
   return in_.readLine(line);
+}
+
+bool Module::nextCommand(std::string& line) {
+  return takeLine(line);
+}
+
+const Module::Command* Module::commandOf(std::string_view line) {
+  const std::string_view word = line.substr(0, line.find(' '));
+  for (const Command& command : Commands) {
+    if (line == command.name || (command.name == "DEBUG" && word == "DEBUG")) return &command;
+  }
+  return nullptr;
 }
 
 void Module::serve() {
@@ -58,20 +74,48 @@ void Module::serve() {
 }
 
 void Module::dispatch(std::string_view line) {
-  const std::string_view word = line.substr(0, line.find(' '));
-  for (const Command& command : Commands) {
-    if (line == command.name || (command.name == "DEBUG" && word == "DEBUG")) {
-      (this->*command.handler)(line);
-      return;
-    }
+  try {
+    runCommand(line);
+  } catch (const std::bad_alloc&) {
+    outOfMemory();
+  } catch (const std::length_error&) {  // a size beyond what a string or vector can hold
+    outOfMemory();
   }
-  unknown(line);
+}
+
+void Module::outOfMemory() {
+  std::fputs("sd_lofivox: out of memory\n", stderr);
+  if (speaking_) {
+    out_.line(Event::Stopped);
+  } else {
+    out_.line(Reply::OutOfMemory);
+  }
+  speaking_ = stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
+}
+
+bool Module::readWholeBlock(std::vector<std::string>& lines) {
+  const NextLine next = [this](std::string& line) { return takeLine(line); };
+  try {
+    return readBlock(next, lines);
+  } catch (const std::bad_alloc&) {
+    lines = std::vector<std::string>();
+    std::string line;
+    while (takeLine(line) && line != BlockEnd) {
+    }
+    throw;
+  }
+}
+
+void Module::runCommand(std::string_view line) {
+  const Command* command = commandOf(line);
+  if (command == nullptr) return unknown(line);
+  (this->*command->handler)(line);
 }
 
 void Module::audioSettings(std::string_view) {
   out_.line(Reply::ReceivingAudio);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   // The server offers its own output first; playing ourselves would bypass its choice of
   // device, so that is the only method taken.
   audioReady_ = std::find(lines.begin(), lines.end(), "audio_output_method=server") != lines.end();
@@ -85,7 +129,7 @@ void Module::audioSettings(std::string_view) {
 void Module::logLevel(std::string_view) {
   out_.line(Reply::ReceivingLogLevel);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   for (const std::string& line : lines) {
     constexpr std::string_view Key = "log_level=";
     if (line.compare(0, Key.size(), Key) == 0) {
@@ -164,7 +208,7 @@ void Module::applySetting(std::string_view key, std::string_view value) {
 void Module::set(std::string_view) {
   out_.line(Reply::ReceivingSettings);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   bool bad = false;
   for (const std::string& line : lines) {
     const size_t equals = line.find('=');
@@ -216,17 +260,51 @@ void Module::unknown(std::string_view) {
 
 void Module::readDuringSpeech() {
   std::string line;
-  // Once something else came in, everything after it is the data of that command: it all
-  // waits in the input until the message ends.
-  while (deferred_.empty() && in_.pollLine(line)) {
-    if (line == "STOP") {
-      stopRequested_ = true;
-    } else if (line == "PAUSE") {
-      pauseRequested_ = true;
-    } else {
-      if (line == "QUIT") stopRequested_ = true;
-      deferred_.push_back(std::move(line));
-    }
+  while (!quitRequested_ && in_.pollLine(line)) takeDuringSpeech(line);
+  // The server closed our input: it is gone, and nobody hears the rest.
+  if (in_.closed() && !quitRequested_) {
+    stopRequested_ = true;
+    quitting_ = true;
+  }
+}
+
+void Module::takeDuringSpeech(std::string& line) {
+  // A block that waits is data to its end, whatever its lines say.
+  if (deferringBlock_) {
+    deferringBlock_ = line != BlockEnd;
+    deferred_.push_back(std::move(line));
+    return;
+  }
+  if (line == "STOP") {
+    stopRequested_ = true;
+    return;
+  }
+  if (line == "PAUSE") {
+    pauseRequested_ = true;
+    return;
+  }
+  if (line == "QUIT") {
+    // The speech stops and the module answers QUIT once it has; what waited is dropped.
+    stopRequested_ = quitRequested_ = true;
+    deferred_.clear();
+    deferred_.push_back(std::move(line));
+    return;
+  }
+  const Command* command = commandOf(line);
+  // Behind a message that waits, or a STOP (whose 703 comes first), every command waits too,
+  // so that all are answered in order.
+  if (stopRequested_ || !deferred_.empty() ||
+      (command != nullptr && command->takes == Takes::Message)) {
+    deferringBlock_ = command != nullptr && command->takes != Takes::Line;
+    deferred_.push_back(std::move(line));
+    return;
+  }
+  // Answered between two blocks of audio; the message goes on whatever becomes of it.
+  try {
+    runCommand(line);
+  } catch (const std::bad_alloc&) {
+    std::fputs("sd_lofivox: out of memory\n", stderr);
+    out_.line(Reply::OutOfMemory);
   }
 }
 
@@ -256,7 +334,7 @@ bool Module::reachMark(std::string_view name) {
 void Module::message(MessageKind kind) {
   out_.line(Reply::ReceivingMessage);
   std::vector<std::string> lines;
-  if (!readBlock(in_, lines)) return;
+  if (!readWholeBlock(lines)) return;
   if (kind != MessageKind::Text && lines.size() > 1) {
     out_.line(Reply::MoreThanOneLine);
     return;
@@ -270,11 +348,14 @@ void Module::message(MessageKind kind) {
 
   out_.line(Reply::Speaking);
   out_.line(Event::Begin);
+  speaking_ = true;
   stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
   SpeechOutput output;
   output.audio = [this](const int16_t* samples, size_t count) { return sendAudio(samples, count); };
   output.mark = [this](std::string_view name) { return reachMark(name); };
-  engineSpeak(kind, text, settings_, output);
+  // Settings that come while it is spoken are for the next message.
+  const Settings settings = settings_;
+  engineSpeak(kind, text, settings, output);
   readDuringSpeech();
   // A STOP that came while the last block went out still counts: the server waits for 703.
   if (stopRequested_) {
@@ -284,7 +365,7 @@ void Module::message(MessageKind kind) {
   } else {
     out_.line(Event::End);
   }
-  stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
+  speaking_ = stopRequested_ = pauseRequested_ = pausedAtMark_ = false;
 }
 
 }  // namespace lofivox::speechd

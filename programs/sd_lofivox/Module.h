@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/Protocol.h"
@@ -36,14 +38,31 @@ class Module {
 
  private:
   using Handler = void (Module::*)(std::string_view command);
+  // What a command line brings with it, and so what is done with it while a message is spoken.
+  enum class Takes : uint8_t {
+    Line,     // nothing more: answered at once
+    Block,    // a block of lines: answered at once, its block read then
+    Message,  // a block to speak: waits, with its block, for the message spoken to end
+  };
   struct Command {
     std::string_view name;  // the whole line, or its first word for DEBUG
     Handler handler;
+    Takes takes;
   };
   static const Command Commands[];
+  static const Command* commandOf(std::string_view line);
 
+  // The next line of input: those that waited through a message first.
+  bool takeLine(std::string& line);
   bool nextCommand(std::string& line);
   void dispatch(std::string_view line);
+  void runCommand(std::string_view line);
+  // Memory ran out in a command: it is answered with an error (a message already begun ends
+  // as stopped), and the module goes on with the next.
+  void outOfMemory();
+  // readBlock; when memory runs out on the way, the rest of the block is read and dropped
+  // before the failure goes on up, so that no line of its data is taken for a command.
+  bool readWholeBlock(std::vector<std::string>& lines);
 
   void audioSettings(std::string_view);
   void logLevel(std::string_view);
@@ -60,9 +79,11 @@ class Module {
 
   void message(MessageKind kind);
   void applySetting(std::string_view key, std::string_view value);
-  // Reads what came in while speaking: STOP and PAUSE take effect, anything else waits for
-  // the end of the message.
+  // Reads what came in while speaking: STOP, PAUSE and QUIT take effect wherever they come;
+  // other commands are answered in order, a message (with whatever follows it) waiting for
+  // the end of the one spoken; the input's end ends the speech.
   void readDuringSpeech();
+  void takeDuringSpeech(std::string& line);
   bool sendAudio(const int16_t* samples, size_t count);
   bool reachMark(std::string_view name);
 
@@ -72,10 +93,13 @@ class Module {
   bool audioReady_ = false;  // the server takes our audio
   bool quitting_ = false;
   int logLevel_ = 0;
-  std::deque<std::string> deferred_;  // commands that came in while speaking
+  std::deque<std::string> deferred_;  // lines that came in while speaking, to be read after
+  bool deferringBlock_ = false;       // the lines coming now are a block that waits
+  bool quitRequested_ = false;        // QUIT came while speaking: nothing more is read
   bool stopRequested_ = false;
   bool pauseRequested_ = false;
   bool pausedAtMark_ = false;
+  bool speaking_ = false;  // 701 BEGIN was sent and the message's last event not yet
 };
 
 }  // namespace lofivox::speechd

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace lofivox::speechd {
@@ -21,6 +22,7 @@ bool LineReader::takeBufferedLine(std::string& line) {
       if (buffer_.size() - start_ > MaxLine) {
         // Keep the head of an over-long line and drop the rest of it as it comes.
         if (!dropping_) {
+          std::fputs("sd_lofivox: a line longer than 4 MiB: the rest of it is left out\n", stderr);
           line.assign(buffer_, start_, MaxLine);
           dropping_ = true;
           buffer_.clear();
@@ -98,13 +100,24 @@ bool LineReader::pollLine(std::string& line) {
 }
 
 bool readBlock(LineReader& reader, std::vector<std::string>& lines) {
+  return readBlock([&reader](std::string& line) { return reader.readLine(line); }, lines);
+}
+
+bool readBlock(const NextLine& next, std::vector<std::string>& lines) {
   lines.clear();
   size_t kept = 0;
+  bool dropped = false;
   std::string line;
-  while (reader.readLine(line)) {
+  while (next(line)) {
     if (line == BlockEnd) return true;
     if (line.size() >= 2 && line[0] == '.' && line[1] == '.') line.erase(0, 1);
-    if (kept + line.size() > MaxBlockBytes) continue;
+    if (kept + line.size() > MaxBlockBytes) {
+      if (!dropped) {
+        std::fputs("sd_lofivox: a block longer than 16 MiB: the rest of it is left out\n", stderr);
+      }
+      dropped = true;
+      continue;
+    }
     kept += line.size() + 1;
     lines.push_back(line);
   }

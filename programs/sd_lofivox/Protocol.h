@@ -34,6 +34,7 @@ constexpr std::string_view DebugOn = "200 OK DEBUGGING ON";
 constexpr std::string_view DebugOff = "200 OK DEBUGGING OFF";
 constexpr std::string_view Quit = "210 OK QUIT";
 constexpr std::string_view UnknownCommand = "300 ERR UNKNOWN COMMAND";
+constexpr std::string_view OutOfMemory = "300 ERR OUT OF MEMORY";
 }  // namespace Reply
 
 namespace Event {
@@ -49,8 +50,8 @@ constexpr std::string_view Audio = "705 AUDIO";  // closes a framed audio block
 constexpr std::string_view BlockEnd = ".";
 
 // Input lines from a file descriptor (or from a fixed string, for tests and fuzzing). A line
-// longer than MaxLine keeps its first MaxLine bytes: the rest is read and dropped, so no
-// input can make memory grow without bound.
+// longer than MaxLine keeps its first MaxLine bytes: the rest is read and dropped, with one
+// line on standard error, so no input can make memory grow without bound.
 class LineReader {
  public:
   static constexpr size_t MaxLine = size_t{1} << 22;
@@ -63,6 +64,9 @@ class LineReader {
   bool readLine(std::string& line);
   // The next line if one can be had without waiting.
   bool pollLine(std::string& line);
+  // The other end closed the descriptor and every line was handed out. An input at hand from
+  // the start (the string) has no other end and never closes.
+  bool closed() const { return fd_ >= 0 && ended_ && start_ >= buffer_.size(); }
 
  private:
   bool takeBufferedLine(std::string& line);
@@ -77,9 +81,12 @@ class LineReader {
 
 // Reads the lines of a block up to its "." line, undoing the doubling of a leading dot.
 // False when the input ended first (the lines read so far are kept). At most MaxBlockBytes
-// are kept; the rest of a larger block is read and dropped.
+// are kept; the rest of a larger block is read and dropped, with one line on standard error.
 constexpr size_t MaxBlockBytes = size_t{1} << 24;
 bool readBlock(LineReader& reader, std::vector<std::string>& lines);
+// The same with the lines taken from `next` (false at the end of the input).
+using NextLine = std::function<bool(std::string& line)>;
+bool readBlock(const NextLine& next, std::vector<std::string>& lines);
 
 // Output to the server: whole lines and framed audio, written at once.
 class Writer {

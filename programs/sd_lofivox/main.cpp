@@ -3,6 +3,8 @@
 // tests/speechd_server_test.sh.
 #include <csignal>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "programs/sd_lofivox/Module.h"
 #include "programs/sd_lofivox/Protocol.h"
@@ -10,12 +12,10 @@
 using namespace lofivox::speechd;
 
 namespace {
-constexpr int ExitOk = 0, ExitInitFailed = 1, ExitNoInit = 2;
-}
 
-// The server starts the module as `sd_lofivox CONFIG_FILE`. Nothing needs configuring, so the
-// file is not read: a missing or empty one is as good as any.
-int main(int, char**) {
+constexpr int ExitOk = 0, ExitInitFailed = 1, ExitNoInit = 2;
+
+int run() {
   // A server that went away shows as a failed write, not as a signal that ends us mid-line.
   std::signal(SIGPIPE, SIG_IGN);
   LineReader in(0);
@@ -28,4 +28,19 @@ int main(int, char**) {
   if (!module.initialize()) return ExitInitFailed;
   module.serve();
   return ExitOk;
+}
+
+}  // namespace
+
+// The server starts the module as `sd_lofivox CONFIG_FILE`. Nothing needs configuring, so the
+// file is not read: a missing or empty one is as good as any.
+int main(int, char**) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // Only before the first command: the commands' own failures are answered, and it goes on.
+  std::fputs("sd_lofivox: out of memory\n", stderr);
+  return ExitInitFailed;
 }
