@@ -10,7 +10,10 @@
 #include "lofivox/lofivox.h"
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/MessageText.h"
+#include "programs/sd_lofivox/ModuleConfig.h"
 #include "programs/sd_lofivox/Names.h"
+#include "programs/sd_lofivox/RateMap.h"
+#include "programs/sd_lofivox/VoiceTypes.h"
 
 using namespace lofivox;
 using namespace lofivox::speechd;
@@ -148,15 +151,21 @@ Rendered speak(MessageKind kind, std::string_view text, const Settings& settings
   return r;
 }
 
-// The library's own rendering at the server's normal settings (170 words per minute, pitch
-// level 50, amplitude 100, as lofivox-cli -s 170 -p 50 -a 100), as 16-bit samples.
-std::vector<int16_t> reference(std::string_view text) {
-  std::vector<int16_t> samples;
+// The module's voice at the server's normal settings: the clear voice at 175 words per
+// minute, its own pitch (level 50), amplitude 100, as lofivox-cli -v clear -s 175.
+RenderOptions normalOptions() {
   RenderOptions options;
-  options.voice.speed = speedForWordsPerMinute(170);
-  options.voice.pitch = pitchForLevel(50);
+  options.voiceName = "clear";
+  options.voice.speed = speedForWordsPerMinute(175);
+  return options;
+}
+
+// The library's own rendering of `text` with those options, as 16-bit samples.
+std::vector<int16_t> reference(std::string_view text, RenderOptions options = normalOptions()) {
+  std::vector<int16_t> samples;
   renderStream(text, options, [&](const uint8_t* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) samples.push_back(static_cast<int16_t>((s[i] - 128) * 256));
+    for (size_t i = 0; i + 1 < n; i += 2)
+      samples.push_back(static_cast<int16_t>(s[i] | s[i + 1] << 8));
     return true;
   });
   return samples;
@@ -184,9 +193,7 @@ TEST_F(SpeechdEngine, MarksComeBetweenTheirAudio) {
   const Rendered r = speak(MessageKind::Text,
                            "<speak>One. <mark name=\"a\"/>Two. <mark name=\"__spd_1\"/></speak>");
   EXPECT_EQ(r.samples, reference("One. Two. "));
-  RenderOptions options;
-  options.voice.speed = speedForWordsPerMinute(170);
-  options.voice.pitch = pitchForLevel(50);
+  RenderOptions options = normalOptions();
   options.collectTimings = true;
   RenderResult plain;
   renderWave("One. Two. ", options, &plain);
@@ -271,6 +278,125 @@ TEST_F(SpeechdEngine, RateVolumeAndPitch) {
   s.pitch = -100;
   const int low = crossings(speak(MessageKind::Text, text, s).samples);
   EXPECT_GT(high, low);
+}
+
+// Rate -100..100 onto words per minute: linear on each side of 175, the ends as configured.
+TEST(SpeechdRateMap, EndsAndMiddle) {
+  struct Case {
+    int rateSlowest, rateFastest;
+    int rate;
+    int wordsPerMinute;
+  };
+  // clang-format off
+  const Case cases[] = {
+    // slowest fastest rate  wpm
+    {80,  900, -100,  80},
+    {80,  900,  -50, 127},  // 175 - 47.5, rounded away from zero
+    {80,  900,    0, 175},
+    {80,  900,   50, 538},  // 175 + 362.5
+    {80,  900,  100, 900},
+    {80,  900,  150, 900},  // beyond the scale: its end
+    {80,  900, -150,  80},
+    {100, 600, -100, 100},  // ends moved by lofivox.conf
+    {100, 600,    0, 175},
+    {100, 600,  100, 600},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    ModuleConfig config;
+    config.rateSlowest = c.rateSlowest;
+    config.rateFastest = c.rateFastest;
+    EXPECT_EQ(wordsPerMinuteForRate(c.rate, config), c.wordsPerMinute)
+        << c.rateSlowest << ".." << c.rateFastest << " at " << c.rate;
+  }
+}
+
+// The speed the engine gets: the library's below its fastest table entry, and faster on up to
+// 900 words per minute, never below what the voice takes.
+TEST(SpeechdRateMap, SpeedFollowsTheWordsPerMinute) {
+  RenderOptions options;
+  options.voiceName = "clear";
+  setWordsPerMinute(options, 175);
+  EXPECT_EQ(options.voice.speed, 72);
+  setWordsPerMinute(options, 450);
+  const uint8_t at450 = options.voice.speed;
+  EXPECT_EQ(at450, speedForWordsPerMinute(450));
+  int previous = at450;
+  for (int wpm : {500, 600, 700, 800, 900}) {
+    setWordsPerMinute(options, wpm);
+    EXPECT_LE(options.voice.speed, previous) << wpm;
+    previous = options.voice.speed;
+  }
+  // One over the words per minute, as the table's own ends go: about half the steps of 450.
+  EXPECT_LT(previous, at450 * 0.5);
+  EXPECT_GE(previous, valueLimits("clear")[0].minimum);
+}
+
+// The voice type chooses the preset, the synthesis voice the voice; clear unless named.
+TEST(SpeechdVoiceTypes, VoiceAndPreset) {
+  struct Case {
+    const char* type;
+    const char* synthesisVoice;
+    const char* voice;  // as lofivox-cli --voices names it
+  };
+  const Case cases[] = {
+      // type          -y                 the voice
+      {"male1", "", "clear"},
+      {"male2", "", "clear+m1"},
+      {"male3", "", "clear+croak"},
+      {"female1", "", "clear+f1"},
+      {"female2", "", "clear+f2"},
+      {"female3", "", "clear+f1"},
+      {"child_male", "", "clear+child"},
+      {"child_female", "", "clear+child"},
+      {"nobody", "", "clear"},  // an unknown type: the first
+      {"female1", "clear", "clear+f1"},
+      {"female1", "classic", "classic+f1"},
+      {"male1", "classic", "classic"},
+      {"child_male", "classic", "classic+child"},
+      {"female1", "classic+croak", "classic+croak"},  // a preset named: as it is
+      {"male1", "clear+f2", "clear+f2"},
+      {"female2", "no-such-voice", "clear+f2"},  // no voice of ours: the default
+  };
+  for (const Case& c : cases) {
+    RenderOptions want;
+    ASSERT_TRUE(selectVoice(c.voice, want)) << c.voice;
+    const RenderOptions got = messageVoice(c.type, c.synthesisVoice);
+    EXPECT_EQ(got.voiceName, want.voiceName) << c.type << " -y " << c.synthesisVoice;
+    EXPECT_EQ(got.voice.pitch, want.voice.pitch) << c.type << " -y " << c.synthesisVoice;
+    EXPECT_EQ(got.voice.mouth, want.voice.mouth) << c.type << " -y " << c.synthesisVoice;
+  }
+  // The server takes the first voice of the list as the default.
+  EXPECT_EQ(engineVoices()[0].name, "clear");
+}
+
+TEST(SpeechdModuleConfig, ReadsItsSettings) {
+  struct Case {
+    const char* text;
+    int rateSlowest, rateFastest;
+    double echoRate;
+    size_t problems;
+  };
+  const Case cases[] = {
+      // text                                              slow fast echo problems
+      {"", 80, 900, 1.4, 0},
+      {"# all defaults\n\n", 80, 900, 1.4, 0},
+      {"RateSlowest 100\nRateFastest 600\nEchoRate 2", 100, 600, 2.0, 0},
+      {"  RateFastest\t700  # a comment\r\n", 80, 700, 1.4, 0},
+      {"RateFastest 5000\nRateSlowest 1\nEchoRate 9", 40, 900, 3.0, 0},  // held to the limits
+      {"Debug 1\nRateFastest fast\nRateSlowest\nEchoRate 1.5x", 80, 900, 1.4, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    const ModuleConfig config = readModuleConfig(c.text, problems);
+    EXPECT_EQ(config.rateSlowest, c.rateSlowest) << c.text;
+    EXPECT_EQ(config.rateFastest, c.rateFastest) << c.text;
+    EXPECT_DOUBLE_EQ(config.echoRate, c.echoRate) << c.text;
+    EXPECT_EQ(problems.size(), c.problems) << c.text;
+  }
+  std::vector<std::string> problems;
+  loadModuleConfig("/nonexistent/lofivox.conf", problems);
+  EXPECT_EQ(problems.size(), 1u);
 }
 
 TEST_F(SpeechdEngine, StopsWhenTheOutputSaysSo) {

@@ -9,35 +9,13 @@
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/MessageText.h"
 #include "programs/sd_lofivox/Names.h"
+#include "programs/sd_lofivox/RateMap.h"
+#include "programs/sd_lofivox/VoiceTypes.h"
 
 namespace lofivox::speechd {
 
 namespace {
 
-// speech-dispatcher's voice types as presets of lofivox's voice list (lofivox-cli --voices).
-struct VoiceTypeRow {
-  std::string_view type;
-  std::string_view voice;
-};
-constexpr VoiceTypeRow VoiceTypes[] = {
-    {"male1", "classic"},  // the default voice, as lofivox-cli's
-    {"male2", "classic+m1"},
-    {"male3", "classic+croak"},
-    {"female1", "classic+f1"},
-    {"female2", "classic+f2"},
-    {"female3", "classic+f1"},
-    {"child_male", "classic+child"},
-    {"child_female", "classic+child"},
-};
-
-// speech-dispatcher's settings (-100..100 each) in the units of lofivox-cli's -s, -p and -a,
-// the way lofivox-generic.conf hands them over, so that both modules say a text alike.
-// Rate: -100, 0 and +100 are 80, 170 and 449 words per minute, linear on each side, as the
-// server's other English voices take it.
-int wordsPerMinute(int rate) {
-  rate = std::clamp(rate, -100, 100);
-  return rate < 0 ? 170 + 90 * rate / 100 : 170 + 279 * rate / 100;
-}
 // Pitch: espeak-ng's level 1..99, 50 normal.
 int pitchLevel(int pitch) {
   return static_cast<int>(50 + 0.49 * std::clamp(pitch, -100, 100));
@@ -51,28 +29,12 @@ uint8_t byteOf(double value) {
   return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
 }
 
-// The voice a message is said with: the synthesis voice when the server names one of ours,
-// else the preset of its voice type.
-RenderOptions voiceOptions(const Settings& settings) {
-  RenderOptions options;
-  if (!settings.synthesisVoice.empty() && selectVoice(settings.synthesisVoice, options)) {
-    return options;
-  }
-  std::string_view voice = VoiceTypes[0].voice;
-  for (const VoiceTypeRow& row : VoiceTypes) {
-    if (row.type == settings.voiceType) voice = row.voice;
-  }
-  selectVoice(voice, options);
-  return options;
-}
-
 // The settings and the markup's prosody as lofivox's render options. The pitch level moves
 // the preset's own pitch (level 50 keeps it); the markup's pitch is a factor on the
 // frequency, so it divides the glottal period.
 RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
-  RenderOptions options = voiceOptions(settings);
-  options.voice.speed = speedForWordsPerMinute(
-      static_cast<int>(std::lround(wordsPerMinute(settings.rate) * prosody.rate)));
+  RenderOptions options = messageVoice(settings.voiceType, settings.synthesisVoice);
+  setWordsPerMinute(options, wordsPerMinuteForRate(settings.rate, settings.config) * prosody.rate);
   options.voice.pitch =
       byteOf(static_cast<double>(options.voice.pitch) * pitchForLevel(pitchLevel(settings.pitch)) /
              pitchForLevel(DefaultPitchLevel) / prosody.pitch);
@@ -263,8 +225,15 @@ int engineSampleRate() {
 }
 
 std::vector<VoiceEntry> engineVoices() {
+  // The module's default voice and its presets first: the server takes the first as the
+  // default.
   std::vector<VoiceEntry> list;
-  for (const VoiceInfo& voice : voices()) list.push_back({voice.name, "en", "none"});
+  for (bool defaults : {true, false}) {
+    for (const VoiceInfo& voice : voices()) {
+      if ((voice.engine == ModuleDefaultVoice) == defaults)
+        list.push_back({voice.name, "en", "none"});
+    }
+  }
   return list;
 }
 

@@ -3,8 +3,11 @@
 // tests/speechd_server_test.sh.
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "programs/sd_lofivox/Module.h"
+#include "programs/sd_lofivox/ModuleConfig.h"
 #include "programs/sd_lofivox/Protocol.h"
 
 using namespace lofivox::speechd;
@@ -13,14 +16,21 @@ namespace {
 constexpr int ExitOk = 0, ExitInitFailed = 1, ExitNoInit = 2;
 }
 
-// The server starts the module as `sd_lofivox CONFIG_FILE`. Nothing needs configuring, so the
-// file is not read: a missing or empty one is as good as any.
-int main(int, char**) {
+// The server starts the module as `sd_lofivox CONFIG_FILE` (lofivox.conf); without one, or
+// with "" for it, the settings are the defaults. What the file gets wrong goes to the log.
+int main(int argc, char** argv) {
   // A server that went away shows as a failed write, not as a signal that ends us mid-line.
   std::signal(SIGPIPE, SIG_IGN);
   LineReader in(0);
   Writer out(1);
   Module module(in, out);
+  if (argc > 1 && argv[1][0] != '\0') {
+    std::vector<std::string> problems;
+    module.configure(loadModuleConfig(argv[1], problems));
+    for (const std::string& problem : problems) {
+      std::fprintf(stderr, "sd_lofivox: %s: %s\n", argv[1], problem.c_str());
+    }
+  }
   if (!module.waitForInit()) {
     std::fputs("sd_lofivox: the server did not begin with INIT\n", stderr);
     return ExitNoInit;
