@@ -399,6 +399,20 @@ TEST(SpeechdModuleConfig, ReadsItsSettings) {
   EXPECT_EQ(problems.size(), 1u);
 }
 
+// Pitch range: -100 a monotone, 0 the voice's own, +100 twice its movement.
+TEST_F(SpeechdEngine, PitchRangeScalesTheIntonation) {
+  const char* text = "<speak>Is it ready? Yes, it is.</speak>";
+  for (const auto& [pitchRange, intonation] : {std::pair{-100, 0.0}, {-50, 0.5}, {100, 2.0}}) {
+    Settings settings;
+    settings.pitchRange = pitchRange;
+    RenderOptions options = normalOptions();
+    options.intonationRange = intonation;
+    EXPECT_EQ(speak(MessageKind::Text, text, settings).samples,
+              reference("Is it ready? Yes, it is.", options))
+        << pitchRange;
+  }
+}
+
 TEST_F(SpeechdEngine, StopsWhenTheOutputSaysSo) {
   size_t calls = 0;
   SpeechOutput output;

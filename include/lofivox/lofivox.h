@@ -70,6 +70,9 @@ struct RenderOptions {
   std::vector<DictionaryEntry> dictionaryEntries;  // user entries; they win over the file's
   bool collectTimings = false;                     // fill RenderResult::timings
   bool collectFrames = false;                      // fill RenderResult::frames
+  double intonationRange = 1.0;  // clear voice: factor on how far the pitch moves from the
+                                 // voice's own in semitones (accents, phrase ends); 0 is a
+                                 // monotone, 2 twice the movement (held to 0..2)
 };
 
 // When one rendered phoneme entry sounds, in samples of the produced audio and milliseconds.

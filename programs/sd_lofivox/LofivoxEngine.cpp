@@ -25,6 +25,11 @@ int amplitudeLevel(int volume) {
   return static_cast<int>(50 + 0.5 * std::clamp(volume, -100, 100));
 }
 
+// Pitch range: -100 a monotone, 0 the voice's own intonation, +100 twice its movement.
+double intonationRangeOf(int pitchRange) {
+  return 1.0 + std::clamp(pitchRange, -100, 100) / 100.0;
+}
+
 uint8_t byteOf(double value) {
   return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
 }
@@ -40,6 +45,7 @@ RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
              pitchForLevel(DefaultPitchLevel) / prosody.pitch);
   options.amplitude = static_cast<int>(
       std::lround(std::clamp(amplitudeLevel(settings.volume) * prosody.volume, 0.0, 200.0)));
+  options.intonationRange = intonationRangeOf(settings.pitchRange);
   return options;
 }
 

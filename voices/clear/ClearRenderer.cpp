@@ -41,7 +41,7 @@ class ClearRenderer final : public VoiceRenderer {
   ClearRenderer(const RenderOptions& options, FrameRecord record)
       : timing_(classicStateFor(options.voice)),
         voice_(convertEngineUnits(options.voice.pitch, options.voice.mouth, options.voice.throat,
-                                  options.amplitude)),
+                                  options.amplitude, options.intonationRange)),
         track_(record.clearFrames) {}
 
   void beginPassage(int64_t base) override {

@@ -21,7 +21,8 @@ constexpr double StressAccent[10] = {
 
 }  // namespace
 
-VoiceUnits convertEngineUnits(uint8_t pitch, uint8_t mouth, uint8_t throat, int amplitude) {
+VoiceUnits convertEngineUnits(uint8_t pitch, uint8_t mouth, uint8_t throat, int amplitude,
+                              double intonationRange) {
   VoiceUnits u{};
   u.f0Base = FloorF0 + PitchScale / (pitch + PitchOffset);
   u.f1Factor = mouth / 128.0;
@@ -29,6 +30,9 @@ VoiceUnits convertEngineUnits(uint8_t pitch, uint8_t mouth, uint8_t throat, int 
   const int a = amplitude < 0 ? 0 : (amplitude > 200 ? 200 : amplitude);
   u.gain = a / 100.0;
   for (int s = 0; s < 10; ++s) u.accent[s] = StressAccent[s];
+  u.intonation = !(intonationRange >= 0) ? (intonationRange < 0 ? 0.0 : 1.0)
+                 : intonationRange > 2   ? 2.0
+                                         : intonationRange;
   return u;
 }
 

@@ -3,6 +3,7 @@
 #include "voices/clear/Tracks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "phonemes/PhonemeTable.h"
 #include "voices/clear/Targets.h"
@@ -502,6 +503,10 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length,
       const double line = DeclinationStart + (DeclinationEnd - DeclinationStart) * x;
       const double msBeforeEnd = (phraseEnd - t) / SamplesPerMs;
       k.f0 = units_.f0Base * line * v[Accent] * finalContour(end, msBeforeEnd);
+      // The range scales the movement in semitones: a power of the factor on the base.
+      if (units_.intonation != 1.0) {
+        k.f0 = units_.f0Base * std::pow(k.f0 / units_.f0Base, units_.intonation);
+      }
     }
     // The smoothing follows the time since the frame before, whatever the spacing.
     const double share = std::min(1.0, PitchSmoothing * (t - previous) / UpdateSamples);
