@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "programs/sd_lofivox/Echo.h"
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/MessageText.h"
 #include "programs/sd_lofivox/ModuleConfig.h"
@@ -171,6 +172,23 @@ std::vector<int16_t> reference(std::string_view text, RenderOptions options = no
   return samples;
 }
 
+// An echoed message as the library says its words at the echo rate of rate 0 (175 words per
+// minute times lofivox.conf's 1.4), with the quiet before the first loud sample and after the
+// last one cut to 20 ms.
+std::vector<int16_t> echoReference(std::string_view words) {
+  RenderOptions options = normalOptions();
+  options.voice.speed = speedForWordsPerMinute(245);
+  std::vector<int16_t> samples = reference(words, options);
+  auto loud = [](int16_t v) { return v > 64 || v < -64; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  if (first == samples.end()) return {};
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+  const long edge = 20 * SampleRateHz / 1000;
+  const long from = std::max(0L, long(first - samples.begin()) - edge);
+  const long to = std::min(long(samples.size()), long(last - samples.begin()) + edge);
+  return std::vector<int16_t>(samples.begin() + from, samples.begin() + to);
+}
+
 class SpeechdEngine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,17 +224,19 @@ TEST_F(SpeechdEngine, MarksComeBetweenTheirAudio) {
 }
 
 TEST_F(SpeechdEngine, CharactersKeysAndIconsByName) {
-  const std::pair<MessageKind, const char*> said[][2] = {
-      {{MessageKind::Character, "a"}, {MessageKind::Text, "ay"}},
-      {{MessageKind::Character, ","}, {MessageKind::Text, "comma"}},
-      {{MessageKind::Key, "ctrl_a"}, {MessageKind::Text, "control ay"}},
-      {{MessageKind::SoundIcon, "new_mail"}, {MessageKind::Text, "new mail"}},
+  const std::pair<MessageKind, const char*> echoed[] = {
+      {MessageKind::Character, "a"},
+      {MessageKind::Character, ","},
+      {MessageKind::Key, "ctrl_a"},
   };
-  for (const auto& pair : said) {
-    SCOPED_TRACE(pair[0].second);
-    EXPECT_EQ(speak(pair[0].first, pair[0].second).samples,
-              speak(pair[1].first, pair[1].second).samples);
+  const char* words[] = {"ay", "comma", "control ay"};
+  for (size_t i = 0; i < std::size(echoed); ++i) {
+    SCOPED_TRACE(echoed[i].second);
+    EXPECT_EQ(speak(echoed[i].first, echoed[i].second).samples, echoReference(words[i]));
   }
+  // A sound icon is no echo: said as text is.
+  EXPECT_EQ(speak(MessageKind::SoundIcon, "new_mail").samples,
+            speak(MessageKind::Text, "new mail").samples);
 }
 
 TEST_F(SpeechdEngine, CapitalLetters) {
@@ -224,8 +244,7 @@ TEST_F(SpeechdEngine, CapitalLetters) {
   const size_t plain = speak(MessageKind::Character, "b").samples.size();
   EXPECT_EQ(speak(MessageKind::Character, "B", settings).samples.size(), plain);
   settings.capitals = Capitals::Spell;
-  EXPECT_EQ(speak(MessageKind::Character, "B", settings).samples,
-            speak(MessageKind::Text, "cap bee").samples);
+  EXPECT_EQ(speak(MessageKind::Character, "B", settings).samples, echoReference("cap bee"));
   settings.capitals = Capitals::Icon;
   const Rendered icon = speak(MessageKind::Character, "B", settings);
   EXPECT_GT(icon.samples.size(), plain);
@@ -235,11 +254,80 @@ TEST_F(SpeechdEngine, CapitalLetters) {
   EXPECT_LT(peak, 8000);
 }
 
+// Spelled: a word's letters run on, a comma between words, at the echo rate.
 TEST_F(SpeechdEngine, SpellingMode) {
   Settings settings;
   settings.spelling = true;
   EXPECT_EQ(speak(MessageKind::Text, "<speak>ab</speak>", settings).samples,
-            speak(MessageKind::Text, "ay, bee").samples);
+            echoReference("ay bee"));
+  EXPECT_EQ(speak(MessageKind::Text, "<speak>Hi  Bob 42</speak>", settings).samples,
+            echoReference("aitch eye, bee oh bee, four two"));
+}
+
+// Quick echo: no more than 20 ms of quiet at either end, a letter within 0.30 s at the
+// normal rate, spelling a short phrase within 2.5 s. "space" is held longer by its two
+// unvoiced fricatives, whose noise keeps its length at every speed (0.51 s at the echo rate).
+TEST_F(SpeechdEngine, EchoIsQuick) {
+  struct Case {
+    MessageKind kind;
+    const char* text;
+    bool spelling;
+    double longestSeconds;
+  };
+  const Case cases[] = {
+      {MessageKind::Character, "a", false, 0.30},
+      {MessageKind::Character, "m", false, 0.30},
+      {MessageKind::Character, " ", false, 0.55},
+      {MessageKind::Key, "space", false, 0.55},
+      {MessageKind::Key, "ctrl_a", false, 0.8},
+      {MessageKind::Text, "<speak>Hi Bob 42</speak>", true, 2.5},
+  };
+  auto loud = [](int16_t v) { return v > 64 || v < -64; };
+  const size_t edge = 20 * SampleRateHz / 1000;
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.spelling = c.spelling;
+    const std::vector<int16_t> samples = speak(c.kind, c.text, settings).samples;
+    ASSERT_FALSE(samples.empty()) << c.text;
+    const size_t lead = std::find_if(samples.begin(), samples.end(), loud) - samples.begin();
+    const size_t trail = std::find_if(samples.rbegin(), samples.rend(), loud) - samples.rbegin();
+    EXPECT_LE(lead, edge) << c.text;
+    EXPECT_LE(trail, edge) << c.text;
+    EXPECT_LE(samples.size(), c.longestSeconds * SampleRateHz)
+        << c.text << ": " << double(samples.size()) / SampleRateHz << " s";
+  }
+}
+
+// Long runs of digits and symbols in running text go as quick groups of characters.
+TEST(SpeechdEcho, LongRunsInGroups) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<speak>call 123</speak>", "<speak>call 123</speak>"},
+      {"<speak>internationalization</speak>", "<speak>internationalization</speak>"},
+      {"<speak>id 0123456789ab.</speak>",
+       "<speak>id <prosody rate=\"300%\"><say-as interpret-as=\"characters\">0123</say-as>, "
+       "<say-as interpret-as=\"characters\">4567</say-as>, "
+       "<say-as interpret-as=\"characters\">89ab</say-as></prosody>.</speak>"},
+      {"<speak>QUJDREVGR0g=</speak>",
+       "<speak><prosody rate=\"300%\"><say-as interpret-as=\"characters\">QUJD</say-as>, "
+       "<say-as interpret-as=\"characters\">REVG</say-as>, "
+       "<say-as interpret-as=\"characters\">R0g=</say-as></prosody></speak>"},
+      // Markup and character references are never cut.
+      {"<speak><mark name=\"a1234567890123\"/>&#x1F600;&amp;</speak>",
+       "<speak><mark name=\"a1234567890123\"/>&#x1F600;&amp;</speak>"},
+  };
+  for (const auto& [ssml, grouped] : cases) EXPECT_EQ(groupLongRuns(ssml, 300), grouped) << ssml;
+  // A hundred digits at the normal rate in well under 20 s (one at a time they took 49 s).
+  std::string digits;
+  for (int i = 0; i < 100; ++i) digits += char('0' + (i * 7 + 3) % 10);
+  std::string error;
+  ASSERT_TRUE(engineInit(error));
+  EXPECT_LT(speak(MessageKind::Text, "<speak>" + digits + "</speak>").samples.size(),
+            18 * SampleRateHz);
+  // Three times the rate, within the fastest.
+  const ModuleConfig config;
+  EXPECT_EQ(longRunRatePercent(0, config), 300);
+  EXPECT_EQ(longRunRatePercent(50, config), 167);  // 900 / 538
+  EXPECT_EQ(longRunRatePercent(100, config), 100);
 }
 
 TEST_F(SpeechdEngine, RateVolumeAndPitch) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "programs/sd_lofivox/Echo.h"
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/MessageText.h"
 #include "programs/sd_lofivox/Names.h"
@@ -37,9 +38,12 @@ uint8_t byteOf(double value) {
 // The settings and the markup's prosody as lofivox's render options. The pitch level moves
 // the preset's own pitch (level 50 keeps it); the markup's pitch is a factor on the
 // frequency, so it divides the glottal period.
-RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
+// An echoed message (a character, a key, spelled text) goes at the brisker echo rate.
+RenderOptions renderOptions(const Settings& settings, const Prosody& prosody, bool echo) {
   RenderOptions options = messageVoice(settings.voiceType, settings.synthesisVoice);
-  setWordsPerMinute(options, wordsPerMinuteForRate(settings.rate, settings.config) * prosody.rate);
+  const double wordsPerMinute = echo ? echoWordsPerMinute(settings.rate, settings.config)
+                                     : wordsPerMinuteForRate(settings.rate, settings.config);
+  setWordsPerMinute(options, wordsPerMinute * prosody.rate);
   options.voice.pitch =
       byteOf(static_cast<double>(options.voice.pitch) * pitchForLevel(pitchLevel(settings.pitch)) /
              pitchForLevel(DefaultPitchLevel) / prosody.pitch);
@@ -62,13 +66,13 @@ constexpr int GapAfterBeepMs = 20;
 // One message on its way out: each call says whether to go on.
 class Speaker {
  public:
-  Speaker(const Settings& settings, const SpeechOutput& output)
-      : settings_(settings), output_(output) {}
+  Speaker(const Settings& settings, const SpeechOutput& output, bool echo)
+      : settings_(settings), output_(output), echo_(echo) {}
 
   bool say(std::string_view text, const Prosody& prosody = {}) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
     bool going = true;
-    renderPieces(text, renderOptions(settings_, prosody), [&](const AudioPiece& piece) {
+    renderPieces(text, renderOptions(settings_, prosody, echo_), [&](const AudioPiece& piece) {
       going = send(piece, 0, piece.samples);
       return going ? SinkReply::Continue : SinkReply::Stop;
     });
@@ -79,7 +83,7 @@ class Speaker {
   // that fall in it, so that every mark goes out after the audio before it. False when the
   // library could not read the markup and nothing was said.
   bool sayMarkup(std::string_view ssml) {
-    RenderOptions options = renderOptions(settings_, {});
+    RenderOptions options = renderOptions(settings_, {}, echo_);
     options.ssml = true;
     bool going = true, said = false;
     const RenderResult result = renderPieces(ssml, options, [&](const AudioPiece& piece) {
@@ -124,18 +128,23 @@ class Speaker {
     return beep() && say(named.words, prosody);
   }
 
-  // Letter by letter, each name a short phrase of its own.
+  // Letter by letter: the names of a word's characters run on, a comma between words.
   bool spell(std::string_view text, const Prosody& prosody) {
     std::string run;
+    bool wordGap = false;
     for (const NamedCharacter& named : spellOut(text)) {
+      if (named.words.empty()) {
+        wordGap = true;
+        continue;
+      }
       if (named.capital && settings_.capitals == Capitals::Icon) {
         if (!say(run, prosody) || !beep()) return false;
         run.clear();
       }
-      if (!run.empty()) run += ", ";
-      run += named.words.empty()                                      ? "space"
-             : named.capital && settings_.capitals == Capitals::Spell ? "cap " + named.words
-                                                                      : named.words;
+      if (!run.empty()) run += wordGap ? ", " : " ";
+      wordGap = false;
+      run += named.capital && settings_.capitals == Capitals::Spell ? "cap " + named.words
+                                                                    : named.words;
     }
     return say(run, prosody);
   }
@@ -156,6 +165,7 @@ class Speaker {
 
   const Settings& settings_;
   const SpeechOutput& output_;
+  bool echo_;
   std::vector<int16_t> samples16_;
 };
 
@@ -188,7 +198,8 @@ void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings
   // Plain reading goes through the library's markup stage. Spelling and spoken punctuation
   // need the text itself, and markup the library cannot read is still read loosely here:
   // both take the module's own reading of the markup.
-  if (!settings.spelling && settings.punctuation == Punctuation::None && speaker.sayMarkup(ssml)) {
+  if (!settings.spelling && settings.punctuation == Punctuation::None &&
+      speaker.sayMarkup(groupLongRuns(ssml, longRunRatePercent(settings.rate, settings.config)))) {
     return;
   }
   for (const Segment& segment : readMessageText(ssml)) {
@@ -252,21 +263,27 @@ bool engineHasLanguage(std::string_view language) {
 
 void engineSpeak(MessageKind kind, std::string_view text, const Settings& settings,
                  const SpeechOutput& output) {
-  Speaker speaker(settings, output);
+  const bool echo = kind == MessageKind::Character || kind == MessageKind::Key ||
+                    (kind == MessageKind::Text && settings.spelling);
+  QuietEdges edges(output, static_cast<size_t>(EchoEdgeMs) * SampleRateHz / 1000);
+  const SpeechOutput trimmed = edges.output();
+  Speaker speaker(settings, echo ? trimmed : output, echo);
+  bool going = true;
   switch (kind) {
     case MessageKind::Text:
       speakText(speaker, text, settings);
       break;
     case MessageKind::Character:
-      speaker.sayNamed(characterName(text));
+      going = speaker.sayNamed(characterName(text));
       break;
     case MessageKind::Key:
-      speaker.say(keyName(text));
+      going = speaker.say(keyName(text));
       break;
     case MessageKind::SoundIcon:
       speaker.say(soundIconWords(text));
       break;
   }
+  if (echo && going) edges.finish();
 }
 
 }  // namespace lofivox::speechd
