@@ -14,6 +14,7 @@
 #include "programs/sd_lofivox/ModuleConfig.h"
 #include "programs/sd_lofivox/Names.h"
 #include "programs/sd_lofivox/RateMap.h"
+#include "programs/sd_lofivox/ReadingAids.h"
 #include "programs/sd_lofivox/VoiceTypes.h"
 
 using namespace lofivox;
@@ -87,8 +88,15 @@ TEST(SpeechdNames, CharactersAndKeys) {
       {"?", "question"},
       {" ", "space"},
       {"\xE2\x82\xAC", "euro"},
-      {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},  // a character without a name is passed on
-      {"\xFF", "\xFF"},                  // so is a byte that is no character
+      {"\xE4\xB8\xAD", "Chinese character"},     // 中, and the others past the table:
+      {"\xD0\xB6", "Cyrillic zhe"},              // ж
+      {"\xD0\x96", "Cyrillic zhe"},              // Ж
+      {"\xCE\xB1", "Greek alpha"},               // α
+      {"\xC3\x85", "ay ring"},                   // Å
+      {"\xC3\x89", "ee acute"},                  // É
+      {"\xC3\x98", "oh stroke"},                 // Ø
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a character without a name is passed on
+      {"\xFF", "\xFF"},                          // so is a byte that is no character
   };
   for (const auto& [character, name] : characters) {
     SCOPED_TRACE(character);
@@ -96,6 +104,9 @@ TEST(SpeechdNames, CharactersAndKeys) {
   }
   EXPECT_TRUE(characterName("Q").capital);
   EXPECT_FALSE(characterName("q").capital);
+  EXPECT_TRUE(characterName("\xC3\x89").capital);   // É
+  EXPECT_TRUE(characterName("\xD0\x96").capital);   // Ж
+  EXPECT_FALSE(characterName("\xD0\xB6").capital);  // ж
 
   const std::pair<const char*, const char*> keys[] = {
       {"ctrl_a", "control ay"},
@@ -296,6 +307,66 @@ TEST_F(SpeechdEngine, EchoIsQuick) {
     EXPECT_LE(samples.size(), c.longestSeconds * SampleRateHz)
         << c.text << ": " << double(samples.size()) / SampleRateHz << " s";
   }
+}
+
+// Other scripts: a letter by its name in character mode, a run in running text said once.
+TEST_F(SpeechdEngine, OtherScripts) {
+  EXPECT_EQ(speak(MessageKind::Character, "\xD0\xB6").samples,  // ж
+            echoReference("Cyrillic zhe"));
+  EXPECT_EQ(speak(MessageKind::Character, "\xE4\xB8\xAD").samples,  // 中
+            echoReference("Chinese character"));
+  const std::pair<const char*, const char*> texts[] = {
+      {"<speak>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80</speak>",
+       "Cyrillic text"},  // Привет мир
+      {"<speak>\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C</speak>",
+       "Chinese text"},                                                           // 你好世界
+      {"<speak>say \xCE\xB1\xCE\xB2\xCE\xB3 now</speak>", "say Greek text now"},  // αβγ
+  };
+  for (const auto& [ssml, words] : texts) {
+    EXPECT_EQ(speak(MessageKind::Text, ssml).samples, reference(words)) << words;
+  }
+}
+
+TEST(SpeechdReadingAids, OtherScriptsNamedOnce) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<speak>Hello</speak>", "<speak>Hello</speak>"},
+      {"<speak>caf\xC3\xA9</speak>", "<speak>caf\xC3\xA9</speak>"},  // accented Latin stays
+      {"<speak>\xD0\xB0 \xD0\xB1  \xD0\xB2 and \xD0\xB3</speak>",
+       "<speak> Cyrillic text and  Cyrillic text </speak>"},
+      {"<speak>\xCE\xB1\xD0\xB1<mark name=\"x\"/>\xD0\xB1</speak>",
+       "<speak> Greek text  Cyrillic text <mark name=\"x\"/> Cyrillic text </speak>"},
+  };
+  for (const auto& [ssml, named] : cases) {
+    std::vector<std::string> scripts;
+    EXPECT_EQ(nameOtherScripts(ssml, scripts), named) << ssml;
+  }
+  std::vector<std::string> scripts;
+  nameOtherScripts("<speak>\xCE\xB1 x \xD0\xB1 \xE4\xB8\xAD</speak>", scripts);
+  EXPECT_EQ(scripts, (std::vector<std::string>{"Greek", "Cyrillic", "Chinese"}));
+}
+
+// Capitals in text follow the capital-letter mode: "cap" before a capitalised word, a short
+// tone before it (the audio of the text with the tones put in), or nothing.
+TEST_F(SpeechdEngine, CapitalsInText) {
+  const char* ssml = "<speak>Hello World, and hello Zo\xC3\xAB.</speak>";
+  const char* text = "Hello World, and hello Zo\xC3\xAB.";
+  Settings settings;
+  const std::vector<int16_t> plain = speak(MessageKind::Text, ssml, settings).samples;
+  EXPECT_EQ(plain, reference(text));
+  settings.capitals = Capitals::Spell;
+  EXPECT_EQ(speak(MessageKind::Text, ssml, settings).samples,
+            reference("cap Hello cap World, and hello cap Zo\xC3\xAB."));
+  settings.capitals = Capitals::Icon;
+  const std::vector<int16_t> icon = speak(MessageKind::Text, ssml, settings).samples;
+  const size_t tone = (40 + 20) * SampleRateHz / 1000;
+  EXPECT_EQ(icon.size(), plain.size() + 3 * tone);
+  // The first tone comes first, and the text after it is the plain text's.
+  const int16_t peak = *std::max_element(icon.begin(), icon.begin() + 800);
+  EXPECT_GT(peak, 3000);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 1000, icon.begin() + tone));
+  EXPECT_EQ(
+      markCapitals("<speak>Hi <mark name=\"A\"/>there &amp; O'Neil x2Y</speak>", Capitals::Spell),
+      "<speak>cap Hi <mark name=\"A\"/>there &amp; cap O'cap Neil x2Y</speak>");
 }
 
 // Long runs of digits and symbols in running text go as quick groups of characters.

@@ -309,6 +309,21 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute);
 constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
 uint8_t pitchForLevel(int level);
 
+// ---- Characters by name.
+
+// The character at the start of a UTF-8 text by a short spoken name, for reading it alone,
+// where the voices cannot say it as it stands: an accented Latin letter as its letter and
+// accents ("ee acute", "oh stroke"), a letter of another script as the script and its name
+// ("Cyrillic zhe", "Greek alpha"), an ideograph as "Chinese character". The names come from
+// Unicode's character data.
+struct CharacterName {
+  std::string words;     // empty when the character has no such name (ASCII among them)
+  std::string script;    // "Cyrillic", "Greek", "Chinese", ...; "Latin" for accented letters
+  bool capital = false;  // a capital letter, named as its small one
+  size_t length = 0;     // its bytes; 0 for an empty text, 1 for a byte that is no UTF-8
+};
+CharacterName nameCharacter(std::string_view text);
+
 // ---- Timed text: events, subtitles and mouth shapes from a rendering's timings.
 
 // Where a sentence or a word of the text starts in the audio: what a reader that follows the

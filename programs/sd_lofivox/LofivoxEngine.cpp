@@ -3,6 +3,8 @@
 // Tested by tests/SpeechdEngine_test.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "lofivox/lofivox.h"
@@ -11,6 +13,7 @@
 #include "programs/sd_lofivox/MessageText.h"
 #include "programs/sd_lofivox/Names.h"
 #include "programs/sd_lofivox/RateMap.h"
+#include "programs/sd_lofivox/ReadingAids.h"
 #include "programs/sd_lofivox/VoiceTypes.h"
 
 namespace lofivox::speechd {
@@ -92,7 +95,7 @@ class Speaker {
       for (size_t m = 0; m < piece.markCount && going; ++m) {
         const int64_t inPiece = piece.marks[m].sample - piece.firstSample;
         const size_t cut = static_cast<size_t>(std::clamp<int64_t>(inPiece, at, piece.samples));
-        going = send(piece, at, cut) && output_.mark(piece.marks[m].name);
+        going = send(piece, at, cut) && mark(piece.marks[m].name);
         at = cut;
       }
       going = going && send(piece, at, piece.samples);
@@ -119,7 +122,8 @@ class Speaker {
     return output_.audio(samples16_.data(), count) && silence(GapAfterBeepMs);
   }
 
-  bool mark(std::string_view name) { return output_.mark(name); }
+  // A mark of the message goes out; the capitals' mark sounds the tone instead.
+  bool mark(std::string_view name) { return name == CapitalToneMark ? beep() : output_.mark(name); }
 
   // A character as its name, its capital said or sounded as the settings ask.
   bool sayNamed(const NamedCharacter& named, const Prosody& prosody = {}) {
@@ -194,15 +198,30 @@ std::string withSymbolNames(std::string_view text, Punctuation level) {
   return out;
 }
 
+// The scripts read by name go to the log, each once per message.
+void logScriptsNamed(const std::vector<std::string>& scripts) {
+  std::vector<std::string> logged;
+  for (const std::string& script : scripts) {
+    if (std::find(logged.begin(), logged.end(), script) != logged.end()) continue;
+    logged.push_back(script);
+    std::fprintf(stderr, "sd_lofivox: %s text read as \"%s text\": no voice reads it\n",
+                 script.c_str(), script.c_str());
+  }
+}
+
 void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings) {
+  std::vector<std::string> scripts;
+  std::string text = nameOtherScripts(ssml, scripts);
+  logScriptsNamed(scripts);
+  if (!settings.spelling) text = markCapitals(text, settings.capitals);
   // Plain reading goes through the library's markup stage. Spelling and spoken punctuation
   // need the text itself, and markup the library cannot read is still read loosely here:
   // both take the module's own reading of the markup.
   if (!settings.spelling && settings.punctuation == Punctuation::None &&
-      speaker.sayMarkup(groupLongRuns(ssml, longRunRatePercent(settings.rate, settings.config)))) {
+      speaker.sayMarkup(groupLongRuns(text, longRunRatePercent(settings.rate, settings.config)))) {
     return;
   }
-  for (const Segment& segment : readMessageText(ssml)) {
+  for (const Segment& segment : readMessageText(text)) {
     bool going = true;
     switch (segment.type) {
       case Segment::Type::Text:
