@@ -394,9 +394,9 @@ TEST(SpeechdEcho, LongRunsInGroups) {
   ASSERT_TRUE(engineInit(error));
   EXPECT_LT(speak(MessageKind::Text, "<speak>" + digits + "</speak>").samples.size(),
             18 * SampleRateHz);
-  // Three times the rate, within the fastest.
+  // Three and a half times the rate, within the fastest.
   const ModuleConfig config;
-  EXPECT_EQ(longRunRatePercent(0, config), 300);
+  EXPECT_EQ(longRunRatePercent(0, config), 350);
   EXPECT_EQ(longRunRatePercent(50, config), 167);  // 900 / 538
   EXPECT_EQ(longRunRatePercent(100, config), 100);
 }

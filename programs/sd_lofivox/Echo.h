@@ -51,8 +51,8 @@ class QuietEdges {
 constexpr size_t LongRunCharacters = 12;
 constexpr size_t GroupCharacters = 4;
 // The rate of such a run against the message's own, as a factor on the words per minute: at
-// most three times, within the fastest rate.
-constexpr double LongRunRate = 3.0;
+// most three and a half times, within the fastest rate.
+constexpr double LongRunRate = 3.5;
 int longRunRatePercent(int rate, const ModuleConfig& config);
 
 // The message's SSML with each long run of digits and symbols in its text (twelve or more
