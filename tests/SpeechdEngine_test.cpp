@@ -292,6 +292,9 @@ TEST_F(SpeechdEngine, EchoIsQuick) {
       {MessageKind::Key, "space", false, 0.55},
       {MessageKind::Key, "ctrl_a", false, 0.8},
       {MessageKind::Text, "<speak>Hi Bob 42</speak>", true, 2.5},
+      // A symbol's CHAR, as the server sends it: named already, as text.
+      {MessageKind::Text, "<speak> question </speak>", false, 0.6},
+      {MessageKind::Text, "<speak> comma,</speak>", false, 0.6},
   };
   auto loud = [](int16_t v) { return v > 64 || v < -64; };
   const size_t edge = 20 * SampleRateHz / 1000;
@@ -367,6 +370,16 @@ TEST_F(SpeechdEngine, CapitalsInText) {
   EXPECT_EQ(
       markCapitals("<speak>Hi <mark name=\"A\"/>there &amp; O'Neil x2Y</speak>", Capitals::Spell),
       "<speak>cap Hi <mark name=\"A\"/>there &amp; cap O'cap Neil x2Y</speak>");
+}
+
+TEST(SpeechdEcho, CharactersTheServerNamed) {
+  EXPECT_TRUE(isNamedCharacter("<speak> question </speak>"));
+  EXPECT_TRUE(isNamedCharacter("<speak> comma,</speak>"));
+  EXPECT_FALSE(isNamedCharacter("<speak>question</speak>"));  // a client's own text
+  EXPECT_FALSE(isNamedCharacter("<speak> </speak>"));
+  EXPECT_FALSE(isNamedCharacter("<speak> a <mark name=\"x\"/></speak>"));
+  EXPECT_FALSE(
+      isNamedCharacter("<speak> This is a long sentence of a message, not a name.</speak>"));
 }
 
 // Long runs of digits and symbols in running text go as quick groups of characters.

@@ -19,6 +19,18 @@ int longRunRatePercent(int rate, const ModuleConfig& config) {
   return static_cast<int>(factor * 100);
 }
 
+bool isNamedCharacter(std::string_view ssml) {
+  constexpr std::string_view Open = "<speak> ", Close = "</speak>";
+  constexpr size_t LongestName = 40;
+  if (ssml.size() < Open.size() + Close.size() || ssml.substr(0, Open.size()) != Open ||
+      ssml.substr(ssml.size() - Close.size()) != Close) {
+    return false;
+  }
+  const std::string_view name = ssml.substr(Open.size(), ssml.size() - Open.size() - Close.size());
+  return name.size() <= LongestName && name.find_first_of("<>") == std::string_view::npos &&
+         name.find_first_not_of(" ") != std::string_view::npos;
+}
+
 namespace {
 
 bool loud(int16_t sample) {

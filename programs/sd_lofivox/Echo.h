@@ -23,6 +23,11 @@ constexpr int QuietLevel = 64;
 // within the fastest rate.
 double echoWordsPerMinute(int rate, const ModuleConfig& config);
 
+// True for a SPEAK that is a character the server has already named: speech-dispatcher
+// turns a CHAR of a symbol into text, "<speak> question </speak>" or "<speak> comma,</speak>",
+// a blank first and no markup. It is echoed as characters are.
+bool isNamedCharacter(std::string_view ssml);
+
 // Passes a message's audio on with at most `keep` samples of quiet before its first sound and
 // after its last one; quiet between sounds passes whole. Audio and marks go out in order.
 class QuietEdges {

@@ -283,7 +283,7 @@ bool engineHasLanguage(std::string_view language) {
 void engineSpeak(MessageKind kind, std::string_view text, const Settings& settings,
                  const SpeechOutput& output) {
   const bool echo = kind == MessageKind::Character || kind == MessageKind::Key ||
-                    (kind == MessageKind::Text && settings.spelling);
+                    (kind == MessageKind::Text && (settings.spelling || isNamedCharacter(text)));
   QuietEdges edges(output, static_cast<size_t>(EchoEdgeMs) * SampleRateHz / 1000);
   const SpeechOutput trimmed = edges.output();
   Speaker speaker(settings, echo ? trimmed : output, echo);
