@@ -758,6 +758,33 @@ TEST(ClearVoiceApi, SameBytesEveryTimeAndFramesWhenAsked) {
   }
 }
 
+// The intonation range scales the pitch's movement in semitones about the voice's base: the
+// voiced frames' spread of log F0 goes with it, a monotone at 0; 1 is the voice as drawn.
+TEST(ClearVoiceApi, IntonationRangeScalesThePitchMovement) {
+  auto spread = [](double range) {
+    RenderOptions options;
+    options.voiceName = "clear";
+    options.collectFrames = true;
+    options.intonationRange = range;
+    RenderResult result;
+    renderWave("Is it ready? Yes, it is quite ready now.", options, &result);
+    double low = 1e9, high = 0;
+    for (const ClearFrameRow& row : result.clearFrames) {
+      if (row.av <= 0) continue;
+      low = std::min(low, row.f0), high = std::max(high, row.f0);
+    }
+    return std::log2(high / low) * 12;  // semitones
+  };
+  const double normal = spread(1.0);
+  EXPECT_GT(normal, 4.0);
+  EXPECT_LT(spread(0.0), 0.1);
+  EXPECT_NEAR(spread(0.5), normal / 2, normal * 0.1);
+  EXPECT_NEAR(spread(2.0), normal * 2, normal * 0.2);
+  // Outside 0..2 held to the nearer end.
+  EXPECT_DOUBLE_EQ(spread(5.0), spread(2.0));
+  EXPECT_DOUBLE_EQ(spread(-1.0), spread(0.0));
+}
+
 TEST(ClearVoiceApi, SixteenBitHeader) {
   const std::vector<uint8_t> h = waveHeader(1000, SampleFormat::S16LE);
   ASSERT_EQ(h.size(), 44u);

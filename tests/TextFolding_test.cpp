@@ -1,10 +1,14 @@
-// Tests of UTF-8 folding: plain forms, early ends broken, text that is not UTF-8 kept.
+// Tests of UTF-8 folding: plain forms, early ends broken, text that is not UTF-8 kept; and
+// the spoken names of characters past ASCII.
 #include "text/TextFolding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "lofivox/lofivox.h"
+#include "text/CharacterNames.h"
 
 namespace lofivox {
 namespace {
@@ -69,3 +73,46 @@ TEST(FoldEnglishTextTest, OriginsLeadBackToTheCharacters) {
 
 }  // namespace
 }  // namespace lofivox
+
+// The names of characters past ASCII, from the generated table: accented letters as their
+// letter and accents, other scripts' letters with the script, ideographs by range.
+TEST(CharacterNamesTest, NamesOfCharacters) {
+  struct Case {
+    const char* character;
+    const char* words;
+    const char* script;
+    bool capital;
+  };
+  const Case cases[] = {
+      {"\xD0\xB6", "Cyrillic zhe", "Cyrillic", false},          // ж
+      {"\xD0\x96", "Cyrillic zhe", "Cyrillic", true},           // Ж
+      {"\xD0\xB8", "Cyrillic ee", "Cyrillic", false},           // и: a vowel alone is its sound
+      {"\xCE\xB1", "Greek alpha", "Greek", false},              // α
+      {"\xCE\xA9", "Greek omega", "Greek", true},               // Ω
+      {"\xE4\xB8\xAD", "Chinese character", "Chinese", false},  // 中
+      {"\xEA\xB0\x80", "Korean character", "Korean", false},    // 가
+      {"\xD7\x90", "Hebrew alef", "Hebrew", false},             // א
+      {"\xC3\x85", "ay ring", "Latin", true},                   // Å
+      {"\xC3\xA9", "ee acute", "Latin", false},                 // é
+      {"\xC3\x98", "oh stroke", "Latin", true},                 // Ø
+      {"\xC3\x9F", "sharp ess", "Latin", false},                // ß
+      {"\xC5\xA0", "ess caron", "Latin", true},                 // Š
+      {"a", "", "", false},                                     // ASCII: no name here
+      {"\xE2\x82\xAC", "", "", false},                          // € is no letter
+      {"\xF0\x9F\x98\x80", "", "", false},                      // an emoji
+  };
+  for (const Case& c : cases) {
+    const lofivox::CharacterName name = lofivox::nameCharacter(c.character);
+    EXPECT_EQ(name.words, c.words) << c.character;
+    EXPECT_EQ(name.script, c.script) << c.character;
+    EXPECT_EQ(name.capital, c.capital) << c.character;
+    EXPECT_EQ(name.length, std::string(c.character).size()) << c.character;
+  }
+  EXPECT_EQ(lofivox::nameCharacter("").length, 0u);
+  EXPECT_EQ(lofivox::nameCharacter("\xFF").length, 1u);
+  EXPECT_EQ(lofivox::nameCharacter("\xD0").length, 1u);  // cut short
+  // The table's rows are in code order, for the search.
+  for (size_t i = 1; i < lofivox::CharacterNameRowCount; ++i) {
+    EXPECT_LT(lofivox::CharacterNameRows[i - 1].code, lofivox::CharacterNameRows[i].code);
+  }
+}

@@ -46,7 +46,7 @@ from speechd_harness import Checks, Module  # noqa: E402
 
 sd, big, log = sys.argv[1:]
 check = Checks()
-m = Module(["bash", "-c", 'ulimit -v 200000 && exec "$0" /nonexistent.conf', sd],
+m = Module(["bash", "-c", 'ulimit -v 200000 && exec "$0" ""', sd],
            log=open(log, "w"))
 try:
     m.start()

@@ -130,7 +130,7 @@ check("QUIT: exits 0", status == 0, status)
 # Over-long input is cut with a line in the log; a closed input ends the speech and the module.
 log_path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "sd_lofivox_test_%d.log" % os.getpid())
 with open(log_path, "w") as log:
-    m = Module([sys.argv[1], "/nonexistent/lofivox.conf"], log=log)
+    m = Module([sys.argv[1], ""], log=log)
     try:
         m.start()
         reply = m.set(voice="x" * (5 << 20))

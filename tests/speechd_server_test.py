@@ -46,6 +46,11 @@ def served(u8):
     return [int(SERVER_GAIN * ((b - 128) << 8)) for b in u8]
 
 
+def served16(raw):
+    """The clear voice's 16-bit samples as the server plays them."""
+    return [int(SERVER_GAIN * v) for v in s16(raw)]
+
+
 T = tempfile.mkdtemp()
 server = None
 try:
@@ -117,14 +122,15 @@ try:
     check("sd_lofivox loaded", "lofivox" in modules, str(modules))
     voices = subprocess.run(["spd-say", "-o", "lofivox", "-L"], env=client_env,
                             capture_output=True, text=True).stdout
-    check("its voices listed", "classic" in voices, voices)
+    check("its voices listed, the clear voice first", [l.split()[0] for l in voices.splitlines()[1:2]] == ["clear"] and
+          "classic" in voices, voices)
 
-    # One plain sentence: the very samples of lofivox-cli at the same settings (the server's
-    # normal rate is 170 words per minute), through the server's fixed volume.
+    # One plain sentence: the very samples of lofivox-cli's clear voice at the same settings
+    # (rate 0 is 175 words per minute), through the server's fixed volume.
     espeak_options = cli_supports_espeak_options()
-    normal = ("-s", "170", "-p", "50", "-a", "100") if espeak_options else ()
+    normal = ("-v", "clear", "-s", "175", "-p", "50", "-a", "100")
     got = native("Hello world")
-    want = served(cli_raw("Hello world", *normal))
+    want = served16(cli_raw("Hello world", *normal))
     check("native: the samples of lofivox-cli", len(got) == len(want) and
           all(abs(a - b) <= 1 for a, b in zip(got, want)), "(%d samples, want %d)" %
           (len(got), len(want)))
@@ -134,7 +140,7 @@ try:
              "The quick brown fox jumps over the lazy dog. It was not amused at all, and it "
              "said so in a long and winding sentence that went on and on."]
     for text in texts:
-        got, want = len(native(text)), len(cli_raw(text, *normal))
+        got, want = len(native(text)), len(cli_raw(text, *normal)) // 2
         check("native: duration of '%s...'" % text[:16], abs(got - want) <= 0.05 * want,
               "(%d samples, want %d)" % (got, want))
 
@@ -146,22 +152,28 @@ try:
     check("native: rate -50 is slower", len(slow) > 1.2 * len(normal),
           "(%d against %d)" % (len(slow), len(normal)))
     if espeak_options:
-        got = native("Hello world", "-r", "50", "-p", "-50")
-        want = served(cli_raw("Hello world", "-s", "309", "-p", "25"))
+        # Rate 20 is a fifth of the way from 175 to 900 words per minute.
+        got = native("Hello world", "-r", "20", "-p", "-50")
+        want = served16(cli_raw("Hello world", "-v", "clear", "-s", "320", "-p", "25"))
         check("native: rate and pitch as lofivox-cli's -s and -p", len(got) == len(want) and
               all(abs(a - b) <= 1 for a, b in zip(got, want)))
         # Pitch moves the voice as lofivox-cli's -p levels do (whose own test measures the
         # fundamental on a sustained vowel): up for 50, down for -50.
         for say, level in (("50", "74"), ("-50", "25")):
             got = native("Hello world", "-p", say)
-            want = served(cli_raw("Hello world", "-s", "170", "-p", level))
+            want = served16(cli_raw("Hello world", "-v", "clear", "-s", "175", "-p", level))
             check("native: pitch %s as -p %s" % (say, level), len(got) == len(want) and
                   all(abs(a - b) <= 1 for a, b in zip(got, want)))
         # A voice type is its preset, with the preset's own pitch at the normal pitch.
         got = native("Hello world", "-t", "female1", "-i", "0")
-        want = served(cli_raw("Hello world", "-v", "classic+f1", "-s", "170", "-a", "50"))
+        want = served16(cli_raw("Hello world", "-v", "clear+f1", "-s", "175", "-a", "50"))
         check("native: female voice at volume 0 as lofivox-cli's", len(got) == len(want) and
               all(abs(a - b) <= 1 for a, b in zip(got, want)))
+        # -y classic keeps the classic voice, -t its preset within it.
+        got = native("Hello world", "-y", "classic", "-t", "female1")
+        want = served(cli_raw("Hello world", "-v", "classic+f1", "-s", "175", "-a", "100"))
+        check("native: -y classic -t female1 as lofivox-cli's classic+f1", len(got) == len(want)
+              and all(abs(a - b) <= 1 for a, b in zip(got, want)))
 
         # The generic module plays lofivox-cli's WAV with aplay: its samples, then aplay's
         # padding of silence.

@@ -86,8 +86,11 @@ struct RenderOptions {
   std::vector<DictionaryEntry> dictionaryEntries;  // user entries; they win over the file's
   bool collectTimings = false;                     // fill RenderResult::timings
   bool collectFrames = false;                      // fill RenderResult::frames
-  bool collectPhonemes = true;  // fill RenderResult::phonemes; a stream that keeps nothing of
-                                // a long text leaves it off
+  bool collectPhonemes = true;   // fill RenderResult::phonemes; a stream that keeps nothing of
+                                 // a long text leaves it off
+  double intonationRange = 1.0;  // clear voice: factor on how far the pitch moves from the
+                                 // voice's own in semitones (accents, phrase ends); 0 is a
+                                 // monotone, 2 twice the movement (held to 0..2)
 };
 
 // When one rendered phoneme entry sounds, in samples of the produced audio and milliseconds.
@@ -367,6 +370,21 @@ uint8_t speedForWordsPerMinute(int wordsPerMinute);
 // a larger level gives a higher voice (a smaller period), monotonically: 0 is 86, 99 is 50.
 constexpr int LowestPitchLevel = 0, DefaultPitchLevel = 50, HighestPitchLevel = 99;
 uint8_t pitchForLevel(int level);
+
+// ---- Characters by name.
+
+// The character at the start of a UTF-8 text by a short spoken name, for reading it alone,
+// where the voices cannot say it as it stands: an accented Latin letter as its letter and
+// accents ("ee acute", "oh stroke"), a letter of another script as the script and its name
+// ("Cyrillic zhe", "Greek alpha"), an ideograph as "Chinese character". The names come from
+// Unicode's character data.
+struct CharacterName {
+  std::string words;     // empty when the character has no such name (ASCII among them)
+  std::string script;    // "Cyrillic", "Greek", "Chinese", ...; "Latin" for accented letters
+  bool capital = false;  // a capital letter, named as its small one
+  size_t length = 0;     // its bytes; 0 for an empty text, 1 for a byte that is no UTF-8
+};
+CharacterName nameCharacter(std::string_view text);
 
 // ---- Timed text: events, subtitles and mouth shapes from a rendering's timings.
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "programs/sd_lofivox/ModuleConfig.h"
+
 namespace lofivox::speechd {
 
 // What a message holds; it arrives as SPEAK, CHAR, KEY or SOUND_ICON.
@@ -40,6 +42,7 @@ struct Settings {
   std::string voiceType = "male1";  // male1..3, female1..3, child_male, child_female
   std::string language = "en";
   std::string synthesisVoice;  // a name from the voice list; empty: by voiceType
+  ModuleConfig config;         // the module's own, from its configuration file
 };
 
 struct VoiceEntry {

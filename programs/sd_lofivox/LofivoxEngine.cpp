@@ -3,41 +3,23 @@
 // Tested by tests/SpeechdEngine_test.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "lofivox/lofivox.h"
+#include "programs/sd_lofivox/Echo.h"
 #include "programs/sd_lofivox/Engine.h"
 #include "programs/sd_lofivox/MessageText.h"
 #include "programs/sd_lofivox/Names.h"
+#include "programs/sd_lofivox/RateMap.h"
+#include "programs/sd_lofivox/ReadingAids.h"
+#include "programs/sd_lofivox/VoiceTypes.h"
 
 namespace lofivox::speechd {
 
 namespace {
 
-// speech-dispatcher's voice types as presets of lofivox's voice list (lofivox-cli --voices).
-struct VoiceTypeRow {
-  std::string_view type;
-  std::string_view voice;
-};
-constexpr VoiceTypeRow VoiceTypes[] = {
-    {"male1", "classic"},  // the default voice, as lofivox-cli's
-    {"male2", "classic+m1"},
-    {"male3", "classic+croak"},
-    {"female1", "classic+f1"},
-    {"female2", "classic+f2"},
-    {"female3", "classic+f1"},
-    {"child_male", "classic+child"},
-    {"child_female", "classic+child"},
-};
-
-// speech-dispatcher's settings (-100..100 each) in the units of lofivox-cli's -s, -p and -a,
-// the way lofivox-generic.conf hands them over, so that both modules say a text alike.
-// Rate: -100, 0 and +100 are 80, 170 and 449 words per minute, linear on each side, as the
-// server's other English voices take it.
-int wordsPerMinute(int rate) {
-  rate = std::clamp(rate, -100, 100);
-  return rate < 0 ? 170 + 90 * rate / 100 : 170 + 279 * rate / 100;
-}
 // Pitch: espeak-ng's level 1..99, 50 normal.
 int pitchLevel(int pitch) {
   return static_cast<int>(50 + 0.49 * std::clamp(pitch, -100, 100));
@@ -47,38 +29,30 @@ int amplitudeLevel(int volume) {
   return static_cast<int>(50 + 0.5 * std::clamp(volume, -100, 100));
 }
 
-uint8_t byteOf(double value) {
-  return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
+// Pitch range: -100 a monotone, 0 the voice's own intonation, +100 twice its movement.
+double intonationRangeOf(int pitchRange) {
+  return 1.0 + std::clamp(pitchRange, -100, 100) / 100.0;
 }
 
-// The voice a message is said with: the synthesis voice when the server names one of ours,
-// else the preset of its voice type.
-RenderOptions voiceOptions(const Settings& settings) {
-  RenderOptions options;
-  if (!settings.synthesisVoice.empty() && selectVoice(settings.synthesisVoice, options)) {
-    return options;
-  }
-  std::string_view voice = VoiceTypes[0].voice;
-  for (const VoiceTypeRow& row : VoiceTypes) {
-    if (row.type == settings.voiceType) voice = row.voice;
-  }
-  selectVoice(voice, options);
-  return options;
+uint8_t byteOf(double value) {
+  return static_cast<uint8_t>(std::clamp(std::lround(value), 1L, 255L));
 }
 
 // The settings and the markup's prosody as lofivox's render options. The pitch level moves
 // the preset's own pitch (level 50 keeps it); the markup's pitch is a factor on the
 // frequency, so it divides the glottal period.
-RenderOptions renderOptions(const Settings& settings, const Prosody& prosody) {
-  RenderOptions options = voiceOptions(settings);
-  options.wordsPerMinute =
-      std::clamp(static_cast<int>(std::lround(wordsPerMinute(settings.rate) * prosody.rate)),
-                 SlowestWordsPerMinute, fastestWordsPerMinute(options.voiceName));
+// An echoed message (a character, a key, spelled text) goes at the brisker echo rate.
+RenderOptions renderOptions(const Settings& settings, const Prosody& prosody, bool echo) {
+  RenderOptions options = messageVoice(settings.voiceType, settings.synthesisVoice);
+  const double wordsPerMinute = echo ? echoWordsPerMinute(settings.rate, settings.config)
+                                     : wordsPerMinuteForRate(settings.rate, settings.config);
+  setWordsPerMinute(options, wordsPerMinute * prosody.rate);
   options.voice.pitch =
       byteOf(static_cast<double>(options.voice.pitch) * pitchForLevel(pitchLevel(settings.pitch)) /
              pitchForLevel(DefaultPitchLevel) / prosody.pitch);
   options.amplitude = static_cast<int>(
       std::lround(std::clamp(amplitudeLevel(settings.volume) * prosody.volume, 0.0, 200.0)));
+  options.intonationRange = intonationRangeOf(settings.pitchRange);
   return options;
 }
 
@@ -95,13 +69,13 @@ constexpr int GapAfterBeepMs = 20;
 // One message on its way out: each call says whether to go on.
 class Speaker {
  public:
-  Speaker(const Settings& settings, const SpeechOutput& output)
-      : settings_(settings), output_(output) {}
+  Speaker(const Settings& settings, const SpeechOutput& output, bool echo)
+      : settings_(settings), output_(output), echo_(echo) {}
 
   bool say(std::string_view text, const Prosody& prosody = {}) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
     bool going = true;
-    renderPieces(text, renderOptions(settings_, prosody), [&](const AudioPiece& piece) {
+    renderPieces(text, renderOptions(settings_, prosody, echo_), [&](const AudioPiece& piece) {
       going = send(piece, 0, piece.samples);
       return going ? SinkReply::Continue : SinkReply::Stop;
     });
@@ -112,7 +86,7 @@ class Speaker {
   // that fall in it, so that every mark goes out after the audio before it. False when the
   // library could not read the markup and nothing was said.
   bool sayMarkup(std::string_view ssml) {
-    RenderOptions options = renderOptions(settings_, {});
+    RenderOptions options = renderOptions(settings_, {}, echo_);
     options.ssml = true;
     bool going = true, said = false;
     const RenderResult result = renderPieces(ssml, options, [&](const AudioPiece& piece) {
@@ -121,7 +95,7 @@ class Speaker {
       for (size_t m = 0; m < piece.markCount && going; ++m) {
         const int64_t inPiece = piece.marks[m].sample - piece.firstSample;
         const size_t cut = static_cast<size_t>(std::clamp<int64_t>(inPiece, at, piece.samples));
-        going = send(piece, at, cut) && output_.mark(piece.marks[m].name);
+        going = send(piece, at, cut) && mark(piece.marks[m].name);
         at = cut;
       }
       going = going && send(piece, at, piece.samples);
@@ -148,7 +122,8 @@ class Speaker {
     return output_.audio(samples16_.data(), count) && silence(GapAfterBeepMs);
   }
 
-  bool mark(std::string_view name) { return output_.mark(name); }
+  // A mark of the message goes out; the capitals' mark sounds the tone instead.
+  bool mark(std::string_view name) { return name == CapitalToneMark ? beep() : output_.mark(name); }
 
   // A character as its name, its capital said or sounded as the settings ask.
   bool sayNamed(const NamedCharacter& named, const Prosody& prosody = {}) {
@@ -157,18 +132,23 @@ class Speaker {
     return beep() && say(named.words, prosody);
   }
 
-  // Letter by letter, each name a short phrase of its own.
+  // Letter by letter: the names of a word's characters run on, a comma between words.
   bool spell(std::string_view text, const Prosody& prosody) {
     std::string run;
+    bool wordGap = false;
     for (const NamedCharacter& named : spellOut(text)) {
+      if (named.words.empty()) {
+        wordGap = true;
+        continue;
+      }
       if (named.capital && settings_.capitals == Capitals::Icon) {
         if (!say(run, prosody) || !beep()) return false;
         run.clear();
       }
-      if (!run.empty()) run += ", ";
-      run += named.words.empty()                                      ? "space"
-             : named.capital && settings_.capitals == Capitals::Spell ? "cap " + named.words
-                                                                      : named.words;
+      if (!run.empty()) run += wordGap ? ", " : " ";
+      wordGap = false;
+      run += named.capital && settings_.capitals == Capitals::Spell ? "cap " + named.words
+                                                                    : named.words;
     }
     return say(run, prosody);
   }
@@ -189,6 +169,7 @@ class Speaker {
 
   const Settings& settings_;
   const SpeechOutput& output_;
+  bool echo_;
   std::vector<int16_t> samples16_;
 };
 
@@ -217,14 +198,30 @@ std::string withSymbolNames(std::string_view text, Punctuation level) {
   return out;
 }
 
+// The scripts read by name go to the log, each once per message.
+void logScriptsNamed(const std::vector<std::string>& scripts) {
+  std::vector<std::string> logged;
+  for (const std::string& script : scripts) {
+    if (std::find(logged.begin(), logged.end(), script) != logged.end()) continue;
+    logged.push_back(script);
+    std::fprintf(stderr, "sd_lofivox: %s text read as \"%s text\": no voice reads it\n",
+                 script.c_str(), script.c_str());
+  }
+}
+
 void speakText(Speaker& speaker, std::string_view ssml, const Settings& settings) {
+  std::vector<std::string> scripts;
+  std::string text = nameOtherScripts(ssml, scripts);
+  logScriptsNamed(scripts);
+  if (!settings.spelling) text = markCapitals(text, settings.capitals);
   // Plain reading goes through the library's markup stage. Spelling and spoken punctuation
   // need the text itself, and markup the library cannot read is still read loosely here:
   // both take the module's own reading of the markup.
-  if (!settings.spelling && settings.punctuation == Punctuation::None && speaker.sayMarkup(ssml)) {
+  if (!settings.spelling && settings.punctuation == Punctuation::None &&
+      speaker.sayMarkup(groupLongRuns(text, longRunRatePercent(settings.rate, settings.config)))) {
     return;
   }
-  for (const Segment& segment : readMessageText(ssml)) {
+  for (const Segment& segment : readMessageText(text)) {
     bool going = true;
     switch (segment.type) {
       case Segment::Type::Text:
@@ -264,8 +261,15 @@ int engineSampleRate() {
 }
 
 std::vector<VoiceEntry> engineVoices() {
+  // The module's default voice and its presets first: the server takes the first as the
+  // default.
   std::vector<VoiceEntry> list;
-  for (const VoiceInfo& voice : voices()) list.push_back({voice.name, "en", "none"});
+  for (bool defaults : {true, false}) {
+    for (const VoiceInfo& voice : voices()) {
+      if ((voice.engine == ModuleDefaultVoice) == defaults)
+        list.push_back({voice.name, "en", "none"});
+    }
+  }
   return list;
 }
 
@@ -278,21 +282,27 @@ bool engineHasLanguage(std::string_view language) {
 
 void engineSpeak(MessageKind kind, std::string_view text, const Settings& settings,
                  const SpeechOutput& output) {
-  Speaker speaker(settings, output);
+  const bool echo = kind == MessageKind::Character || kind == MessageKind::Key ||
+                    (kind == MessageKind::Text && (settings.spelling || isNamedCharacter(text)));
+  QuietEdges edges(output, static_cast<size_t>(EchoEdgeMs) * SampleRateHz / 1000);
+  const SpeechOutput trimmed = edges.output();
+  Speaker speaker(settings, echo ? trimmed : output, echo);
+  bool going = true;
   switch (kind) {
     case MessageKind::Text:
       speakText(speaker, text, settings);
       break;
     case MessageKind::Character:
-      speaker.sayNamed(characterName(text));
+      going = speaker.sayNamed(characterName(text));
       break;
     case MessageKind::Key:
-      speaker.say(keyName(text));
+      going = speaker.say(keyName(text));
       break;
     case MessageKind::SoundIcon:
       speaker.say(soundIconWords(text));
       break;
   }
+  if (echo && going) edges.finish();
 }
 
 }  // namespace lofivox::speechd

@@ -35,6 +35,8 @@ class Module {
   void serve();
 
   const Settings& settings() const { return settings_; }
+  // The module's own settings, from its configuration file, for every message.
+  void configure(const ModuleConfig& config) { settings_.config = config; }
 
  private:
   using Handler = void (Module::*)(std::string_view command);

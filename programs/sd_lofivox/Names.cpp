@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "lofivox/lofivox.h"
+
 namespace lofivox::speechd {
 
 namespace {
@@ -225,7 +227,15 @@ NamedCharacter characterName(std::string_view text) {
     return named;
   }
   const std::string_view words = tableName(character);
-  named.words = words.empty() ? std::string(character) : std::string(words);
+  if (!words.empty()) {
+    named.words = words;
+    return named;
+  }
+  // Past the table: accented letters, other scripts and ideographs by the library's names,
+  // else the character as it is, for the reader to say.
+  const CharacterName library = nameCharacter(character);
+  named.words = library.words.empty() ? std::string(character) : library.words;
+  named.capital = library.capital;
   return named;
 }
 

@@ -77,7 +77,8 @@ class ClearRenderer final : public VoiceRenderer {
   ClearRenderer(const RenderOptions& options, FrameRecord record)
       : rate_(options.wordsPerMinute > 0 ? options.wordsPerMinute
                                          : wordsPerMinuteOfSpeed(options.voice.speed)),
-        voice_(convertEngineUnits(options.voice, options.character, options.amplitude)),
+        voice_(convertEngineUnits(options.voice, options.character, options.amplitude,
+                                  options.intonationRange)),
         track_(record.clearFrames) {}
 
   void beginPassage(int64_t base) override {

@@ -54,7 +54,8 @@ double pitchFactor(uint8_t pitch, uint8_t own) {
   return powerOfTwo(octavesAboveDefault(pitch) - octavesAboveDefault(own));
 }
 
-VoiceUnits convertEngineUnits(const Voice& voice, const VoiceCharacter& character, int amplitude) {
+VoiceUnits convertEngineUnits(const Voice& voice, const VoiceCharacter& character, int amplitude,
+                              double intonationRange) {
   VoiceUnits u{};
   const double f0 = clampTo(character.f0, 40, 330);
   u.f0Base = clampTo(f0 * pitchFactor(voice.pitch, character.own.pitch), 40, HighestBase);
@@ -69,6 +70,9 @@ VoiceUnits convertEngineUnits(const Voice& voice, const VoiceCharacter& characte
   // of the default voice.
   u.gain = a / 100.0 * OutputGain * std::sqrt(DefaultF0 / u.f0Base);
   for (int s = 0; s < 10; ++s) u.accent[s] = StressAccent[s];
+  u.intonation = !(intonationRange >= 0) ? (intonationRange < 0 ? 0.0 : 1.0)
+                 : intonationRange > 2   ? 2.0
+                                         : intonationRange;
   return u;
 }
 

@@ -10,14 +10,15 @@
 namespace lofivox::clear {
 
 struct VoiceUnits {
-  double f0Base;          // Hz: the voice's mid pitch, before declination and accents
-  double f1Factor;        // on F1 of vowels and sonorants (mouth against the character's own)
-  double f2Factor;        // on F2 of vowels and sonorants (throat against the character's own)
-  double formantScale;    // on every formant and the nasal pair: the vocal tract's length
-  double bandwidthScale;  // on the formants' bandwidths
-  double breathDb;        // dB more breath beside the voicing
-  double gain;            // on the whole output (amplitude / 100)
-  double accent[10];      // F0 factor on a vowel of stress 0..9
+  double f0Base;            // Hz: the voice's mid pitch, before declination and accents
+  double f1Factor;          // on F1 of vowels and sonorants (mouth against the character's own)
+  double f2Factor;          // on F2 of vowels and sonorants (throat against the character's own)
+  double formantScale;      // on every formant and the nasal pair: the vocal tract's length
+  double bandwidthScale;    // on the formants' bandwidths
+  double breathDb;          // dB more breath beside the voicing
+  double gain;              // on the whole output (amplitude / 100)
+  double accent[10];        // F0 factor on a vowel of stress 0..9
+  double intonation = 1.0;  // on the pitch's movement about f0Base (1: as drawn)
 };
 
 // The pitch byte's factor on the voice's mid pitch, against the byte at which the voice is
@@ -26,8 +27,10 @@ struct VoiceUnits {
 double pitchFactor(uint8_t pitch, uint8_t own);
 
 // voice: the bytes (speed unused), read against character.own; amplitude 0..200 (100 normal;
-// values outside are clamped).
-VoiceUnits convertEngineUnits(const Voice& voice, const VoiceCharacter& character, int amplitude);
+// values outside are clamped); intonationRange 0..2 (1 normal; outside, and not a number, held
+// to the nearer end or 1).
+VoiceUnits convertEngineUnits(const Voice& voice, const VoiceCharacter& character, int amplitude,
+                              double intonationRange = 1.0);
 
 // The same for the default character.
 VoiceUnits convertEngineUnits(uint8_t pitch, uint8_t mouth, uint8_t throat, int amplitude);

@@ -510,6 +510,12 @@ void Tracks::draw(const TrackEntry* entries, int count, int32_t length, ContourE
       const double line = DeclinationStart + (DeclinationEnd - DeclinationStart) * x;
       const double msBeforeEnd = (phraseEnd - t) / SamplesPerMs;
       k.f0 = units_.f0Base * line * v[Accent] * finalContour(end, msBeforeEnd);
+      // The range scales the movement about the base (0: a monotone), never below a quarter
+      // of the base.
+      if (units_.intonation != 1.0) {
+        const double moved = 1.0 + (k.f0 / units_.f0Base - 1.0) * units_.intonation;
+        k.f0 = units_.f0Base * std::max(0.25, moved);
+      }
     }
     // The smoothing follows the time since the frame before, whatever the spacing.
     const double share = std::min(1.0, PitchSmoothing * (t - previous) / UpdateSamples);
