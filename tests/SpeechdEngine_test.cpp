@@ -184,11 +184,11 @@ std::vector<int16_t> reference(std::string_view text, RenderOptions options = no
 }
 
 // An echoed message as the library says its words at the echo rate of rate 0 (175 words per
-// minute times lofivox.conf's 1.4), with the quiet before the first loud sample and after the
+// minute times lofivox.conf's 1.6), with the quiet before the first loud sample and after the
 // last one cut to 20 ms.
 std::vector<int16_t> echoReference(std::string_view words) {
   RenderOptions options = normalOptions();
-  options.wordsPerMinute = 245;
+  options.wordsPerMinute = 280;
   std::vector<int16_t> samples = reference(words, options);
   auto loud = [](int16_t v) { return v > 64 || v < -64; };
   const auto first = std::find_if(samples.begin(), samples.end(), loud);
@@ -548,12 +548,12 @@ TEST(SpeechdModuleConfig, ReadsItsSettings) {
   };
   const Case cases[] = {
       // text                                              slow fast echo problems
-      {"", 80, 900, 1.4, 0},
-      {"# all defaults\n\n", 80, 900, 1.4, 0},
+      {"", 80, 900, 1.6, 0},
+      {"# all defaults\n\n", 80, 900, 1.6, 0},
       {"RateSlowest 100\nRateFastest 600\nEchoRate 2", 100, 600, 2.0, 0},
-      {"  RateFastest\t700  # a comment\r\n", 80, 700, 1.4, 0},
+      {"  RateFastest\t700  # a comment\r\n", 80, 700, 1.6, 0},
       {"RateFastest 5000\nRateSlowest 1\nEchoRate 9", 40, 900, 3.0, 0},  // held to the limits
-      {"Debug 1\nRateFastest fast\nRateSlowest\nEchoRate 1.5x", 80, 900, 1.4, 4},
+      {"Debug 1\nRateFastest fast\nRateSlowest\nEchoRate 1.5x", 80, 900, 1.6, 4},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;

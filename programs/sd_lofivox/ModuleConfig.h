@@ -17,7 +17,7 @@ constexpr double EchoRateLowest = 1.0, EchoRateHighest = 3.0;
 struct ModuleConfig {
   int rateSlowest = 80;   // words per minute at rate -100
   int rateFastest = 900;  // words per minute at rate +100
-  double echoRate = 1.4;  // factor on the words per minute of characters, keys and spelling
+  double echoRate = 1.6;  // factor on the words per minute of characters, keys and spelling
 };
 
 // The settings of a configuration file's text: "NAME NUMBER" lines, "#" to the end of a line
