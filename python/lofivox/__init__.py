@@ -363,7 +363,9 @@ class Stream(Iterator[Piece]):
             raise StopIteration
         raw = self._pieces.next()
         if raw is None:
-            self._end()
+            # A close() from another thread may have ended the stream while this one waited.
+            if not self._ended:
+                self._end()
             raise StopIteration
         samples, first, timings, marks, events = raw
         return Piece(

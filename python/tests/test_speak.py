@@ -9,6 +9,7 @@ import subprocess
 import sys
 import textwrap
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -274,3 +275,29 @@ def test_the_extension_s_stub_names_what_it_has():
             named.add(node.target.id)
     assert named == {n for n in dir(_core) if not n.startswith("_")}
     assert (pathlib.Path(lofivox.__file__).parent / "py.typed").is_file()
+
+
+def test_the_interpreter_runs_on_while_a_thread_renders():
+    # Seen from here, a thread that holds the interpreter's lock inside the rendering cannot be
+    # found there again after this one has slept: it would have to finish first. One that lets
+    # the lock go is found there over and over.
+    text = "\n".join(SENTENCES) * 8
+    renderer = threading.Thread(target=lofivox.speak, args=(text,), kwargs=dict(voice="clear"))
+    renderer.start()
+    seen_rendering, most = 0, 0
+    while renderer.is_alive():
+        frame = sys._current_frames().get(renderer.ident)
+        while frame is not None and frame.f_code.co_name != "speak":
+            frame = frame.f_back
+        inside = frame is not None and "_core.render(" in _line_of(frame)
+        seen_rendering = seen_rendering + 1 if inside else 0
+        most = max(most, seen_rendering)
+        time.sleep(0.001)
+    renderer.join()
+    assert most >= 10
+
+
+def _line_of(frame):
+    import linecache
+
+    return linecache.getline(frame.f_code.co_filename, frame.f_lineno)
