@@ -301,3 +301,16 @@ def _line_of(frame):
     import linecache
 
     return linecache.getline(frame.f_code.co_filename, frame.f_lineno)
+
+
+def test_the_installed_package_holds_the_engine_and_its_types():
+    from importlib import metadata
+
+    installed = {str(f) for f in metadata.files("lofivox")}
+    for name in ("__init__.py", "__main__.py", "_core.pyi", "py.typed"):
+        assert f"lofivox/{name}" in installed
+    module = pathlib.Path(_core.__file__)
+    assert REPOSITORY not in module.parents  # installed, not built in place
+    loads = subprocess.run(["ldd", str(module)], capture_output=True, text=True, check=True)
+    assert "lofivox" not in loads.stdout.replace(str(module), "")
+    assert str(REPOSITORY) not in loads.stdout
