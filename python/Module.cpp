@@ -121,7 +121,7 @@ nb::tuple endingOf(const RenderResult& r) {
 
 nb::tuple optionsOutcome(std::optional<std::string> voice, std::optional<long long> rate,
                          std::optional<long long> pitch, std::optional<long long> volume, bool ssml,
-                         bool phonetic, bool rulesOnly, std::optional<std::string> dictionaryPath,
+                         bool phonetic, bool rulesOnly, std::optional<nb::bytes> dictionaryPath,
                          std::vector<std::pair<std::string, std::string>> entries) {
   Choices choices;
   choices.voice = std::move(voice);
@@ -131,7 +131,10 @@ nb::tuple optionsOutcome(std::optional<std::string> voice, std::optional<long lo
   choices.ssml = ssml;
   choices.phonetic = phonetic;
   choices.rulesOnly = rulesOnly;
-  choices.dictionaryPath = std::move(dictionaryPath);
+  // The file name's bytes as the file system has them: a name need not be UTF-8.
+  if (dictionaryPath) {
+    choices.dictionaryPath.emplace(dictionaryPath->c_str(), dictionaryPath->size());
+  }
   for (auto& [word, phonemes] : entries) {
     choices.dictionaryEntries.push_back({std::move(word), std::move(phonemes)});
   }

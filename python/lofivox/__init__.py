@@ -24,6 +24,7 @@ word. Tested by python/tests/.
 
 from __future__ import annotations
 
+import operator
 import os
 import warnings as _warnings
 from typing import Any, Iterator, List, Mapping, NamedTuple, Optional, Tuple, Union
@@ -65,7 +66,7 @@ _OK, _TEXT_PROBLEM, _INVALID_OPTIONS, _WRITE_FAILED, _CANCELLED, _PLAYBACK_FAILE
 _BAD_VALUE, _CANNOT_READ = 1, 2
 
 Samples = Union[npt.NDArray[np.uint8], npt.NDArray[np.int16]]
-Dictionary = Union[str, "os.PathLike[str]", Mapping[str, str]]
+Dictionary = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", Mapping[str, str]]
 
 
 class Error(Exception):
@@ -407,17 +408,31 @@ class Stream(Iterator[Piece]):
 
 def _dictionary_of(
     dictionary: Optional[Dictionary],
-) -> Tuple[Optional[str], List[Tuple[str, str]]]:
+) -> Tuple[Optional[bytes], List[Tuple[str, str]]]:
     if dictionary is None:
         return None, []
-    if isinstance(dictionary, (str, os.PathLike)):
-        return os.fsdecode(dictionary), []
+    if isinstance(dictionary, (str, bytes, os.PathLike)):
+        path = os.fsencode(dictionary)
+        # The library opens the name up to its first NUL: refused, as open() refuses it.
+        if b"\0" in path:
+            raise ValueError("dictionary: embedded null byte in the file name")
+        return path, []
     if isinstance(dictionary, Mapping):
         return None, list(dictionary.items())
     raise TypeError(
         "dictionary is a path or a mapping of word to phoneme text, not "
         f"{type(dictionary).__name__}"
     )
+
+
+# The extension takes 64-bit values: a larger int is as far outside every range.
+_WIDEST = 2**63 - 1
+
+
+def _whole(value: Optional[int]) -> Optional[int]:
+    if value is None:
+        return None
+    return max(-_WIDEST, min(_WIDEST, operator.index(value)))
 
 
 def _options(
@@ -431,10 +446,14 @@ def _options(
     rules_only: bool,
 ) -> Tuple[_core.Options, List[str]]:
     path, entries = _dictionary_of(dictionary)
+    given = [_whole(rate), _whole(pitch), _whole(volume)]
     options, problem, message, errno, notices = _core.options(
-        voice, rate, pitch, volume, bool(ssml), bool(phonetic), bool(rules_only), path, entries
+        voice, *given, bool(ssml), bool(phonetic), bool(rules_only), path, entries
     )
     if problem == _BAD_VALUE:
+        for value, passed in zip((rate, pitch, volume), given):
+            if passed is not None and passed != value:
+                message = message.replace(f"not {passed}", f"not {operator.index(value)}")
         raise ValueError(message)
     if problem == _CANNOT_READ:
         raise OSError(errno, message) if errno else OSError(message)

@@ -31,7 +31,7 @@ def options(
     ssml: bool,
     phonetic: bool,
     rules_only: bool,
-    dictionary_path: Optional[str],
+    dictionary_path: Optional[bytes],
     entries: List[Tuple[str, str]],
 ) -> Tuple[Optional[Options], int, str, int, List[str]]: ...
 

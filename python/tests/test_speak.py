@@ -3,6 +3,7 @@ errors as exceptions, the warnings of texts spoken in part, renderings in thread
 
 import ast
 import gc
+import os
 import pathlib
 import re
 import subprocess
@@ -138,11 +139,14 @@ BAD_CHOICES = [
     (dict(volume=201), ValueError, "amplitude must be from 0 to 200, not 201"),
     (dict(voice="clear", volume=-1), ValueError, "amplitude must be from 0 to 200, not -1"),
     (dict(ssml=True, phonetic=True), ValueError, "choose one of ssml and phonetic"),
+    (dict(rate=10**30), ValueError, f"from 80 to 450, not {10**30}"),
+    (dict(volume=-(10**20)), ValueError, f"from 0 to 200, not {-(10**20)}"),
     (dict(rate=1.5), TypeError, None),
     (dict(dictionary=3), TypeError, "a path or a mapping"),
     (dict(dictionary={"word": 3}), TypeError, None),
     (dict(dictionary="/no/such/file.tsv"), FileNotFoundError, "file.tsv: cannot be read"),
     (dict(dictionary=REPOSITORY), IsADirectoryError, "cannot be read"),
+    (dict(dictionary=f"{REPOSITORY}/README.md\0.tsv"), ValueError, "embedded null byte"),
 ]
 
 
@@ -215,6 +219,14 @@ def test_bad_lines_of_a_dictionary_file_are_warnings_that_name_the_line(tmp_path
     speech = lofivox.speak("lofivox", dictionary=path)
     assert speech.phonemes == "LOW4FAYVAAKS."
     assert speech.warnings == [f"{path}:3: no tab between the word and its phoneme text"]
+
+
+def test_a_dictionary_file_s_name_need_not_be_utf8(tmp_path):
+    path = os.fsencode(tmp_path) + b"/w\xe9rds.tsv"
+    with open(path, "wb") as f:
+        f.write(b"lofivox\tLOW4FAYVAAKS\n")
+    for given in (path, os.fsdecode(path)):
+        assert lofivox.phonemes("lofivox", dictionary=given) == "LOW4FAYVAAKS."
 
 
 def test_phonemes_and_ipa_warn_with_text_warnings():
