@@ -109,7 +109,7 @@ class Timing(NamedTuple):
 class Word(NamedTuple):
     """When one word of the text sounds: from its first phoneme's start to its last's end."""
 
-    index: int
+    word: int  # counted from 0, as Timing.word
     text: str  # as written in the text given
     text_start: int
     text_end: int
@@ -280,7 +280,7 @@ class Speech:
         for t in self.timings:
             if t.word < 0:
                 continue
-            if words and words[-1].index == t.word:
+            if words and words[-1].word == t.word:
                 words[-1] = words[-1]._replace(end_sample=t.end_sample, end_ms=t.end_ms)
                 continue
             said = text[t.text_start : t.text_end] if 0 <= t.text_start <= t.text_end else ""
@@ -312,10 +312,10 @@ class Speech:
         bytes lofivox-cli -w writes for the same text and options."""
         image = self._rendering.wave()
         if hasattr(file, "write"):
-            file.write(image)
+            file.write(image.data)
             return
         with open(file, "wb") as out:
-            out.write(image)
+            out.write(image.data)
 
     def play(self, device: Optional[str] = None) -> None:
         """Plays the speech on an ALSA device (the default one when None) and returns once it
@@ -388,7 +388,7 @@ class Stream(Iterator[Piece]):
     @property
     def samples_rendered(self) -> int:
         """Samples rendered so far: how far the rendering has come ahead of the reader."""
-        return self._pieces.samples_rendered  # type: ignore[no-any-return]
+        return self._pieces.samples_rendered
 
     def close(self) -> None:
         """Stops the rendering and drops the pieces not taken; the iteration then ends."""
@@ -446,17 +446,19 @@ def _options(
     rules_only: bool,
 ) -> Tuple[_core.Options, List[str]]:
     path, entries = _dictionary_of(dictionary)
-    given = [_whole(rate), _whole(pitch), _whole(volume)]
+    given = (_whole(rate), _whole(pitch), _whole(volume))
     options, problem, message, errno, notices = _core.options(
-        voice, *given, bool(ssml), bool(phonetic), bool(rules_only), path, entries
+        voice, given[0], given[1], given[2], bool(ssml), bool(phonetic), bool(rules_only), path,
+        entries
     )
     if problem == _BAD_VALUE:
         for value, passed in zip((rate, pitch, volume), given):
-            if passed is not None and passed != value:
+            if value is not None and passed != operator.index(value):
                 message = message.replace(f"not {passed}", f"not {operator.index(value)}")
         raise ValueError(message)
     if problem == _CANNOT_READ:
         raise OSError(errno, message) if errno else OSError(message)
+    assert options is not None
     return options, notices
 
 
@@ -529,7 +531,7 @@ def _phoneme_pieces(
     for warning in notices + _warnings_of(ending, None):
         _warnings.warn(warning, TextWarning, stacklevel=3)
     _raise_for(ending)
-    return pieces  # type: ignore[no-any-return]
+    return pieces
 
 
 def phonemes(

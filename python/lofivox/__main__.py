@@ -84,8 +84,8 @@ def _run(args: argparse.Namespace) -> int:
             shown = lofivox.ipa(text, **kinds) if args.ipa else lofivox.phonemes(text, **kinds)
         print(shown)
         if not audio:
-            for warning in caught:
-                _warn(str(warning.message))
+            for caught_warning in caught:
+                _warn(str(caught_warning.message))
             return EXIT_OK
     try:
         speech = lofivox.speak(text, voice=args.voice, rate=args.rate, pitch=args.pitch,

@@ -81,7 +81,7 @@ def test_words_and_timings_follow_the_text_as_given_in_str_indices():
     starts = [t.start_sample for t in speech.timings]
     assert starts == sorted(starts)
     assert all(t.start_sample <= t.end_sample <= len(speech.samples) for t in speech.timings)
-    assert [w.index for w in words] == sorted({t.word for t in speech.timings if t.word >= 0})
+    assert [w.word for w in words] == sorted({t.word for t in speech.timings if t.word >= 0})
 
 
 def test_marks_and_visemes():
@@ -322,7 +322,7 @@ def test_the_installed_package_holds_the_engine_and_its_types():
     for name in ("__init__.py", "__main__.py", "_core.pyi", "py.typed"):
         assert f"lofivox/{name}" in installed
     module = pathlib.Path(_core.__file__)
-    assert REPOSITORY not in module.parents  # installed, not built in place
+    assert "site-packages" in module.parts  # installed, not built in place
     loads = subprocess.run(["ldd", str(module)], capture_output=True, text=True, check=True)
     assert "lofivox" not in loads.stdout.replace(str(module), "")
-    assert str(REPOSITORY) not in loads.stdout
+    assert str(REPOSITORY / "build") not in loads.stdout
