@@ -6,6 +6,7 @@ import gc
 import os
 import pathlib
 import threading
+import time
 
 import pytest
 
@@ -110,6 +111,7 @@ def test_a_close_from_another_thread_ends_the_reader_s_iteration():
         for piece in pieces:
             taken.append(piece)
             first.set()
+            time.sleep(0.001)  # a reader slower than the rendering, as a player is
 
     reader = threading.Thread(target=read)
     reader.start()
