@@ -2,6 +2,7 @@
 // render thread of its own. Tested by python/tests/test_stream.py.
 #include "python/PieceStream.h"
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,11 @@ PieceStream::~PieceStream() {
 }
 
 void PieceStream::render() {
+  // The C++ runtime came with the module, so this thread's exception state is made when first
+  // used, and the C library ends the process when it cannot make it: made now, before the
+  // rendering takes the memory, a bad_alloc later can still be thrown and caught.
+  // (Kept in a volatile: the call is pure, and would otherwise be left out.)
+  [[maybe_unused]] volatile int made = std::uncaught_exceptions();
   EventState events;
   RenderResult result;
   bool outOfMemory = false;
