@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -161,10 +162,19 @@ nb::tuple playAloud(const std::string& text, const RenderOptions& options,
   std::mutex mutex;
   std::condition_variable ended;
   bool done = false;
+  bool outOfMemory = false;
   std::thread player([&] {
-    RenderResult played = play(text, options, device, &cancel);
+    makeExceptionState();
+    RenderResult played;
+    bool failed = false;
+    try {
+      played = play(text, options, device, &cancel);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
     std::lock_guard<std::mutex> lock(mutex);
     result = std::move(played);
+    outOfMemory = failed;
     done = true;
     ended.notify_all();
   });
@@ -187,6 +197,7 @@ nb::tuple playAloud(const std::string& text, const RenderOptions& options,
   }
   // The signal handler's exception (KeyboardInterrupt) is already set: nanobind hands it on.
   if (interrupted) throw nb::python_error();
+  if (outOfMemory) throw std::bad_alloc();  // MemoryError
   return nb::make_tuple(static_cast<int>(result.status), textOf(result.error));
 }
 

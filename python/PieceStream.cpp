@@ -17,12 +17,13 @@ PieceStream::~PieceStream() {
   close();
 }
 
-void PieceStream::render() {
-  // The C++ runtime came with the module, so this thread's exception state is made when first
-  // used, and the C library ends the process when it cannot make it: made now, before the
-  // rendering takes the memory, a bad_alloc later can still be thrown and caught.
+void makeExceptionState() {
   // (Kept in a volatile: the call is pure, and would otherwise be left out.)
   [[maybe_unused]] volatile int made = std::uncaught_exceptions();
+}
+
+void PieceStream::render() {
+  makeExceptionState();
   EventState events;
   RenderResult result;
   bool outOfMemory = false;

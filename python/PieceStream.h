@@ -16,6 +16,11 @@
 
 namespace lofivox::python {
 
+// For a thread of the module's own, first thing: the C++ runtime came with the module, so a
+// thread's exception state is made when first used, and the C library ends the process when it
+// cannot make it. Made while memory is there, a bad_alloc later can be thrown and caught.
+void makeExceptionState();
+
 // One piece as it was handed out, copied out of the rendering's buffers.
 struct StreamPiece {
   std::vector<uint8_t> bytes;  // the samples in `format`
