@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test: the unit and
-# end-to-end tests, the same tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, a short run of each
-# fuzz target, and the page in Chromium.
+# end-to-end tests, the Python package's pytest suite, the same tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the threads test under ThreadSanitizer, a
+# short run of each fuzz target, and the page in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/install-deps.sh cmake ninja-build g++ clang pkg-config libasound2-dev libexpat1-dev \
   libasound2-plugins alsa-utils libgtest-dev sox python3 hyperfine festlex-cmu festlex-poslex \
-  speech-dispatcher libclang-rt-14-dev
+  speech-dispatcher libclang-rt-14-dev python3-venv python3-dev
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C build
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the Python package: pip install . in a virtual environment, its pytest suite"
+bash scripts/python-package.sh
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOFIVOX_SANITIZE=ON \

@@ -20,10 +20,13 @@ for f in bin/lofivox bin/lofivox-cli include/lofivox/lofivox.h include/lofivox/l
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 unset LD_LIBRARY_PATH
+# The libraries a program loads, read whole: `ldd | grep -q` under pipefail fails now and then,
+# when grep's early exit leaves ldd writing into a closed pipe.
+loads() { local listed; listed=$(ldd "$1") && [[ $listed == *"$2"* ]]; }
 
 # The programs, run from the prefix: they need no library of ours at run time.
 for program in lofivox lofivox-cli; do
-  if ldd "$prefix/bin/$program" | grep -q liblofivox; then
+  if loads "$prefix/bin/$program" liblofivox; then
     echo "$program needs liblofivox at run time"
     exit 1
   fi
@@ -40,7 +43,7 @@ ninja -C "$work/example" >/dev/null
 "$work/example/speak" "$work/speak.wav" >/dev/null
 [ "$(head -c 4 "$work/speak.wav")" = RIFF ]
 # The installed C example finds the shared library through its RPATH.
-ldd "$work/example/speak" | grep -q "$prefix/lib/liblofivox.so.0"
+loads "$work/example/speak" "$prefix/lib/liblofivox.so.0"
 
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH
@@ -57,7 +60,7 @@ cmp "$work/speak.wav" "$work/speak2.wav"
 # plain --libs too.
 cc -std=c99 "$source_dir/examples/speak.c" -o "$work/speak-static" \
   $(pkg-config --cflags --libs lofivox)
-if ldd "$work/speak-static" | grep -q liblofivox; then
+if loads "$work/speak-static" liblofivox; then
   echo "speak-static needs liblofivox at run time"
   exit 1
 fi
@@ -70,8 +73,8 @@ cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/read_along.c" -o "$wor
   $(pkg-config --cflags --libs lofivox)
 cc -std=c99 -Wall -Werror -pedantic "$source_dir/examples/read_along.c" -o "$work/along-shared" \
   $(pkg-config --cflags --libs lofivox-shared) -Wl,-rpath,"$prefix/lib"
-ldd "$work/along-shared" | grep -q "$prefix/lib/liblofivox.so.0"
-if ldd "$work/along-static" | grep -q liblofivox; then
+loads "$work/along-shared" "$prefix/lib/liblofivox.so.0"
+if loads "$work/along-static" liblofivox; then
   echo "along-static needs liblofivox at run time"
   exit 1
 fi

@@ -18,8 +18,9 @@ SOURCE_SUFFIXES = (".cpp", ".h", ".c", ".inc")
 # The public headers (include/lofivox/) as their includes name them: under include/.
 PUBLIC = "lofivox"
 # Folders that hold no sources of the project: build trees, the page's node modules and its
-# test output, and hidden folders at any depth (the listening bench's bench/.venv holds the
-# headers of the packages it installs).
+# test output, hidden folders at any depth (the listening bench's bench/.venv holds the headers
+# of the packages it installs), and virtual environments of Python (a folder with a
+# pyvenv.cfg), wherever they are made.
 SKIPPED = re.compile(r"^(build[^/]*|web/node_modules|web/test-output)(/|$)|(^|/)\.[^/]*$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 MAP_LINE = re.compile(r"^(\S+)/\s+(.*?)\s*<-\s*(.*)$")
@@ -58,7 +59,8 @@ def source_folders(root):
         rel = os.path.relpath(here, root).replace(os.sep, "/")
         if rel == ".":
             rel = ""
-        dirs[:] = [d for d in dirs if not SKIPPED.search(f"{rel}/{d}".lstrip("/"))]
+        dirs[:] = [d for d in dirs if not SKIPPED.search(f"{rel}/{d}".lstrip("/"))
+                   and not os.path.isfile(os.path.join(here, d, "pyvenv.cfg"))]
         sources = sorted(f for f in files if f.endswith(SOURCE_SUFFIXES))
         if sources:
             found[rel] = [os.path.join(here, f) for f in sources]
@@ -124,6 +126,8 @@ def self_check():
         ("a map line for a folder the tree lacks", good_map + ["gone/  x  <- low"], {}, 1),
         ("an include of a folder the map lacks", good_map + ["more/  x  <- missing"],
          {"more/E.cpp": ""}, 1),
+        ("a virtual environment's headers", good_map,
+         {"v/pyvenv.cfg": "", "v/lib/numpy/F.h": '#include "high/B.h"\n'}, 0),
     ]
     failures = []
     for name, lines, extra, expected in cases:
