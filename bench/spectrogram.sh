@@ -45,8 +45,9 @@ for voice in classic clear espeak-klatt piper; do
     echo "spectrogram.sh: $voice is not on this machine, skipped" >&2
     continue
   fi
-  # 3 dB of headroom, so that no voice clips in the resampling.
-  sox "$work/$voice.wav" -b 16 "$work/$voice-16k.wav" gain -3 rate 16000
+  # 3 dB of headroom, so that no voice clips in the resampling; no dither, so that the same
+  # audio gives the same picture.
+  sox -D "$work/$voice.wav" -b 16 "$work/$voice-16k.wav" gain -3 rate 16000
   # 24 shades of colour keep each picture small.
   sox "$work/$voice-16k.wav" -n spectrogram -X 200 -y 240 -z 80 -q 24 -t "$voice: $sentence" \
     -o "$out/spectrogram-$voice.png"

@@ -742,6 +742,39 @@ TEST(ClearVoiceApi, QuestionsRiseOrFallAsTheyAsk) {
   }
 }
 
+// A stop after S that the phoneme stages voiced (the rewrite writes D for the T of "store")
+// is said voiceless, without the voice bar of the closure; a D written after S keeps it.
+TEST(ClearVoiceApi, StopAfterSIsVoicelessWhereItWasWrittenSo) {
+  struct Case {
+    const char* phonemes;
+    bool voiceBar;  // in the middle of the stop's closure, the entry after S
+  };
+  const Case cases[] = {
+      {"STAO4R.", false}, {"SDAO4R.", true}, {"SPIY4K.", false},
+      {"SBIY4K.", true},  {"SKAY4.", false}, {"SGAY4.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phonemes);
+    RenderOptions options;
+    options.voiceName = "clear";
+    options.phonetic = true;
+    options.collectTimings = true;
+    options.collectFrames = true;
+    RenderResult result;
+    renderWave(c.phonemes, options, &result);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_GE(result.timings.size(), 2u);
+    const PhonemeTiming& closure = result.timings[1];
+    const int64_t middle = (closure.startSample + closure.endSample) / 2;
+    const ClearFrameRow* row = nullptr;
+    for (const ClearFrameRow& r : result.clearFrames) {
+      if (r.sample <= middle) row = &r;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->avs > 0, c.voiceBar) << closure.name << " avs " << row->avs;
+  }
+}
+
 TEST(ClearVoiceApi, SameBytesEveryTimeAndFramesWhenAsked) {
   RenderOptions options;
   options.voiceName = "clear";

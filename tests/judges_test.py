@@ -9,7 +9,13 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
 import judges  # noqa: E402
 
-ASR_WER, RHYME = judges.load_kit()
+# The scoring is the kit's own: without the kit beside the repository there is nothing to
+# check, and the test is skipped (ctest's SKIP_RETURN_CODE), not failed.
+try:
+    ASR_WER, RHYME = judges.load_kit()
+except SystemExit as missing:
+    print(missing)
+    sys.exit(77)
 
 
 class WordErrors(unittest.TestCase):

@@ -60,6 +60,20 @@ struct Part {
 constexpr Part StopOfT[3] = {{ph::T, 0.62}, {ph::TPart1, 0.18}, {ph::TPart2, 0.20}};
 constexpr Part StopOfD[3] = {{ph::D, 0.70}, {ph::DPart1, 0.15}, {ph::DPart2, 0.15}};
 
+// A stop the phoneme stages voiced after S (sport, store, school: the rewrite writes B D G
+// for P T K there) is said as English speakers say it, voiceless and unaspirated: the
+// voiceless stop's closure, burst and release, with the voiced stop's short release kept by
+// the durations. `k` is the closure or one of its parts.
+uint8_t stopAfterS(const RenderChunk& chunk, int k) {
+  const uint8_t p = chunk.phoneme[k];
+  constexpr int VoicedFirst = ph::B, VoicedLast = ph::B + 11, ToVoiceless = ph::P - ph::B;
+  if (p < VoicedFirst || p > VoicedLast) return p;
+  const int closure = k - (p - VoicedFirst) % 3;
+  if (closure < 0) return p;
+  const uint8_t written = chunk.source[closure];
+  return written == chunk.phoneme[closure] + ToVoiceless ? uint8_t(p + ToVoiceless) : p;
+}
+
 // The clear voice's samples as the seam hands them out: 16-bit little-endian bytes, in place
 // (on a little-endian machine they are so already).
 const uint8_t* asLittleEndian(int16_t* samples, size_t count) {
@@ -162,7 +176,7 @@ class ClearRenderer final : public VoiceRenderer {
       }
       return;
     }
-    entries_.push_back({p, chunk.stress[k], start, end});
+    entries_.push_back({stopAfterS(chunk, k), chunk.stress[k], start, end});
   }
 
   void startChunk(const ClearChunk& chunk) {
