@@ -18,7 +18,7 @@ arg=$(yes 'a. ' | head -c 120000 | tr -d '\n')
 cases=(
   "200000|$cli|lofivox-cli|--trace -f $work/big.txt"
   "200000|$cli|lofivox-cli|-m -q -f $work/big.txt"
-  "200000|$cli|lofivox-cli|-q --words /dev/null -f $work/big.txt"
+  "200000|$cli|lofivox-cli|--words /dev/null -w $work/oom.wav -f $work/big.txt"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r limit program name args <<<"$c"
@@ -30,6 +30,7 @@ for c in "${cases[@]}"; do
     fail "$name $args under ulimit -v $limit: status $status, $(head -c 300 "$work/err")"
   fi
 done
+check [ ! -e "$work/oom.wav" ]  # the WAV file begun is removed, as after a write error
 # lofivox takes its text from its arguments only, and holds only a passage's sound: 1.4 MB
 # of text runs out of memory only under a limit that leaves little beyond the program itself.
 # So the limit starts half a megabyte above the least under which the loader finds room for

@@ -770,6 +770,16 @@ bool openAudioOutput(const Options& o, AudioOutput& out) {
   return true;
 }
 
+// Closes the output of a run that cannot finish it: the WAV file this run created goes, if
+// it is a regular file; nothing is told.
+void discardAudioOutput(AudioOutput& out) {
+  struct stat made;
+  const bool regular = fstat(fileno(out.file), &made) == 0 && S_ISREG(made.st_mode);
+  if (out.ownsFile) std::fclose(out.file);
+  out.file = nullptr;
+  if (!out.created.empty() && regular) unlink(out.created.c_str());
+}
+
 bool closeAudioOutput(AudioOutput& out) {
   if (out.problem.empty() && std::fflush(out.file) != 0) out.problem = std::strerror(errno);
   if (out.problem.empty() && out.wave && out.headerAt >= 0) {
@@ -851,13 +861,19 @@ int speak(const Options& o, const Text& text, bool toNowhere) {
     return writeBytes(out, piece.bytes, n) ? SinkReply::Continue : SinkReply::Failed;
   };
   RenderResult result;
-  if (text.input != nullptr) {
-    const TextSource source = sourceOf(*text.input);
-    result = playing ? play(source, options, o.device, stop)
-                     : renderPieces(source, options, write, stop);
-  } else {
-    result =
-        playing ? play(text.words, options, o.device) : renderPieces(text.words, options, write);
+  try {
+    if (text.input != nullptr) {
+      const TextSource source = sourceOf(*text.input);
+      result = playing ? play(source, options, o.device, stop)
+                       : renderPieces(source, options, write, stop);
+    } else {
+      result =
+          playing ? play(text.words, options, o.device) : renderPieces(text.words, options, write);
+    }
+  } catch (const std::bad_alloc&) {
+    // The run ends with its one line; a WAV file it made goes, as after a write error.
+    if (toFile) discardAudioOutput(out);
+    throw;
   }
 
   bool writeFailed = false;
