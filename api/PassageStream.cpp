@@ -86,7 +86,9 @@ bool nextReadingPassage(PassageStream& s, StreamPassage& out, RenderResult& resu
       continue;
     }
     const bool live = s.source != nullptr && s.source->live;
-    size_t end = live ? liveBlockEnd(text, 0, s.ended) : blockEnd(text, 0, s.ended);
+    size_t end = live              ? liveBlockEnd(text, 0, s.ended)
+                 : s.position == 0 ? firstBlockEnd(text, s.ended)
+                                   : blockEnd(text, 0, s.ended);
     // A pause lets the line held back go as ending a sentence. A line not yet ended waits
     // for its end: a pause never splits one.
     if (end == std::string_view::npos && s.paused && !text.empty() && text.back() == '\n') {

@@ -338,17 +338,31 @@ void XMLCALL onEntityDeclaration(void* data, const XML_Char*, int, const XML_Cha
 }
 
 bool hasRoot(std::string_view markup) {
+  // A UTF-16 byte order mark begins a document of its own, whose encoding expat reads from it
+  // (a <speak> in UTF-8 could not go before it); UTF-8's is looked past.
+  if (markup.substr(0, 2) == "\xFF\xFE" || markup.substr(0, 2) == "\xFE\xFF") return true;
+  if (markup.substr(0, 3) == "\xEF\xBB\xBF") markup.remove_prefix(3);
   const std::string_view start = trimmed(markup);
   return start.substr(0, 5) == "<?xml" || start.substr(0, 9) == "<!DOCTYPE" ||
          start.substr(0, 6) == "<speak";
+}
+
+// An encoding that expat does not read itself (it reads UTF-8, UTF-16, ISO-8859-1 and
+// US-ASCII): its name is kept for the message, and the document is refused.
+int XMLCALL onUnknownEncoding(void* data, const XML_Char* name, XML_Encoding*) {
+  *static_cast<std::string*>(data) = name;
+  return XML_STATUS_ERROR;
 }
 
 }  // namespace
 
 SsmlText readSsml(std::string_view markup, const SayAsReader& sayAs) {
   SsmlText text;
-  XML_Parser parser = XML_ParserCreate("UTF-8");
+  // The encoding is the document's own: its byte order mark or declaration, else UTF-8.
+  XML_Parser parser = XML_ParserCreate(nullptr);
   if (parser == nullptr) throw std::bad_alloc();
+  std::string unknownEncoding;
+  XML_SetUnknownEncodingHandler(parser, onUnknownEncoding, &unknownEncoding);
   constexpr std::string_view Open = "<speak>", Close = "</speak>";
   const bool wrap = !hasRoot(markup);
   Reader reader(text, parser, markup, wrap ? Open.size() : 0, sayAs);
@@ -378,6 +392,10 @@ SsmlText readSsml(std::string_view markup, const SayAsReader& sayAs) {
         "SSML line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
         std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ": " +
         (code == XML_ERROR_ABORTED ? "entity declarations are not read" : XML_ErrorString(code));
+    if (code == XML_ERROR_UNKNOWN_ENCODING) {
+      text.error = "SSML in the encoding '" + unknownEncoding.substr(0, 60) +
+                   "' is not read; UTF-8, UTF-16 and ISO-8859-1 are";
+    }
   }
   XML_ParserFree(parser);
   return text;

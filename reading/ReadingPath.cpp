@@ -446,6 +446,16 @@ size_t liveBlockEnd(std::string_view text, size_t from, bool ended) {
                                                     : std::string_view::npos;
 }
 
+size_t firstBlockEnd(std::string_view text, bool ended) {
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos && lf < FirstReadingBlock;
+       lf = text.find('\n', lf + 1)) {
+    const LineCut cut = cutAt(text, 0, lf, ended);
+    if (cut == LineCut::NotYet) break;
+    if (cut == LineCut::ReadsApart) return lf + 1;
+  }
+  return blockEnd(text, 0, ended);
+}
+
 Reading readText(std::string_view text, const Dictionary& dictionary,
                  std::span<const size_t> cuts) {
   BlockReading blocks;

@@ -48,6 +48,9 @@ struct Reading {
 // normalised, tagged and pronounced whole, its passages handed out as they are packed. A
 // block ends where the text reads apart (lineCut), so the blocks read as the whole text would.
 constexpr size_t ReadingBlock = size_t{1} << 16;  // the longest block, in bytes
+// The first block is shorter where the text reads apart early, so that the first sound does
+// not wait for a whole block to be read.
+constexpr size_t FirstReadingBlock = size_t{1} << 12;
 
 // A reading block by block: what it has made and not handed out yet, and what it carries from
 // one block to the next. Start with a fresh one, hand it the blocks in order (readBlock) and
@@ -97,6 +100,10 @@ size_t blockEnd(std::string_view text, size_t from, bool ended);
 // come to tell; blockEnd's cut once the text has ended or more than a block has come without
 // one; npos until then.
 size_t liveBlockEnd(std::string_view text, size_t from, bool ended);
+
+// Where the first block of a text ends: after its first line break within FirstReadingBlock
+// bytes at which it reads apart, else where blockEnd says.
+size_t firstBlockEnd(std::string_view text, bool ended);
 
 // `cuts` are byte positions of the text, in order, at which a passage must begin: no passage
 // holds words from both sides of one (markup changes the voice or puts silence there). A cut

@@ -294,6 +294,13 @@ TEST(ReadingPath, LiveBlocksEndOnceTheNextLineTellsHowTheLastEnds) {
   EXPECT_EQ(liveBlockEnd(prose, 0, false), ReadingBlock);
   EXPECT_EQ(blockEnd("Short.", 0, false), std::string_view::npos);
   EXPECT_EQ(blockEnd("Short.", 0, true), 6u);
+  // The first block ends at the first break that reads apart, if one comes early.
+  EXPECT_EQ(firstBlockEnd("One.\nTwo.\nThree.", true), 5u);
+  EXPECT_EQ(firstBlockEnd("Roses are red,\nviolets blue.\nNow.", true), 29u);
+  EXPECT_EQ(firstBlockEnd(prose, false), ReadingBlock);
+  // None within it: blockEnd's cut (here the whole text, which is less than a block).
+  const std::string late = std::string(FirstReadingBlock, 'a') + ".\nNext.";
+  EXPECT_EQ(firstBlockEnd(late, true), late.size());
 }
 
 TEST(ReadingPath, EveryTimingKnowsItsWord) {

@@ -190,6 +190,42 @@ TEST(ReadSsmlTest, MarkupThatIsNotReadIsAnError) {
             std::string::npos);
 }
 
+// A document in the encoding it declares or its byte order mark says: the same text as in
+// UTF-8. Encodings the parser does not read are refused by name.
+TEST(ReadSsmlTest, DocumentsInTheirOwnEncoding) {
+  const std::string utf8 = "<speak>caf\xC3\xA9 ol\xC3\xA9</speak>";
+  const std::string expected = dump(readSsml(utf8));
+  ASSERT_EQ(expected, "caf\xC3\xA9 ol\xC3\xA9");
+  // UTF-16 with each byte order, from the same characters.
+  auto utf16 = [&](bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const std::u16string text = u"<speak>caf\u00E9 ol\u00E9</speak>";
+    for (char16_t c : text) {
+      const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+      out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+  };
+  const std::string documents[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8,
+      "\xEF\xBB\xBF" + utf8,
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><speak>caf\xE9 ol\xE9</speak>",
+      utf16(false),
+      utf16(true),
+  };
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(document);
+    EXPECT_EQ(dump(readSsml(document)), expected);
+  }
+  const SsmlText refused =
+      readSsml("<?xml version=\"1.0\" encoding=\"windows-1252\"?><speak>caf\xE9</speak>");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error,
+            "SSML in the encoding 'windows-1252' is not read; UTF-8, UTF-16 and ISO-8859-1 are");
+  // Plain text after UTF-8's mark is still wrapped as a document.
+  EXPECT_TRUE(readSsml("\xEF\xBB\xBFHello there.").ok);
+}
+
 TEST(ProsodyValueTest, NamedAndRelativeValues) {
   struct Case {
     ProsodyValue which;

@@ -66,7 +66,10 @@ cases=(
   "0||-q --speed=60 --pitch 50 --mouth=100 --throat 150 hello"
   "0||-q --timings-format=tsv hello"
   "0||-q -- -hello"
-  "2|lofivox-cli: option --speed takes a number from 0 to 255, not '300'|--speed=300 hello"
+  "2|lofivox-cli: option --speed takes a number from 1 to 255, not '300'|--speed=300 hello"
+  "2|lofivox-cli: option --pitch takes a number from 0 to 255, not '256'|--pitch 256 hello"
+  "2|lofivox-cli: -v takes a voice name, not ''|-q -v '' hello"
+  "2|lofivox-cli: --dict takes a file name, not ''|-q --dict '' hello"
   "2|lofivox-cli: --speed must be at least 1|--speed 0 hello"
   "2|lofivox-cli: --timings-format takes json or tsv, not 'xml'|--timings-format xml hello"
   "0||-q --subtitles \$work/c.srt --visemes \$work/c.tsv hello"
@@ -286,6 +289,17 @@ for args in "${full[@]}"; do
     fail "lofivox-cli $args >/dev/full: status $status, $(cat "$work/err")"
   fi
 done
+# A WAV file cut short by a failed write (here the file size limit) is removed when this run
+# created it; a file that was there before, or a device, is left where it is.
+rm -f "$work/part.wav"
+(trap '' XFSZ; ulimit -f 20; exec "$cli" -w "$work/part.wav" -f "$here/../bench/sentences.txt") 2>"$work/err"
+check [ $? = 1 ]
+check [ "$(cat "$work/err")" = "lofivox-cli: cannot write '$work/part.wav': File too large" ]
+check [ ! -e "$work/part.wav" ]
+head -c 100 /dev/zero >"$work/part.wav"
+(trap '' XFSZ; ulimit -f 20; exec "$cli" -w "$work/part.wav" -f "$here/../bench/sentences.txt") 2>/dev/null
+check [ $? = 1 ]
+check [ -e "$work/part.wav" ]
 for args in "-x --timings /dev/full" "--trace --frames /dev/full"; do
   "$cli" $args hello >/dev/null 2>"$work/err"
   check [ $? = 1 ]

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Memory that runs out under `ulimit -v`: lofivox-cli and lofivox end with the one line
+# Memory that runs out under `ulimit -v` (prlimit): lofivox-cli and lofivox end with the one line
 # "out of memory" and status 1; sd_lofivox answers the command with an error (a message it
 # began ends with 703), logs one line and goes on with the next command. Plain builds only:
 # the sanitizers reserve more address space than any limit here leaves.
@@ -18,7 +18,7 @@ arg=$(yes 'a. ' | head -c 120000 | tr -d '\n')
 cases=(
   "200000|$cli|lofivox-cli|--trace -f $work/big.txt"
   "200000|$cli|lofivox-cli|-m -q -f $work/big.txt"
-  "200000|$cli|lofivox-cli|-q --words /dev/null -f $work/big.txt"
+  "200000|$cli|lofivox-cli|--words /dev/null -w $work/oom.wav -f $work/big.txt"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r limit program name args <<<"$c"
@@ -30,11 +30,35 @@ for c in "${cases[@]}"; do
     fail "$name $args under ulimit -v $limit: status $status, $(head -c 300 "$work/err")"
   fi
 done
-# lofivox takes its text from its arguments only.
-(ulimit -v 600000 && exec "$prog" "$arg" "$arg" "$arg") >/dev/null 2>"$work/err"
-status=$?
-check [ $status = 1 ]
-check [ "$(cat "$work/err")" = "lofivox: out of memory" ]
+check [ ! -e "$work/oom.wav" ]  # the WAV file begun is removed, as after a write error
+# lofivox takes its text from its arguments only, and holds only a passage's sound: 1.4 MB
+# of text runs out of memory only under a limit that leaves little beyond the program itself.
+# So the limit starts half a megabyte above the least under which the loader finds room for
+# the program and its arguments (just above it, the C++ runtime has none left to throw in),
+# and rises in steps: each run that has not got past holding the text within 5 s ends with
+# status 1 and the one line, and some do.
+args=()
+for i in $(seq 12); do args+=("$arg"); done
+floor=2000
+while [ $floor -le 40000 ]; do
+  probe=$( (prlimit --as=$((floor * 1024)) "$prog" "${args[@]}" >/dev/null 2>&1; echo $?) 2>/dev/null)
+  [ "$probe" != 127 ] && break
+  floor=$((floor + 250))
+done
+ran_out=0
+for ((limit = floor + 500; limit <= 40000; limit += 250)); do
+  timeout 5 prlimit --as=$((limit * 1024)) "$prog" "${args[@]}" >/dev/null 2>"$work/err"
+  status=$?
+  [ $status = 1 ] && [ "$(cat "$work/err")" = "lofivox: out of memory" ] || break
+  ran_out=$((ran_out + 1))
+done
+check [ $ran_out -gt 0 ]
+# Where it stopped: the text held (spoken, still speaking, or no room for the sound library).
+case $status in
+  0 | 124) pass ;;
+  1) check grep -q "^lofivox: cannot play: " "$work/err" ;;
+  *) fail "lofivox under $limit kB: status $status, $(head -c 300 "$work/err")" ;;
+esac
 
 # -- sd_lofivox: an error answer, and it stays up --------------------------------------------
 HERE=$here python3 - "$sd" "$work/big.txt" "$work/sd.log" <<'PYTHON'

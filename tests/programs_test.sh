@@ -49,6 +49,19 @@ check [ ! -s "$work/err" ]
 check [ $? = 0 ]
 check [ ! -s "$work/err" ]
 check [ "$(grep -c '^Phonemics: ' "$work/out")" -ge 2 ]
+# Many passages go to the device one by one as they are rendered: the same samples as
+# lofivox-cli's letter rules give in one WAV file.
+for ((i = 0; i < 40; i++)); do printf 'This is passage number %d of a long text. ' "$i"; done > "$work/many.txt"
+: > "$raw"
+"$lofivox" "$(cat "$work/many.txt")" > "$work/out"
+check [ $? = 0 ]
+check [ "$(grep -c '^Phonemics: ' "$work/out")" -ge 3 ]
+"$cli" --rules-only -w "$work/many.wav" -f "$work/many.txt"
+check cmp -s "$raw" <(samples_of "$work/many.wav")
+# The phoneme lines are output too: a write error of theirs fails the run, told once.
+"$lofivox" hello > /dev/full 2> "$work/err"
+check [ $? = 1 ]
+check [ "$(cat "$work/err")" = "lofivox: cannot write standard output: No space left on device" ]
 
 # -- a playback failure is reported, not hidden ---------------------------------------------
 mkdir -p "$work/nodev"

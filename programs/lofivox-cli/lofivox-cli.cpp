@@ -153,12 +153,14 @@ int takeValue(int code, const char* value, Options& o) {
       o.wavFile = v;
       break;
     case 'v':
+      if (v.empty()) return usageError("-v takes a voice name, not ''");
       o.voiceName = v;
       break;
     case TimingsOption:
       o.timingsFile = v;
       break;
     case DictOption:
+      if (v.empty()) return usageError("--dict takes a file name, not ''");
       o.dictFile = v;
       break;
     case WordsOption:
@@ -224,8 +226,9 @@ int takeValue(int code, const char* value, Options& o) {
                                                : "--throat";
       uint8_t byte = 0;
       if (!parseByte(value, byte)) {
-        return usageError(std::string("option ") + name + " takes a number from 0 to 255, not '" +
-                          v + "'");
+        const char* from = code == SpeedOption ? "1" : "0";  // a speed of 0 would never end
+        return usageError(std::string("option ") + name + " takes a number from " + from +
+                          " to 255, not '" + v + "'");
       }
       std::optional<uint8_t>& field = code == SpeedOption   ? o.speed
                                       : code == PitchOption ? o.pitch
@@ -774,6 +777,7 @@ struct AudioOutput {
   int64_t samples = 0;          // bytes of samples written so far
   std::string problem;          // the first write error
   bool flushEachPiece = false;  // a live input: each piece leaves as soon as it is rendered
+  std::string created;          // -w FILE that this run created: removed if its writing fails
 };
 
 // The audio output's stdio buffer: larger than the default, and alive until the process ends
@@ -805,12 +809,19 @@ bool writeBytes(AudioOutput& out, const uint8_t* bytes, size_t n) {
 // written again when it is closed, which costs more than rendering a short sentence.
 bool openAudioOutput(const Options& o, AudioOutput& out) {
   if (!o.wavFile.empty()) {
-    const int fd = open(o.wavFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Created here, or written over: only a file of our own making is removed after a failure.
+    int fd = open(o.wavFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      out.created = o.wavFile;
+    } else if (errno == EEXIST) {
+      fd = open(o.wavFile.c_str(), O_WRONLY | O_CLOEXEC);
+    }
     out.file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     out.name = "'" + o.wavFile + "'";
     if (out.file == nullptr) {
       error("cannot write " + out.name + ": " + std::strerror(errno));
       if (fd >= 0) close(fd);
+      if (!out.created.empty()) unlink(out.created.c_str());
       return false;
     }
     out.ownsFile = true;
@@ -828,6 +839,16 @@ bool openAudioOutput(const Options& o, AudioOutput& out) {
     writeBytes(out, header.data(), header.size());
   }
   return true;
+}
+
+// Closes the output of a run that cannot finish it: the WAV file this run created goes, if
+// it is a regular file; nothing is told.
+void discardAudioOutput(AudioOutput& out) {
+  struct stat made;
+  const bool regular = fstat(fileno(out.file), &made) == 0 && S_ISREG(made.st_mode);
+  if (out.ownsFile) std::fclose(out.file);
+  out.file = nullptr;
+  if (!out.created.empty() && regular) unlink(out.created.c_str());
 }
 
 bool closeAudioOutput(AudioOutput& out) {
@@ -848,9 +869,14 @@ bool closeAudioOutput(AudioOutput& out) {
       out.problem = std::strerror(errno);
     }
   }
+  // A WAV file cut short, with sizes it does not hold, is no use to anyone: the one this run
+  // created goes, if it is still a regular file (a FIFO or a device is left alone).
+  struct stat made;
+  const bool regular = fstat(fileno(out.file), &made) == 0 && S_ISREG(made.st_mode);
   if (out.ownsFile && std::fclose(out.file) != 0 && out.problem.empty()) {
     out.problem = std::strerror(errno);
   }
+  if (!out.problem.empty() && !out.created.empty() && regular) unlink(out.created.c_str());
   if (!out.problem.empty()) error("cannot write " + out.name + ": " + out.problem);
   return out.problem.empty();
 }
@@ -906,13 +932,19 @@ int speak(const Options& o, const Text& text, bool toNowhere) {
     return writeBytes(out, piece.bytes, n) ? SinkReply::Continue : SinkReply::Failed;
   };
   RenderResult result;
-  if (text.input != nullptr) {
-    const TextSource source = sourceOf(*text.input);
-    result = playing ? play(source, options, o.device, stop)
-                     : renderPieces(source, options, write, stop);
-  } else {
-    result =
-        playing ? play(text.words, options, o.device) : renderPieces(text.words, options, write);
+  try {
+    if (text.input != nullptr) {
+      const TextSource source = sourceOf(*text.input);
+      result = playing ? play(source, options, o.device, stop)
+                       : renderPieces(source, options, write, stop);
+    } else {
+      result =
+          playing ? play(text.words, options, o.device) : renderPieces(text.words, options, write);
+    }
+  } catch (const std::bad_alloc&) {
+    // The run ends with its one line; a WAV file it made goes, as after a write error.
+    if (toFile) discardAudioOutput(out);
+    throw;
   }
 
   bool writeFailed = false;

@@ -31,16 +31,37 @@ SpeakOutcome Speaker::speakText(const char* text) {
   ChunkCursor cursor;
   RenderChunk chunk;
   while (nextChunk(engine_.list, cursor, chunk)) renderChunk(voice_, chunk);
+  playRendered();
   return SpeakOutcome::Spoken;
 }
 
 void Speaker::beginUtterance() {
   beginImage(voice_.output.image);
   setSampleRate(voice_.output.image, SampleRateHz);
+  playError_.clear();
+  streaming_ = stream_.open("", SampleRateHz, 8, playError_);
+}
+
+void Speaker::playRendered() {
+  WaveImage& image = voice_.output.image;
+  if (image.start == nullptr) return;
+  const size_t samples = sampleCount(image);
+  if (streaming_ && samples > 0 &&
+      !stream_.write(image.start + WaveHeaderSize, samples, playError_)) {
+    stream_.stop();
+    streaming_ = false;
+  }
+  // The next request's samples go where these were: the voice keeps its own state.
+  image.writePosition = image.start + WaveHeaderSize;
 }
 
 bool Speaker::finishUtterance(std::string& error) {
-  return finishAndPlay(voice_.output.image, error);
+  freeImage(voice_.output.image);
+  if (streaming_ && !stream_.drain(playError_)) streaming_ = false;
+  const bool played = streaming_;
+  streaming_ = false;
+  error = playError_;
+  return played;
 }
 
 bool Speaker::speak(const char* text) {

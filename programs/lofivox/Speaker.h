@@ -7,6 +7,7 @@
 #include <string>
 
 #include "phonemes/Engine.h"
+#include "sound/SoundDevice.h"
 #include "translator/Request.h"
 #include "voices/classic/ClassicState.h"
 
@@ -25,10 +26,12 @@ class Speaker {
   // The same request with its full outcome; `speak` is this without the detail.
   SpeakOutcome speakText(const char* text);
 
-  // Opens the image that the requests until finishUtterance are rendered into.
+  // Opens the sound device for the requests until finishUtterance, which are heard as one
+  // utterance: each request's samples go to it as soon as they are rendered, so that memory
+  // holds one request's sound, never the whole utterance's.
   void beginUtterance();
-  // Plays the utterance's image to its end and frees it; false with the reason in `error`
-  // when it could not be played.
+  // Waits until the utterance has been heard, then closes the device; false with the reason
+  // in `error` when it could not be opened or played.
   bool finishUtterance(std::string& error);
 
   const PhonemeEngine& engine() const { return engine_; }
@@ -36,9 +39,15 @@ class Speaker {
   ClassicState& voice() { return voice_; }
 
  private:
+  // Sends the samples of the request just rendered to the device and empties the image.
+  void playRendered();
+
   bool phoneticInput = false;  // the text is phoneme text already
   PhonemeEngine engine_;
   ClassicState voice_;
+  SoundStream stream_;
+  bool streaming_ = false;  // an utterance is open and its device too
+  std::string playError_;   // why the utterance cannot be heard, once something failed
 };
 
 // Writes "Phonemics: " and the phoneme text through its TextEnd byte, then a newline.

@@ -1,5 +1,7 @@
 // lofivox: speaks its argument words, or the two demo utterances when it has none.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -17,8 +19,10 @@ const char EnglishDemo[] = "Can you hear me now?";
 const char PhoneticDemo[] = "AYNS TSWAY DRAY\x9B";
 
 bool failed = false;  // a refused text or a failed playback makes the exit status 1
+int outputErrno = 0;  // why standard output could not be written, from the first failure
 
 void report(SpeakOutcome outcome) {
+  if (std::ferror(stdout) && outputErrno == 0) outputErrno = errno ? errno : EIO;
   if (outcome == SpeakOutcome::Spoken) return;
   std::fprintf(stderr, "lofivox: not spoken: %s\n", describe(outcome));
   failed = true;
@@ -72,6 +76,13 @@ int run(int argc, char** argv) {
     speakUtterance(speaker, EnglishDemo);
     speaker.setPhoneticInput(true);
     speakUtterance(speaker, PhoneticDemo);
+  }
+  // The phoneme lines are output too: a write error of theirs is told and fails the run.
+  if (std::fflush(stdout) != 0 && outputErrno == 0) outputErrno = errno ? errno : EIO;
+  if (std::ferror(stdout) && outputErrno == 0) outputErrno = EIO;
+  if (outputErrno != 0) {
+    std::fprintf(stderr, "lofivox: cannot write standard output: %s\n", std::strerror(outputErrno));
+    failed = true;
   }
   return failed ? 1 : 0;
 }
