@@ -160,29 +160,8 @@ median_f0() {
     ((i > 12)) && break
     "$kit/synth.sh" "$engine" "$s" "$work/$e-f0-$i.wav" >/dev/null 2>&1 && echo "$work/$e-f0-$i.wav" >>"$list"
   done <"$kit/sentences-dev.txt"
-  cat >"$work/f0.praat" <<'PRAAT'
-form F0
-  sentence list
-endform
-strings = Read Strings from raw text file: list$
-n = Get number of strings
-for i to n
-  selectObject: strings
-  file$ = Get string: i
-  sound = Read from file: file$
-  pitch = To Pitch: 0, 60, 400
-  frames = Get number of frames
-  for f to frames
-    v = Get value in frame: f, "Hertz"
-    if v <> undefined
-      appendFileLine: list$ + ".values", fixed$ (v, 1)
-    endif
-  endfor
-  removeObject: sound, pitch
-endfor
-PRAAT
   rm -f "$list.values"
-  praat --run "$work/f0.praat" "$list" >/dev/null 2>&1 || echo "listen.sh: praat could not read the pitch of $e" >&2
+  praat --run "$here/pitch-values.praat" "$list" 400 >/dev/null 2>&1 || echo "listen.sh: praat could not read the pitch of $e" >&2
   sort -n "$list.values" 2>/dev/null | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f", v[int((NR + 1) / 2)]; else print "-" }'
 }
 

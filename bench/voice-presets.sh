@@ -26,27 +26,6 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
-cat >"$work/f0.praat" <<'PRAAT'
-form F0
-  sentence list
-endform
-strings = Read Strings from raw text file: list$
-n = Get number of strings
-for i to n
-  selectObject: strings
-  file$ = Get string: i
-  sound = Read from file: file$
-  pitch = To Pitch: 0, 60, 500
-  frames = Get number of frames
-  for f to frames
-    v = Get value in frame: f, "Hertz"
-    if v <> undefined
-      appendFileLine: list$ + ".values", fixed$ (v, 1)
-    endif
-  endfor
-  removeObject: sound, pitch
-endfor
-PRAAT
 printf '%-13s %14s %12s %16s\n' voice "median F0 Hz" "RMS dBFS" "largest sample"
 for v in "${voices[@]}"; do
   : >"$work/$v.list"
@@ -59,7 +38,7 @@ for v in "${voices[@]}"; do
     echo "$work/$v-$i.wav" >>"$work/$v.list"
   done <"$kit/sentences-dev.txt"
   rm -f "$work/$v.list.values"
-  praat --run "$work/f0.praat" "$work/$v.list" >/dev/null 2>&1
+  praat --run "$here/pitch-values.praat" "$work/$v.list" 500 >/dev/null 2>&1
   f0=$(sort -n "$work/$v.list.values" | awk '{ v[NR] = $1 } END { printf "%.0f", v[int((NR + 1) / 2)] }')
   "$cli" -v "$v" -w "$work/$v-all.wav" -f "$here/sentences.txt"
   read -r rms peak < <(sox "$work/$v-all.wav" -n stat 2>&1 | awk '
