@@ -307,6 +307,14 @@ lofivox_status prepare(const char* text, const lofivox_options* options,
   return readUserDictionary(options, converted, made->refused);
 }
 
+// String `index` of one of a result's lists; NULL past its end, with `missing` as the last
+// error.
+const char* stringAt(const std::vector<std::string>& list, size_t index, const char* missing) {
+  if (index < list.size()) return list[index].c_str();
+  failWith(LOFIVOX_ERROR_INDEX, missing);
+  return nullptr;
+}
+
 // For the calls that do not return a status: the last error cleared, or set when the
 // result they read is NULL; whether it was given.
 bool resultGiven(const lofivox_result* result) {
@@ -464,11 +472,7 @@ size_t lofivox_result_phoneme_count(const lofivox_result* result) {
 
 const char* lofivox_result_phonemes(const lofivox_result* result, size_t index) {
   if (!resultGiven(result)) return nullptr;
-  if (index >= result->render.phonemes.size()) {
-    failWith(LOFIVOX_ERROR_INDEX, "no phoneme text of that index");
-    return nullptr;
-  }
-  return result->render.phonemes[index].c_str();
+  return stringAt(result->render.phonemes, index, "no phoneme text of that index");
 }
 
 const unsigned char* lofivox_result_wave(const lofivox_result* result, size_t* size) {
@@ -692,11 +696,7 @@ size_t lofivox_result_notice_count(const lofivox_result* result) {
 
 const char* lofivox_result_notice(const lofivox_result* result, size_t index) {
   if (!resultGiven(result)) return nullptr;
-  if (index >= result->render.notices.size()) {
-    failWith(LOFIVOX_ERROR_INDEX, "no notice of that index");
-    return nullptr;
-  }
-  return result->render.notices[index].c_str();
+  return stringAt(result->render.notices, index, "no notice of that index");
 }
 
 lofivox_status lofivox_translate_with_options(const char* text, size_t length,
@@ -849,11 +849,7 @@ size_t lofivox_result_dictionary_problem_count(const lofivox_result* result) {
 
 const char* lofivox_result_dictionary_problem(const lofivox_result* result, size_t index) {
   if (!resultGiven(result)) return nullptr;
-  if (index >= result->refused.told.size()) {
-    failWith(LOFIVOX_ERROR_INDEX, "no dictionary problem told of that index");
-    return nullptr;
-  }
-  return result->refused.told[index].c_str();
+  return stringAt(result->refused.told, index, "no dictionary problem told of that index");
 }
 
 }  // extern "C"
