@@ -307,6 +307,17 @@ lofivox_status prepare(const char* text, const lofivox_options* options,
   return readUserDictionary(options, converted, made->refused);
 }
 
+// A handle just made, or NULL when memory ran out: the last error says which.
+template <typename Handle>
+Handle* madeHandle(Handle* made) {
+  if (made == nullptr) {
+    failWith(LOFIVOX_ERROR_OUT_OF_MEMORY, "out of memory");
+  } else {
+    lastError.clear();
+  }
+  return made;
+}
+
 // String `index` of one of a result's lists; NULL past its end, with `missing` as the last
 // error.
 const char* stringAt(const std::vector<std::string>& list, size_t index, const char* missing) {
@@ -425,13 +436,7 @@ lofivox_status lofivox_select_voice(lofivox_options* options, const char* voice)
 }
 
 lofivox_cancel* lofivox_cancel_new(void) {
-  lofivox_cancel* made = new (std::nothrow) lofivox_cancel;
-  if (made == nullptr) {
-    failWith(LOFIVOX_ERROR_OUT_OF_MEMORY, "out of memory");
-  } else {
-    lastError.clear();
-  }
-  return made;
+  return madeHandle(new (std::nothrow) lofivox_cancel);
 }
 
 void lofivox_cancel_free(lofivox_cancel* cancel) {
@@ -535,13 +540,7 @@ lofivox_status lofivox_translate(const char* text, size_t length, lofivox_result
 }
 
 lofivox_settings* lofivox_settings_new(void) {
-  lofivox_settings* made = new (std::nothrow) lofivox_settings();
-  if (made == nullptr) {
-    failWith(LOFIVOX_ERROR_OUT_OF_MEMORY, "out of memory");
-  } else {
-    lastError.clear();
-  }
-  return made;
+  return madeHandle(new (std::nothrow) lofivox_settings());
 }
 
 void lofivox_settings_free(lofivox_settings* settings) {

@@ -1,7 +1,7 @@
 // SSML rendered as one text: the markup stage's text read by the reading stage whole, so that
 // markup which changes the sound leaves the phrasing as it is; each passage in the voice of its
 // prosody, breaks as silence in place of the pause before them, marks at their words, and the
-// words' byte ranges in the document. Tested by tests/MarkupRender_test.cpp.
+// words' byte ranges in the SSML text. Tested by tests/MarkupRender_test.cpp.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ namespace lofivox {
 // One passage of a markup's reading.
 struct MarkupPassage {
   std::string phonemes;              // phoneme text, without its end byte
-  bool written = false;              // phoneme text of the document itself (a <phoneme> read with
+  bool written = false;              // phoneme text of the SSML text itself (a <phoneme> read with
                                      // the letter rules alone): the engine's parser checks it
   std::vector<int> stretchWords;     // the reading path's word of each blank-separated stretch
   std::vector<uint8_t> whQuestions;  // the reading path's finding for each "?" (ReadingPassage)
@@ -30,7 +30,7 @@ struct MarkupPlan {
   SsmlText ssml;
   std::vector<MarkupPassage> passages;
   std::vector<WordPlace> words;          // the reading path's words, at bytes of the text
-  std::vector<WordPlace> documentWords;  // the same words at bytes of the document
+  std::vector<WordPlace> documentWords;  // the same words at bytes of the SSML text
   bool hasWords = false;                 // the reading path (not the letter rules alone)
 };
 

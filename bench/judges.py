@@ -367,7 +367,7 @@ def warn_missing(work, engine, sentences, items):
 
 def run_judges(a):
     asr_wer, rhyme = load_kit()
-    engines = [spec.split("=", 1) for spec in a.engines]
+    engines = [named.split("=", 1) for named in a.engines]
     sentences = sentences_of(a.sentences)
     sets = rhyme.read_sets(a.sets)
     if a.synth:

@@ -221,10 +221,10 @@ fi
 if [[ ${#neural[@]} -gt 0 && (-z $only || $only == judges) ]]; then
   synth=()
   { ! $use_sphinx || [[ -n $only ]]; } && synth=(--synth)
-  specs=()
-  for e in "${names[@]}"; do specs+=("$e=$(engine_of "$e")"); done
+  named=()
+  for e in "${names[@]}"; do named+=("$e=$(engine_of "$e")"); done
   if ! "$venv/bin/python" "$here/judges.py" judge --work "$work" --judges "$(IFS=,; echo "${neural[*]}")" \
-    --threads "$threads" -j "$jobs" "${synth[@]}" "${specs[@]}" >"$work/judges.out" 2>"$work/judges.err"; then
+    --threads "$threads" -j "$jobs" "${synth[@]}" "${named[@]}" >"$work/judges.out" 2>"$work/judges.err"; then
     echo "listen.sh: the neural judges failed:" >&2
     tail -5 "$work/judges.err" >&2
     status=1

@@ -26,9 +26,9 @@ THREAD_SECONDS = 0.5  # about the work of each thread: long beside starting the 
 
 def c_api(path):
     """The C API through the example's own ctypes declarations."""
-    spec = importlib.util.spec_from_file_location("speak", HERE.parent / "examples" / "speak.py")
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    found = importlib.util.spec_from_file_location("speak", HERE.parent / "examples" / "speak.py")
+    example = importlib.util.module_from_spec(found)
+    found.loader.exec_module(example)
     return example, example.load(path)
 
 

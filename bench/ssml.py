@@ -4,12 +4,12 @@
 usage: bench/ssml.py [LOFIVOX_CLI]   (default: build/lofivox-cli)
 
 1. Markup that changes nothing of the sound (marks, emphasis level none, prosody at 100 %,
-   the document's own line breaks) against the same text without it: the same WAV bytes?
+   the SSML text's own line breaks) against the same text without it: the same WAV bytes?
    In both voices.
 2. Marks: the sample each mark falls at, against the first sample of the word after it
    (or, before a break, of the break's silence; at the end, the audio's end).
 3. Breaks: the silence from the last sound before a break to the first after it, against the
-   time asked; the length the document gains over the same with a break of 0 ms, and over the
+   time asked; the length the SSML text gains over the same with a break of 0 ms, and over the
    text without the break (less by the pause the break replaces, and by the cut it makes).
 4. Voice names as espeak-ng's scripts pass them: the status and the warning of -v.
 

@@ -1,7 +1,7 @@
 // SSML markup of any bytes: the markup stage's one text with its places, then the whole
 // rendering of it through the library (timings, marks, breaks), and the phoneme stages without
-// audio. No word of the text is lost: every word the reading path says lies in the document,
-// in the document's order, and the markup's places lie in the text in order.
+// audio. No word of the text is lost: every word the reading path says lies in the SSML text,
+// in the SSML text's order, and the markup's places lie in the text in order.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

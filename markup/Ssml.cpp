@@ -1,4 +1,4 @@
-// SSML's values (prosody, break strengths) and the places of the read text in the document.
+// SSML's values (prosody, break strengths) and the places of the read text in the SSML text.
 #include "markup/Ssml.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 // SSML markup into one text for the reading stage, with what the markup adds anchored to byte
 // positions of that text (marks, breaks, prosody) and each stretch of the text mapped back to
-// the bytes of the document it came from; read with expat; no engine state. Tested by
+// the bytes of the SSML text it came from; read with expat; no engine state. Tested by
 // tests/Ssml_test.cpp.
 #pragma once
 
@@ -41,10 +41,10 @@ struct ProsodyChange {
   Prosody prosody;
 };
 
-// Where a stretch of the text came from in the document as given.
+// Where a stretch of the text came from in the SSML text as given.
 struct TextOrigin {
   size_t textStart, textEnd;  // in SsmlText::text, end exclusive
-  size_t start, end;          // in the document, end exclusive
+  size_t start, end;          // in the SSML text, end exclusive
   bool exact;  // byte for byte; else the stretch stands for the whole range (an entity, a line
                // end, the reading of a <say-as>, a <sub> or a <phoneme> of its content)
 };
@@ -58,7 +58,7 @@ struct SsmlText {
   bool ok = true;
   std::string error;  // "SSML line L, column C: ..." when the markup is not well-formed
   std::string text;   // the words to read: <s> and <p> end a sentence with a blank line; line
-                      // breaks of the document are blanks; <sub>, <say-as> and <phoneme> are
+                      // breaks of the SSML text are blanks; <sub>, <say-as> and <phoneme> are
                       // their readings, the last as inline phoneme text
   std::vector<MarkupEvent> events;     // in document order, so by position
   std::vector<ProsodyChange> prosody;  // by position; the text before the first is at the voice
@@ -77,7 +77,7 @@ using SayAsReader = std::function<std::string(std::string_view interpretAs, std:
 // a `sayAs` reader the content of a <say-as> is read as it stands.
 SsmlText readSsml(std::string_view markup, const SayAsReader& sayAs = {});
 
-// The bytes of the document that the text's bytes [start, end) came from; [0, 0) for none.
+// The bytes of the SSML text that the text's bytes [start, end) came from; [0, 0) for none.
 void documentRange(const SsmlText& ssml, size_t start, size_t end, size_t& documentStart,
                    size_t& documentEnd);
 

@@ -44,7 +44,7 @@ std::string_view attributeOr(const char** attributes, std::string_view name) {
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-// The document's line breaks and tabs are blanks to the reading stage, whose layout rules are
+// The SSML text's line breaks and tabs are blanks to the reading stage, whose layout rules are
 // for plain text: in markup only <s> and <p> end sentences.
 std::string blanksForBreaks(std::string_view text) {
   std::string out(text);
@@ -98,7 +98,7 @@ struct Frame {
   std::string sayAs;        // <say-as>: its interpret-as and format
   std::string format;       //
   std::string gathered;     // <say-as>: its content so far
-  size_t tagStart = 0;      // the document bytes of the start tag
+  size_t tagStart = 0;      // where the start tag begins in the SSML text
   size_t contentStart = 0;  // (<say-as>, <sub>, <phoneme>: the byte after it)
   int origin = -1;          // <sub>, <phoneme>: the origin of the reading written for it
 };
@@ -175,7 +175,7 @@ class Reader {
     if (stack.size() <= 1) return;
     Frame frame = std::move(stack.back());
     stack.pop_back();
-    // The content of a <sub>, <say-as> or <phoneme> in the document: between its tags, or the
+    // The content of a <sub>, <say-as> or <phoneme> in the SSML text: between its tags, or the
     // tag itself when it is empty (expat's end of an empty element has no bytes).
     const bool empty = XML_GetCurrentByteCount(parser) == 0;
     const size_t contentStart = empty ? frame.tagStart : frame.contentStart;
@@ -201,7 +201,7 @@ class Reader {
       stack[static_cast<size_t>(frame.gatherInto)].gathered.append(text);
       return;
     }
-    // Text that stands in the document as it is read maps byte for byte; an entity or a line
+    // Text that stands in the SSML text as it is read maps byte for byte; an entity or a line
     // end stands for its whole event.
     const size_t start = eventStart(), end = eventEnd();
     const bool exact =
@@ -250,7 +250,7 @@ class Reader {
     }
   }
 
-  // Text of the document; blanks alone carry no prosody and end no sentence.
+  // Text of the SSML text; blanks alone carry no prosody and end no sentence.
   void addText(const std::string& text, const Prosody& prosody, TextOrigin origin) {
     const size_t word = text.find_first_not_of(' ');
     if (word != std::string::npos) {
@@ -348,7 +348,7 @@ bool hasRoot(std::string_view markup) {
 }
 
 // An encoding that expat does not read itself (it reads UTF-8, UTF-16, ISO-8859-1 and
-// US-ASCII): its name is kept for the message, and the document is refused.
+// US-ASCII): its name is kept for the message, and the SSML text is refused.
 int XMLCALL onUnknownEncoding(void* data, const XML_Char* name, XML_Encoding*) {
   *static_cast<std::string*>(data) = name;
   return XML_STATUS_ERROR;
@@ -358,7 +358,7 @@ int XMLCALL onUnknownEncoding(void* data, const XML_Char* name, XML_Encoding*) {
 
 SsmlText readSsml(std::string_view markup, const SayAsReader& sayAs) {
   SsmlText text;
-  // The encoding is the document's own: its byte order mark or declaration, else UTF-8.
+  // The encoding is the SSML text's own: its byte order mark or declaration, else UTF-8.
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (parser == nullptr) throw std::bad_alloc();
   std::string unknownEncoding;

@@ -80,7 +80,7 @@ TEST(RenderMarkupTest, MarkupWithoutEffectGivesThePlainBytes) {
       {"The quick brown fox jumps.",
        "The <prosody rate=\"50%\"><prosody rate=\"200%\">quick</prosody></prosody> brown fox "
        "jumps."},
-      // -- The document's layout, and readings that say what the text says.
+      // -- The SSML text's layout, and readings that say what the text says.
       {"One two three four.", "<speak>\n  One two\n  three four.\n</speak>"},
       {"Call me at 5, please.", "Call me at <say-as interpret-as=\"cardinal\">5</say-as>, please."},
       {"World Wide Web pages.", "<sub alias=\"World Wide Web\">WWW</sub> pages."},
@@ -230,7 +230,7 @@ TEST(RenderMarkupTest, ProsodyKeepsTheSentenceWhole) {
   for (const std::string& p : marked.phonemes) joined += (joined.empty() ? "" : " ") + p;
   EXPECT_EQ(joined, plain.phonemes[0]);
   EXPECT_GT(marked.samples, plain.samples);
-  // The words keep their places in the document and their order.
+  // The words keep their places in the SSML text and their order.
   int64_t last = -1;
   for (const PhonemeTiming& t : marked.timings) {
     if (t.word < 0) continue;

@@ -67,7 +67,7 @@ TEST(ReadSsmlTest, OneTextWithItsPlaces) {
       {"<?xml version=\"1.0\"?><speak>Hi</speak>", "Hi"},
       {"", ""},
       {"<speak>  \n </speak>", "    "},
-      // -- Structure: sentences and paragraphs end a sentence; the document's line breaks are
+      // -- Structure: sentences and paragraphs end a sentence; the SSML text's line breaks are
       // blanks, so its layout ends none.
       {"<speak><p><s>One.</s><s>Two.</s></p><p>Three.</p></speak>", "One.//Two.//Three."},
       {"<s>One</s> two <p>three</p>four", "One// two //three//four"},
@@ -117,7 +117,7 @@ TEST(ReadSsmlTest, OneTextWithItsPlaces) {
   }
 }
 
-// Every stretch of the text maps back to the bytes of the document it came from: byte for byte
+// Every stretch of the text maps back to the bytes of the SSML text it came from: byte for byte
 // where it stands as written, else the whole entity, line end or element content it reads.
 TEST(ReadSsmlTest, TextPlacesInTheDocument) {
   const char* documents[] = {
